@@ -1,0 +1,20 @@
+# Settings of the build: compiled into one generated header. Secrets are never logged.
+set(TILEPATH_AES_KEY "Tp7rK2mQ9xW4bN6v" CACHE STRING "Cipher key: 16 ASCII letters and digits")
+set(TILEPATH_AES_IV "Lh3sD8fJ1cZ5gY0e" CACHE STRING "Cipher vector: 16 ASCII letters and digits")
+set(TILEPATH_AD_UNIT_ID "local-rewarded-0001" CACHE STRING "Rewarded ad unit identifier")
+set(TILEPATH_ATTRIBUTION_APP_TOKEN "tilepathlocal01" CACHE STRING "Attribution app token")
+set(TILEPATH_ATTRIBUTION_SECRET "local-attribution-secret" CACHE STRING "Attribution app secret")
+set(TILEPATH_ATTRIBUTION_EVENT_TOKENS "" CACHE STRING "Attribution event tokens, name=token;name=token")
+set(TILEPATH_STORE_LINK "https://example.com/tilepath" CACHE STRING "Store link used for rating")
+set(TILEPATH_SHARE_LINK "https://example.com/tilepath" CACHE STRING "Store link used for sharing")
+
+foreach(setting TILEPATH_AES_KEY TILEPATH_AES_IV)
+    string(LENGTH "${${setting}}" len)
+    if(NOT len EQUAL 16 OR NOT "${${setting}}" MATCHES "^[A-Za-z0-9]+$")
+        message(FATAL_ERROR "${setting} must be 16 ASCII letters and digits")
+    endif()
+endforeach()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/tilepath/BuildSettings.h @ONLY)
+add_library(tilepath_settings INTERFACE)
+target_include_directories(tilepath_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)

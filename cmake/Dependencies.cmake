@@ -1,0 +1,41 @@
+# Third-party libraries. On the desktop they come from Debian's -dev packages (scripts/bootstrap);
+# for the web build they are built from Debian's source packages into TILEPATH_WEB_PREFIX.
+if(EMSCRIPTEN)
+    set(TILEPATH_WEB_PREFIX "" CACHE PATH "Prefix holding the web builds of SDL2, mbed TLS, libzip and zlib")
+    if(TILEPATH_WEB_PREFIX)
+        list(PREPEND CMAKE_FIND_ROOT_PATH "${TILEPATH_WEB_PREFIX}")
+        list(PREPEND CMAKE_PREFIX_PATH "${TILEPATH_WEB_PREFIX}")
+    endif()
+    # Header-only libraries come from the host's Debian packages.
+    add_library(tilepath_host_headers INTERFACE)
+    target_include_directories(tilepath_host_headers SYSTEM INTERFACE /usr/share/tilepath-web-include)
+endif()
+
+find_package(nlohmann_json 3.11 REQUIRED)
+
+find_path(MBEDTLS_INCLUDE_DIR mbedtls/aes.h)
+find_library(MBEDCRYPTO_LIBRARY mbedcrypto)
+if(MBEDTLS_INCLUDE_DIR AND MBEDCRYPTO_LIBRARY)
+    add_library(tilepath_mbedcrypto INTERFACE)
+    target_include_directories(tilepath_mbedcrypto SYSTEM INTERFACE ${MBEDTLS_INCLUDE_DIR})
+    target_link_libraries(tilepath_mbedcrypto INTERFACE ${MBEDCRYPTO_LIBRARY})
+else()
+    message(FATAL_ERROR "mbed TLS not found: run scripts/bootstrap")
+endif()
+
+find_package(libzip REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(tilepath_stb INTERFACE)
+target_include_directories(tilepath_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+if(NOT EMSCRIPTEN)
+    find_package(SQLite3 REQUIRED)
+    find_package(CLI11 REQUIRED)
+    find_package(SDL2 REQUIRED)
+    if(TILEPATH_TESTS)
+        find_package(GTest REQUIRED)
+    endif()
+    if(TILEPATH_BENCH)
+        find_package(benchmark REQUIRED)
+    endif()
+endif()

@@ -1,0 +1,33 @@
+// The persistent data folder (read-write) and the read-only asset folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tp {
+
+struct Folders {
+    std::string persistentDataPath;  // per-user, writable; the player record and crash logs live here
+    std::string assetPath;           // read-only; tile-set archives and the start archive
+};
+
+namespace Files {
+// Whole file as bytes or text; nullopt on any failure (missing, no access, read error).
+std::optional<std::string> ReadAll(const std::string& path);
+// Replaces the file atomically: a temporary file beside it is written, flushed to disk and renamed
+// over the old one, so a crash leaves the old or the new content, never a torn one.
+bool WriteAtomic(const std::string& path, const std::string& content);
+// Appends one line (used by the JSON-lines service sinks).
+bool AppendLine(const std::string& path, const std::string& line);
+bool Exists(const std::string& path);
+bool CreateDirectories(const std::string& path);
+
+// Test hook: called before each step of WriteAtomic ("open", "write", "flush", "close", "rename");
+// returning false makes that step fail as a real I/O error would.
+void SetWriteFaultHook(std::function<bool(const std::string& step)> hook);
+}  // namespace Files
+
+}  // namespace tp

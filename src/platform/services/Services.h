@@ -1,0 +1,52 @@
+// Every service the game reaches, in one bundle, and the two ways to make it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/services/Analytics.h"
+#include "platform/services/AppEvents.h"
+#include "platform/services/Attribution.h"
+#include "platform/services/Consent.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/EngineAnalytics.h"
+#include "platform/services/Localization.h"
+#include "platform/services/MainThreadExecutor.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/RewardedAds.h"
+#include "platform/services/ShareSheet.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/services/Vibration.h"
+
+namespace tp {
+
+class ServiceRecorder;
+
+// One owner per service. The executor is declared first so that it outlives the services that post to it.
+struct Services {
+    std::unique_ptr<MainThreadExecutor> executor;
+    std::unique_ptr<Localization> localization;
+    std::unique_ptr<Vibration> vibration;
+    std::unique_ptr<RewardedAds> ads;
+    std::unique_ptr<Consent> consent;
+    std::unique_ptr<Attribution> attribution;
+    std::unique_ptr<Analytics> analytics;
+    std::unique_ptr<CrashReporter> crashReporter;
+    std::unique_ptr<EngineAnalytics> engineAnalytics;
+    std::unique_ptr<AppEvents> appEvents;
+    std::unique_ptr<ShareSheet> shareSheet;
+    std::unique_ptr<UrlOpener> urlOpener;
+    std::unique_ptr<NetworkReachability> network;
+    // Set by MakeRecordingServices only: the ordered record of every call (see RecordingServices.h).
+    std::shared_ptr<ServiceRecorder> recorder;
+};
+
+// For tests: stand-ins that record every call in order in `recorder`, scripted through RecordingServices.h.
+// Localization is a TableLocalization with no tables (terms come back as their keys until tables are loaded).
+Services MakeRecordingServices();
+
+// For builds without the real SDKs: honest local stand-ins (LocalServices.h). Analytics, attribution, app
+// events and crash reports go as JSON lines to files in `persistentDataPath`; a local ad network shows a card.
+Services MakeLocalServices(const std::string& persistentDataPath);
+
+}  // namespace tp

@@ -1,0 +1,29 @@
+// The orthographic camera. It fits the 1080 × 1920 design canvas into any screen (width or height as the
+// screen's shape requires) and converts between screen pixels (origin bottom left) and world units.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace tp {
+
+class Camera : public Component {
+public:
+    static constexpr float kDesignWidth = 1080;
+    static constexpr float kDesignHeight = 1920;
+
+    Color backgroundColor{0.96f, 0.93f, 0.86f, 1};
+
+    // Half the visible height in world units for the current screen.
+    float orthographicSize() const;
+    // The visible world rectangle.
+    Rect VisibleWorldRect() const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    // World units per screen pixel.
+    float UnitsPerPixel() const;
+
+    void Awake() override;
+};
+
+}  // namespace tp

@@ -1,0 +1,11 @@
+// tilepath-cli's subcommands. Each one lives in its own file and adds itself to the app; main() only calls
+// these. A subcommand reports failure by printing to stderr and throwing CLI::RuntimeError(exitCode).
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace tp::cli {
+
+void RegisterPathCommand(CLI::App& app);
+
+}  // namespace tp::cli

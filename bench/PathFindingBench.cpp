@@ -33,7 +33,9 @@ void LinkSearch(benchmark::State& state, const std::vector<int2>& obstacles, int
     state.counters["cells"] = static_cast<double>(path.size());
 }
 
-void BM_LinkEmptyCornerToCorner(benchmark::State& state) { LinkSearch(state, {}, {0, 0}, {8, 10}); }
+void BM_LinkEmptyCornerToCorner(benchmark::State& state) {
+    LinkSearch(state, {}, {0, 0}, {8, 10});
+}
 BENCHMARK(BM_LinkEmptyCornerToCorner);
 
 void BM_LinkHalfFullCornerToCorner(benchmark::State& state) {
@@ -65,13 +67,16 @@ void ClassicSearch(benchmark::State& state, const std::vector<int2>& obstacles, 
 
 // A full board: the two tiles of one row join only around the outside, on the two-corner stage after
 // every leg along the start's row has failed.
-void BM_ClassicTwoCorners(benchmark::State& state) { ClassicSearch(state, Tiles({10, 10}, 100, 1), {1, 1}, {8, 1}); }
+void BM_ClassicTwoCorners(benchmark::State& state) {
+    ClassicSearch(state, Tiles({10, 10}, 100, 1), {1, 1}, {8, 1});
+}
 BENCHMARK(BM_ClassicTwoCorners);
 
 // Worst case: an open board where no path with two turns exists, so every leg is tried.
 void BM_ClassicNoPath(benchmark::State& state) {
     // Two tiles in opposite corners of the tile area, each open only toward the middle of the board.
-    std::vector<int2> obstacles = {{1, 2}, {2, 1}, {8, 7}, {7, 8}, {1, 8}, {2, 8}, {1, 7}, {8, 1}, {8, 2}, {7, 1}};
+    std::vector<int2> obstacles = {{1, 2}, {2, 1}, {8, 7}, {7, 8}, {1, 8},
+                                   {2, 8}, {1, 7}, {8, 1}, {8, 2}, {7, 1}};
     for (int32_t i = 3; i <= 6; ++i) {
         obstacles.emplace_back(i, 1);
         obstacles.emplace_back(1, i);

@@ -19,6 +19,8 @@ struct int2 {
 };
 
 // "C,R", the form the tools and test messages use.
-inline std::ostream& operator<<(std::ostream& os, int2 p) { return os << p.x << ',' << p.y; }
+inline std::ostream& operator<<(std::ostream& os, int2 p) {
+    return os << p.x << ',' << p.y;
+}
 
 }  // namespace tp

@@ -43,12 +43,15 @@ public:
 
     static int32_t CalculateDistanceCost(int2 aPosition, int2 bPosistion);
     // Cell index of the open node with the lowest fCost; the earliest entry wins a tie. -1 for an empty list.
-    static int32_t GetLowstCostFNodeIndex(std::span<const int32_t> openList, std::span<const PathNode> pathNodeArray);
+    static int32_t GetLowstCostFNodeIndex(std::span<const int32_t> openList,
+                                          std::span<const PathNode> pathNodeArray);
     // Appends endNode's point, then each predecessor's, up to and including the start node.
     static void CalculatePath(std::span<const PathNode> pathNodeArray, const PathNode& endNode,
                               std::vector<int2>& pathNeedAdd);
     static bool IsPositionInsideGrid(int2 position, int2 gridSize);
-    static int32_t CalculateIndex(int32_t column, int32_t row, int32_t gridWidth) { return column + row * gridWidth; }
+    static int32_t CalculateIndex(int32_t column, int32_t row, int32_t gridWidth) {
+        return column + row * gridWidth;
+    }
     static bool IsGridUsable(int2 gridSize);
 
     void Dispose() {}

@@ -61,7 +61,8 @@ bool PathFindingClassic::SingleSearch(int2 startPos, int2 endPos, std::vector<in
     }
     if (startPos.y == endPos.y && startPos.x != endPos.x) {
         const int32_t row = startPos.y;
-        for (int32_t column = std::min(startPos.x, endPos.x); column <= std::max(startPos.x, endPos.x); ++column) {
+        for (int32_t column = std::min(startPos.x, endPos.x); column <= std::max(startPos.x, endPos.x);
+             ++column) {
             if (!IsWalkable({column, row}, pathNodes, _gridWidth)) return false;
             pathList.emplace_back(column, row);
         }
@@ -128,4 +129,3 @@ bool PathFindingClassic::ThreeSearch(int2 startPos, int2 endPos, std::vector<int
 }
 
 }  // namespace tp
-

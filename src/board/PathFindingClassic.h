@@ -44,7 +44,9 @@ public:
     static bool ThreeSearch(int2 startPos, int2 endPos, std::vector<int2>& pathList,
                             std::span<const PathNode> pathNodes, int2 gridSize);
 
-    static int32_t CalculateIndex(int32_t column, int32_t row, int32_t gridWidth) { return column + row * gridWidth; }
+    static int32_t CalculateIndex(int32_t column, int32_t row, int32_t gridWidth) {
+        return column + row * gridWidth;
+    }
 
 private:
     std::vector<PathNode> nodes_;  // reused from call to call

@@ -29,8 +29,8 @@ bool Contains(const std::vector<int2>& list, int2 point) {
 
 }  // namespace
 
-std::vector<int2> CheckIsTwoTileConectable(const BoardPathView& board, PathFinding& pathFinding, int2 gameTile1,
-                                           int2 gametile2) {
+std::vector<int2> CheckIsTwoTileConectable(const BoardPathView& board, PathFinding& pathFinding,
+                                           int2 gameTile1, int2 gametile2) {
     std::vector<int2> pathList;
     std::vector<int2> unwalkableList;
     if (!board.cellAt) return pathList;
@@ -46,8 +46,9 @@ bool CheckThreeTileIsConnectable(const BoardPathView& board, PathFinding& pathFi
     const int2 tile1 = needCheckTileList[1];
     const int2 tile2 = needCheckTileList[2];
     std::vector<int2> unwalkableList;
-    CollectObstacles(board, unwalkableList,
-                     [&](const PathCell&, int2 position) { return position != tile0 && position != tile1 && position != tile2; });
+    CollectObstacles(board, unwalkableList, [&](const PathCell&, int2 position) {
+        return position != tile0 && position != tile1 && position != tile2;
+    });
     std::vector<int2> path01;
     std::vector<int2> path02;
     pathFinding.FindPath(tile0, tile1, path01, unwalkableList, board.gridSize);
@@ -59,7 +60,8 @@ bool CheckIsTileConnectable(const BoardPathView& board, int2 gameTile, std::vect
                             ConnectableListDic& connectableListDic, int32_t checkCnt) {
     const int32_t width = board.gridSize.x;
     const int32_t cellCount = CellCount(board);
-    if (cellCount == 0 || !board.cellAt || !PathFinding::IsPositionInsideGrid(gameTile, board.gridSize)) return false;
+    if (cellCount == 0 || !board.cellAt || !PathFinding::IsPositionInsideGrid(gameTile, board.gridSize))
+        return false;
     const PathCell self = board.cellAt(PathFinding::CalculateIndex(gameTile.x, gameTile.y, width));
     if (!self.hasTile) return false;
 
@@ -77,7 +79,8 @@ bool CheckIsTileConnectable(const BoardPathView& board, int2 gameTile, std::vect
         } else if (!Contains(checkedTileList, neighbourPosition) && neighbour.tileType == self.tileType) {
             checkedTileList.push_back(gameTile);
             ++checkCnt;
-            result = CheckIsTileConnectable(board, neighbourPosition, checkedTileList, connectableListDic, checkCnt);
+            result = CheckIsTileConnectable(board, neighbourPosition, checkedTileList, connectableListDic,
+                                            checkCnt);
         }
     }
 

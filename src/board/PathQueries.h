@@ -42,8 +42,8 @@ using ConnectableListDic = std::map<int32_t, std::vector<int2>>;
 
 // Path from gametile2 back to gameTile1, or empty. Every tile blocks except selected ones and ones being
 // cleared.
-std::vector<int2> CheckIsTwoTileConectable(const BoardPathView& board, PathFinding& pathFinding, int2 gameTile1,
-                                           int2 gametile2);
+std::vector<int2> CheckIsTwoTileConectable(const BoardPathView& board, PathFinding& pathFinding,
+                                           int2 gameTile1, int2 gametile2);
 
 // Whether tile 0 reaches tile 1 and tile 2 (the pair 1-2 is not searched). Every tile blocks except the
 // three and ones being cleared. False unless the list holds exactly three tiles.

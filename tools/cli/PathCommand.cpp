@@ -46,7 +46,8 @@ int32_t ParseInt(std::string_view text, std::string_view what, std::string_view 
     const char* last = text.data() + text.size();
     const auto [end, ec] = std::from_chars(first, last, value);
     if (text.empty() || ec != std::errc() || end != last) {
-        throw InputError{std::string(what) + " \"" + std::string(whole) + "\" is not of the form C,R with whole numbers"};
+        throw InputError{std::string(what) + " \"" + std::string(whole) +
+                         "\" is not of the form C,R with whole numbers"};
     }
     return value;
 }
@@ -55,7 +56,8 @@ int32_t ParseInt(std::string_view text, std::string_view what, std::string_view 
 int2 ParsePair(std::string_view text, std::string_view what) {
     const size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
-        throw InputError{std::string(what) + " \"" + std::string(text) + "\" is not of the form C,R with whole numbers"};
+        throw InputError{std::string(what) + " \"" + std::string(text) +
+                         "\" is not of the form C,R with whole numbers"};
     }
     return {ParseInt(text.substr(0, comma), what, text), ParseInt(text.substr(comma + 1), what, text)};
 }
@@ -124,7 +126,8 @@ std::optional<PathCase> ParseBatchLine(const std::string& line) {
     c.gridSize = ParseGrid(words[1]);
     c.from = ParseCellInGrid(words[2], "start", c.gridSize);
     c.to = ParseCellInGrid(words[3], "end", c.gridSize);
-    for (size_t i = 4; i < words.size(); ++i) c.blocks.push_back(ParseCellInGrid(words[i], "obstacle", c.gridSize));
+    for (size_t i = 4; i < words.size(); ++i)
+        c.blocks.push_back(ParseCellInGrid(words[i], "obstacle", c.gridSize));
     return c;
 }
 
@@ -168,7 +171,8 @@ int RunSingle(const PathOptions& options) {
     c.gridSize = ParseGrid(options.grid);
     c.from = ParseCellInGrid(options.from, "--from", c.gridSize);
     c.to = ParseCellInGrid(options.to, "--to", c.gridSize);
-    for (const std::string& block : options.blocks) c.blocks.push_back(ParseCellInGrid(block, "--block", c.gridSize));
+    for (const std::string& block : options.blocks)
+        c.blocks.push_back(ParseCellInGrid(block, "--block", c.gridSize));
     PathRunner runner;
     std::cout << runner.Run(c) << std::endl;
     return 0;
@@ -177,8 +181,8 @@ int RunSingle(const PathOptions& options) {
 int RunPath(const PathOptions& options) {
     try {
         if (options.batch) {
-            if (!options.mode.empty() || !options.grid.empty() || !options.from.empty() || !options.to.empty() ||
-                !options.blocks.empty()) {
+            if (!options.mode.empty() || !options.grid.empty() || !options.from.empty() ||
+                !options.to.empty() || !options.blocks.empty()) {
                 throw InputError{"--batch reads every case from stdin and takes no mode or cells"};
             }
             return RunBatch();
@@ -194,7 +198,8 @@ int RunPath(const PathOptions& options) {
 
 void RegisterPathCommand(CLI::App& app) {
     auto options = std::make_shared<PathOptions>();
-    CLI::App* path = app.add_subcommand("path", "Run a path search on a bare grid and print the cells it returns");
+    CLI::App* path =
+        app.add_subcommand("path", "Run a path search on a bare grid and print the cells it returns");
     path->add_option("mode", options->mode, "link (fewest steps, any turns) or classic (at most two turns)");
     path->add_option("--grid", options->grid, "grid size W,H, the border ring included");
     path->add_option("--from", options->from, "start cell C,R");

@@ -35,6 +35,7 @@ TEST_P(ClassicPathTable, ReturnsThesePoints) {
 
 const testing::DrawnGrid kStaircase = testing::Staircase();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Boards, ClassicPathTable,
     ::testing::Values(
@@ -51,11 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 0}, {1, 1}, {1, 0}, {2, 0}, {3, 0}, {3, 0}, {3, 1}}},
         ClassicCase{"LegAlongTheRowTriedFirst", {7, 8}, {{1, 2}}, {1, 1}, {1, 4}, true,
                     {{0, 1}, {1, 1}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 4}, {1, 4}}},
-        // A leg of one cell along the column would work, but the leg of three cells along the row comes first.
-        ClassicCase{"FarRowLegBeatsNearColumnLeg", {7, 8}, {{4, 3}, {3, 5}, {2, 5}, {1, 5}}, {3, 3}, {5, 6}, true,
+        // A one-cell leg along the column would work, but the three-cell leg along the row comes first.
+        ClassicCase{"FarRowLegBeatsNearColumnLeg", {7, 8}, {{4, 3}, {3, 5}, {2, 5}, {1, 5}}, {3, 3}, {5, 6},
+                    true,
                     {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 3}, {0, 4}, {0, 5}, {0, 6},
                      {0, 6}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}}},
-        ClassicCase{"ThreeTurnsDoNotJoin", kStaircase.gridSize, kStaircase.obstacles, {2, 2}, {4, 4}, false, {}},
+        ClassicCase{"ThreeTurnsDoNotJoin", kStaircase.gridSize, kStaircase.obstacles, {2, 2}, {4, 4},
+                    false, {}},
         ClassicCase{"EndsListedAsObstacles", {7, 8}, {{1, 1}, {2, 2}, {1, 3}}, {1, 1}, {1, 3}, true,
                     {{1, 1}, {1, 2}, {1, 3}}},
         ClassicCase{"EnclosedTile", {7, 8}, {{1, 2}, {3, 2}, {2, 1}, {2, 3}}, {2, 2}, {5, 5}, false, {}},
@@ -64,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassicCase{"StartOffTheGrid", {7, 8}, {}, {-1, 1}, {1, 3}, false, {}},
         ClassicCase{"EmptyGrid", {7, 0}, {}, {1, 1}, {1, 3}, false, {}}),
     [](const ::testing::TestParamInfo<ClassicCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Scan order written out with a scratch list per step, copied over on success. The instance under test
 // shares one list and cuts it back instead; both must return the same points every time.
@@ -174,8 +178,10 @@ TEST(ClassicPath, JoinsExactlyWhenTwoTurnsSuffice) {
         std::vector<int2> expected;
         ASSERT_EQ(reference.Find(c.start, c.end, c.obstacles, expected), joins);
         ASSERT_EQ(path, expected) << "case " << i;
-        if (joins) ExpectStraightSegmentsThroughFreeCells(path, c);
-        else EXPECT_TRUE(path.empty());
+        if (joins)
+            ExpectStraightSegmentsThroughFreeCells(path, c);
+        else
+            EXPECT_TRUE(path.empty());
     }
 }
 

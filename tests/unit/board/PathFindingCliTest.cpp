@@ -1,10 +1,9 @@
 // tilepath-cli path, run as the built program: answers, batch mode and refusals of bad input.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The build puts the tool at <build>/tools/tilepath-cli and this test at <build>/tests/.
-fs::path CliPath() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tilepath-cli"; }
+fs::path CliPath() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tilepath-cli";
+}
 
 struct CliRun {
     int exitCode = -1;
@@ -90,7 +91,8 @@ TEST_F(PathCli, PrintsThePathInTheOrderTheSearchGivesIt) {
          "3,1 3,0 2,0 1,0 1,1\n"},
         {{"path", "classic", "--grid", "7,8", "--from", "1,1", "--to", "3,1", "--block", "2,1"},
          "1,0 1,1 1,0 2,0 3,0 3,0 3,1\n"},
-        {{"path", "classic", "--grid", "7,8", "--from", "1,1", "--to", "1,4", "--block", "1,2", "--block", "5,5"},
+        {{"path", "classic", "--grid", "7,8", "--from", "1,1", "--to", "1,4", "--block", "1,2", "--block",
+          "5,5"},
          "0,1 1,1 0,1 0,2 0,3 0,4 0,4 1,4\n"},
         {{"path", "link", "--grid", "7,8", "--from", "2,2", "--to", "2,2"}, "none\n"},
     };
@@ -104,11 +106,11 @@ TEST_F(PathCli, PrintsThePathInTheOrderTheSearchGivesIt) {
 
 TEST_F(PathCli, BatchAnswersEveryLineAndSkipsBlankOnes) {
     const CliRun run = Cli({"path", "--batch"},
-                        "link 7,8 1,1 3,3\n"
-                        "\n"
-                        "classic 7,8 1,1 3,1 2,1\r\n"
-                        "  link   7,8 2,2 5,5 1,2 3,2 2,1 2,3\n"
-                        "classic 7,8 2,2 5,5 1,2 3,2 2,1 2,3");
+                           "link 7,8 1,1 3,3\n"
+                           "\n"
+                           "classic 7,8 1,1 3,1 2,1\r\n"
+                           "  link   7,8 2,2 5,5 1,2 3,2 2,1 2,3\n"
+                           "classic 7,8 2,2 5,5 1,2 3,2 2,1 2,3");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "3,3 2,3 2,2 2,1 1,1\n1,0 1,1 1,0 2,0 3,0 3,0 3,1\nnone\nnone\n");
 }
@@ -129,13 +131,19 @@ TEST_F(PathCli, RefusesBadInputWithAMessage) {
     };
     const std::vector<Case> cases = {
         {{"path", "link", "--grid", "7,8", "--from", "7,1", "--to", "3,3"}, "", "7,1 is outside"},
-        {{"path", "link", "--grid", "7,8", "--from", "1,1", "--to", "3,3", "--block", "0,8"}, "", "0,8 is outside"},
+        {{"path", "link", "--grid", "7,8", "--from", "1,1", "--to", "3,3", "--block", "0,8"},
+         "",
+         "0,8 is outside"},
         {{"path", "link", "--grid", "7,8", "--from", "1;1", "--to", "3,3"}, "", "not of the form C,R"},
         {{"path", "link", "--grid", "7,8", "--from", "1,1x", "--to", "3,3"}, "", "not of the form C,R"},
-        {{"path", "link", "--grid", "7,8", "--from", "99999999999,1", "--to", "3,3"}, "", "not of the form C,R"},
+        {{"path", "link", "--grid", "7,8", "--from", "99999999999,1", "--to", "3,3"},
+         "",
+         "not of the form C,R"},
         {{"path", "classic", "--grid", "0,8", "--from", "1,1", "--to", "3,3"}, "", "grid \"0,8\""},
         {{"path", "classic", "--grid", "7000,8", "--from", "1,1", "--to", "3,3"}, "", "grid \"7000,8\""},
-        {{"path", "diagonal", "--grid", "7,8", "--from", "1,1", "--to", "3,3"}, "", "neither link nor classic"},
+        {{"path", "diagonal", "--grid", "7,8", "--from", "1,1", "--to", "3,3"},
+         "",
+         "neither link nor classic"},
         {{"path", "link", "--grid", "7,8", "--from", "1,1"}, "", "--to"},
         {{"path", "--batch", "link"}, "", "takes no mode"},
         {{"path", "--batch"}, "link 7,8 1,1\n", "line 1"},
@@ -147,7 +155,8 @@ TEST_F(PathCli, RefusesBadInputWithAMessage) {
         const CliRun run = Cli(c.args, c.input);
         EXPECT_EQ(run.exitCode, 1) << c.message;
         EXPECT_EQ(run.out, "") << c.message;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << "wanted \"" << c.message << "\" in: " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos)
+            << "wanted \"" << c.message << "\" in: " << run.err;
     }
 }
 

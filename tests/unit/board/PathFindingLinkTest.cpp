@@ -37,11 +37,13 @@ TEST_P(LinkPathTable, ReturnsThisPath) {
 
 const testing::DrawnGrid kStaircase = testing::Staircase();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Boards, LinkPathTable,
     ::testing::Values(
         LinkCase{"EmptyBoardDiagonal", {7, 8}, {}, {1, 1}, {3, 3}, {{3, 3}, {2, 3}, {2, 2}, {2, 1}, {1, 1}}},
-        LinkCase{"AroundTheBorderRing", {7, 8}, {{2, 1}}, {1, 1}, {3, 1}, {{3, 1}, {3, 0}, {2, 0}, {1, 0}, {1, 1}}},
+        LinkCase{"AroundTheBorderRing", {7, 8}, {{2, 1}}, {1, 1}, {3, 1},
+                 {{3, 1}, {3, 0}, {2, 0}, {1, 0}, {1, 1}}},
         LinkCase{"SameCell", {7, 8}, {}, {2, 2}, {2, 2}, {}},
         LinkCase{"NeighboursEndFirst", {7, 8}, {}, {2, 2}, {3, 2}, {{3, 2}, {2, 2}}},
         LinkCase{"EndsListedAsObstacles", {7, 8}, {{1, 1}, {2, 1}, {3, 1}}, {1, 1}, {2, 1}, {{2, 1}, {1, 1}}},
@@ -57,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"EmptyGrid", {0, 8}, {}, {0, 0}, {0, 1}, {}},
         LinkCase{"NegativeGrid", {-3, -3}, {}, {0, 0}, {0, 1}, {}}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(LinkPath, AppendsToTheListAndLeavesItAloneWithoutAPath) {
     PathFinding pathFinding;
@@ -157,7 +160,8 @@ TEST(LinkPath, MatchesTheTranscriptionAndIsShortestOnRandomBoards) {
         pathFinding.FindPath(c.start, c.end, path, c.obstacles, c.gridSize);
         ASSERT_EQ(path, ReferenceFindPath(c.start, c.end, c.obstacles, c.gridSize)) << "case " << i;
 
-        const int steps = c.start == c.end ? -1 : testing::ShortestSteps(c.gridSize, c.obstacles, c.start, c.end);
+        const int steps =
+            c.start == c.end ? -1 : testing::ShortestSteps(c.gridSize, c.obstacles, c.start, c.end);
         ASSERT_EQ(static_cast<int>(path.size()) - 1, steps) << "case " << i;
         if (path.empty()) continue;
         EXPECT_EQ(path.front(), c.end);

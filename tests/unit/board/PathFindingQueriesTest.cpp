@@ -21,7 +21,8 @@ protected:
     // Fills every tile cell with a face of its own, so that nothing is passable or alike.
     void FillWithStrangers() {
         for (int32_t row = 1; row < kGrid.y - 1; ++row)
-            for (int32_t column = 1; column < kGrid.x - 1; ++column) Put({column, row}, 100 + column + row * kGrid.x);
+            for (int32_t column = 1; column < kGrid.x - 1; ++column)
+                Put({column, row}, 100 + column + row * kGrid.x);
     }
     BoardPathView View() {
         return {kGrid, [this](int32_t index) { return cells_.at(static_cast<size_t>(index)); }};
@@ -54,7 +55,8 @@ TEST_F(TinyBoard, EnclosedTileJoinsNothing) {
     Put({4, 4}, 5);
     for (int2 wall : {int2{1, 2}, int2{3, 2}, int2{2, 1}, int2{2, 3}}) Put(wall, 9);
     EXPECT_TRUE(CheckIsTwoTileConectable(View(), pathFinding_, {2, 2}, {4, 4}).empty());
-    EXPECT_FALSE(CheckThreeTileIsConnectable(View(), pathFinding_, std::vector<int2>{{4, 4}, {2, 2}, {1, 1}}));
+    EXPECT_FALSE(
+        CheckThreeTileIsConnectable(View(), pathFinding_, std::vector<int2>{{4, 4}, {2, 2}, {1, 1}}));
 }
 
 TEST_F(TinyBoard, ThreeTilesArePassableForEachOther) {
@@ -67,7 +69,8 @@ TEST_F(TinyBoard, ThreeTilesArePassableForEachOther) {
     EXPECT_TRUE(CheckThreeTileIsConnectable(View(), pathFinding_, three));
     // A fourth tile of the face that is not one of the three blocks like any other tile.
     Put({4, 3}, 5);
-    EXPECT_FALSE(CheckThreeTileIsConnectable(View(), pathFinding_, std::vector<int2>{{1, 3}, {2, 3}, {4, 3}}));
+    EXPECT_FALSE(
+        CheckThreeTileIsConnectable(View(), pathFinding_, std::vector<int2>{{1, 3}, {2, 3}, {4, 3}}));
     EXPECT_FALSE(CheckThreeTileIsConnectable(View(), pathFinding_, std::vector<int2>{{1, 3}, {2, 3}}));
 }
 

@@ -20,7 +20,8 @@ struct DrawnGrid {
 };
 
 inline DrawnGrid Draw(const std::vector<std::string>& rowsFromZero) {
-    DrawnGrid grid{{static_cast<int32_t>(rowsFromZero.at(0).size()), static_cast<int32_t>(rowsFromZero.size())}, {}};
+    DrawnGrid grid{
+        {static_cast<int32_t>(rowsFromZero.at(0).size()), static_cast<int32_t>(rowsFromZero.size())}, {}};
     for (int32_t row = 0; row < grid.gridSize.y; ++row) {
         for (int32_t column = 0; column < grid.gridSize.x; ++column) {
             if (rowsFromZero[row].at(column) == '#') grid.obstacles.emplace_back(column, row);
@@ -44,7 +45,8 @@ inline DrawnGrid Staircase() {
     });
 }
 
-inline std::vector<uint8_t> BlockedCells(int2 gridSize, const std::vector<int2>& obstacles, int2 start, int2 end) {
+inline std::vector<uint8_t> BlockedCells(int2 gridSize, const std::vector<int2>& obstacles, int2 start,
+                                         int2 end) {
     std::vector<uint8_t> blocked(static_cast<size_t>(gridSize.x * gridSize.y), 0);
     for (int2 p : obstacles) {
         if (p == start || p == end) continue;
@@ -55,7 +57,9 @@ inline std::vector<uint8_t> BlockedCells(int2 gridSize, const std::vector<int2>&
 
 constexpr std::array<int2, 4> kSteps = {int2{-1, 0}, int2{1, 0}, int2{0, 1}, int2{0, -1}};
 
-inline bool Inside(int2 p, int2 gridSize) { return p.x >= 0 && p.y >= 0 && p.x < gridSize.x && p.y < gridSize.y; }
+inline bool Inside(int2 p, int2 gridSize) {
+    return p.x >= 0 && p.y >= 0 && p.x < gridSize.x && p.y < gridSize.y;
+}
 
 // Fewest orthogonal steps from start to end, -1 when unreachable.
 inline int ShortestSteps(int2 gridSize, const std::vector<int2>& obstacles, int2 start, int2 end) {
@@ -68,7 +72,8 @@ inline int ShortestSteps(int2 gridSize, const std::vector<int2>& obstacles, int2
         queue.pop_front();
         for (int2 s : kSteps) {
             const int2 n = p + s;
-            if (!Inside(n, gridSize) || blocked[n.x + n.y * gridSize.x] || dist[n.x + n.y * gridSize.x] >= 0) continue;
+            if (!Inside(n, gridSize) || blocked[n.x + n.y * gridSize.x] || dist[n.x + n.y * gridSize.x] >= 0)
+                continue;
             dist[n.x + n.y * gridSize.x] = dist[p.x + p.y * gridSize.x] + 1;
             queue.push_back(n);
         }
@@ -98,7 +103,10 @@ inline int FewestTurns(int2 gridSize, const std::vector<int2>& obstacles, int2 s
             int& slot = turns[(n.x + n.y * gridSize.x) * 4 + nd];
             if (cost < slot) {
                 slot = cost;
-                if (nd == d) queue.emplace_front(n, nd); else queue.emplace_back(n, nd);
+                if (nd == d)
+                    queue.emplace_front(n, nd);
+                else
+                    queue.emplace_back(n, nd);
             }
         }
     }

@@ -51,7 +51,10 @@ void Populate(tp::TweenManager& manager, Objects& objects) {
                                          tp::Vec3{2, 2, 1}, duration);
                 break;
         }
-        tween.SetLoops(-1).SetEase(tp::Ease::OutBack).SetTarget(&objects.positions[i]).SetLink(objects.lifetime);
+        tween.SetLoops(-1)
+            .SetEase(tp::Ease::OutBack)
+            .SetTarget(&objects.positions[i])
+            .SetLink(objects.lifetime);
     }
     for (int i = 0; i < kSequences; ++i) {
         auto scaleTo = [&objects, i](tp::Vec3 end, float duration) {

@@ -13,11 +13,15 @@ namespace detail {
 // A step that reaches its end within this much counts as reaching it (six 1/60 s frames make 0.1 s).
 constexpr double kEpsilon = 1e-5;
 
-double SanitizeSeconds(double seconds) { return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0; }
+double SanitizeSeconds(double seconds) {
+    return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+}
 
 void Report(TweenManager* manager, const std::string& message) {
-    if (manager) manager->ReportError(message);
-    else Log::Error(message);
+    if (manager)
+        manager->ReportError(message);
+    else
+        Log::Error(message);
 }
 
 // Runs game code; an exception is caught, logged and reported. Returns false when it threw.
@@ -50,7 +54,8 @@ struct TweenCore {
     bool killed = false;
     bool started = false;   // start values read
     bool finished = false;  // all passes played (inside a sequence: for the sequence's current pass)
-    double position = 0;    // seconds since the tween was made (inside a sequence: since its slot began), delay included
+    double position =
+        0;  // seconds since the tween was made (inside a sequence: since its slot began), delay included
     long long completedLoops = 0;
     double passTime = 0;  // seconds played of the current pass
 
@@ -175,13 +180,21 @@ struct TweenCore {
 template <typename T>
 T LerpValue(T a, T b, float t);
 template <>
-float LerpValue(float a, float b, float t) { return Lerp(a, b, t); }
+float LerpValue(float a, float b, float t) {
+    return Lerp(a, b, t);
+}
 template <>
-Vec2 LerpValue(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
+Vec2 LerpValue(Vec2 a, Vec2 b, float t) {
+    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
+}
 template <>
-Vec3 LerpValue(Vec3 a, Vec3 b, float t) { return Lerp(a, b, t); }
+Vec3 LerpValue(Vec3 a, Vec3 b, float t) {
+    return Lerp(a, b, t);
+}
 template <>
-Color LerpValue(Color a, Color b, float t) { return Lerp(a, b, t); }
+Color LerpValue(Color a, Color b, float t) {
+    return Lerp(a, b, t);
+}
 
 template <typename T>
 struct ValueCore final : TweenCore {
@@ -386,7 +399,9 @@ void Tween::Kill(bool complete) {
     core->killed = true;
 }
 
-bool Tween::IsActive() const { return Lock() != nullptr; }
+bool Tween::IsActive() const {
+    return Lock() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     auto core = Lock();
@@ -440,7 +455,8 @@ bool CanAdd(const std::shared_ptr<detail::SequenceCore>& sequence, const std::sh
     return true;
 }
 
-void AddTween(const std::shared_ptr<detail::SequenceCore>& sequence, std::shared_ptr<TweenCore> child, double at) {
+void AddTween(const std::shared_ptr<detail::SequenceCore>& sequence, std::shared_ptr<TweenCore> child,
+              double at) {
     child->parent = sequence.get();
     child->manager = sequence->manager;
     child->position = 0;
@@ -519,12 +535,16 @@ TweenManager& TweenManager::Current() {
     return fallback;
 }
 
-void TweenManager::SetCurrent(TweenManager* manager) { gCurrent = manager; }
+void TweenManager::SetCurrent(TweenManager* manager) {
+    gCurrent = manager;
+}
 
 void TweenManager::Adopt(std::shared_ptr<TweenCore> core) {
     core->manager = this;
-    if (busy_ > 0) pending_.push_back(std::move(core));
-    else tweens_.push_back(std::move(core));
+    if (busy_ > 0)
+        pending_.push_back(std::move(core));
+    else
+        tweens_.push_back(std::move(core));
 }
 
 void TweenManager::Step(float dt) {
@@ -580,7 +600,9 @@ size_t TweenManager::ActiveCount() const {
     return n;
 }
 
-void TweenManager::SetErrorHook(std::function<void(const std::string&)> hook) { errorHook_ = std::move(hook); }
+void TweenManager::SetErrorHook(std::function<void(const std::string&)> hook) {
+    errorHook_ = std::move(hook);
+}
 
 void TweenManager::ReportError(const std::string& message) {
     Log::Error(message);
@@ -598,12 +620,15 @@ void TweenManager::Tidy() {
     ++busy_;
     std::vector<std::shared_ptr<TweenCore>> removed;
     auto gone = [](const std::shared_ptr<TweenCore>& core) { return core->killed || core->parent; };
-    auto keepEnd = std::stable_partition(tweens_.begin(), tweens_.end(), [&](const auto& c) { return !gone(c); });
+    auto keepEnd =
+        std::stable_partition(tweens_.begin(), tweens_.end(), [&](const auto& c) { return !gone(c); });
     for (auto it = keepEnd; it != tweens_.end(); ++it) removed.push_back(std::move(*it));
     tweens_.erase(keepEnd, tweens_.end());
     for (auto& core : pending_) {
-        if (gone(core)) removed.push_back(std::move(core));
-        else tweens_.push_back(std::move(core));
+        if (gone(core))
+            removed.push_back(std::move(core));
+        else
+            tweens_.push_back(std::move(core));
     }
     pending_.clear();
     // Dropping a tween destroys its closures, which may run game code that makes or kills tweens: that
@@ -619,7 +644,9 @@ tp::Sequence TweenManager::Sequence() {
     return detail::Access::MakeSequence(core);
 }
 
-Sequence MakeSequence() { return TweenManager::Current().Sequence(); }
+Sequence MakeSequence() {
+    return TweenManager::Current().Sequence();
+}
 
 // ---- value tweens ----
 
@@ -642,14 +669,17 @@ template Tween MakeValueTween<Vec2>(std::function<Vec2()>, std::function<void(Ve
 template Tween MakeValueTween<Vec3>(std::function<Vec3()>, std::function<void(Vec3)>, Vec3, float, bool);
 template Tween MakeValueTween<Color>(std::function<Color()>, std::function<void(Color)>, Color, float, bool);
 
-Tween ToAngle(std::function<float()> getter, std::function<void(float)> setter, float endDegrees, float duration) {
+Tween ToAngle(std::function<float()> getter, std::function<void(float)> setter, float endDegrees,
+              float duration) {
     return MakeValueTween<float>(std::move(getter), std::move(setter), endDegrees, duration, true);
 }
 
 float ShortestAngleTarget(float from, float to) {
     float delta = std::fmod(to - from, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    else if (delta <= -180.0f) delta += 360.0f;
+    if (delta > 180.0f)
+        delta -= 360.0f;
+    else if (delta <= -180.0f)
+        delta += 360.0f;
     return from + delta;
 }
 

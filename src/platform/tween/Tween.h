@@ -1,10 +1,12 @@
 // Tweens: values animated over game time, sequences of them, loops, pause, play and kill.
 //
 // A TweenManager owns every tween; the frame loop calls Step(dt) once per frame in its tween phase.
-// Game code holds Tween / Sequence handles: cheap weak references, every method a no-op once the tween is dead.
+// Game code holds Tween / Sequence handles: cheap weak references, every method a no-op once the tween is
+// dead.
 //
 // Timing rules (the game relies on them):
-// - A tween made during a frame reads its start value at the first Step after it was made (after its delay, if
+// - A tween made during a frame reads its start value at the first Step after it was made (after its delay,
+// if
 //   any); a tween inside a sequence reads it when the sequence first reaches it, so "scale to 0.7, then back
 //   to 1" chains from where the previous step left off.
 // - A tween completes at the first Step whose accumulated time reaches its duration, within 1e-5 s, so six
@@ -14,8 +16,8 @@
 // - Callbacks may make, kill or complete any tween, their own sequence included. An exception from game code
 //   run by a tween is caught, logged and handed to the error hook; the other tweens go on.
 // - A linked lifetime token that expires kills the tween silently: it never calls its setter again and never
-//   runs its callbacks. For a sequence, an expired token on the sequence or on any tween in it kills the whole
-//   sequence.
+//   runs its callbacks. For a sequence, an expired token on the sequence or on any tween in it kills the
+//   whole sequence.
 #pragma once
 
 #include <cstddef>
@@ -50,7 +52,8 @@ public:
 
     // Easing curve of a value tween (default OutQuad). A sequence always runs its own time linearly.
     Tween& SetEase(Ease ease);
-    // Number of passes: -1 (or any negative) forever, 0 and 1 once. Inside a sequence "forever" counts as once.
+    // Number of passes: -1 (or any negative) forever, 0 and 1 once. Inside a sequence "forever" counts as
+    // once.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // Runs when the last pass ends, or on Kill(true). Inside a sequence: when the tween's own passes end.
     Tween& OnComplete(std::function<void()> action);
@@ -76,7 +79,9 @@ public:
     // Seconds played of the current pass (0 before the start, delay not counted).
     float Elapsed() const;
 
-    friend bool operator==(const Tween& a, const Tween& b) { return !a.core_.owner_before(b.core_) && !b.core_.owner_before(a.core_); }
+    friend bool operator==(const Tween& a, const Tween& b) {
+        return !a.core_.owner_before(b.core_) && !b.core_.owner_before(a.core_);
+    }
 
 protected:
     explicit Tween(std::weak_ptr<detail::TweenCore> core) : core_(std::move(core)) {}
@@ -173,7 +178,8 @@ Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<s
 }
 
 // Tween of a z angle in degrees to endDegrees by the shortest way from the angle it has when it starts.
-Tween ToAngle(std::function<float()> getter, std::function<void(float)> setter, float endDegrees, float duration);
+Tween ToAngle(std::function<float()> getter, std::function<void(float)> setter, float endDegrees,
+              float duration);
 
 // The angle to tween to so that going from `from` to it turns toward `to` by the shortest way
 // (at most 180 degrees either way): ShortestAngleTarget(350, 10) == 370.

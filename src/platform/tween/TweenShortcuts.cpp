@@ -31,44 +31,53 @@ Tween ColorTween(C& c, Color to, float duration) {
 template <typename C>
 Tween FadeTween(C& c, float toAlpha, float duration) {
     C* p = &c;
-    return Bind(To<float>([p] { return p->color.a; }, [p](float a) { p->color.a = a; }, toAlpha, duration), c);
+    return Bind(To<float>([p] { return p->color.a; }, [p](float a) { p->color.a = a; }, toAlpha, duration),
+                c);
 }
 
 }  // namespace
 
 Tween DOMove(Transform& transform, Vec3 to, float duration) {
     Transform* t = &transform;
-    return Bind(To<Vec3>([t] { return t->position(); }, [t](Vec3 v) { t->SetPosition(v); }, to, duration), transform);
+    return Bind(To<Vec3>([t] { return t->position(); }, [t](Vec3 v) { t->SetPosition(v); }, to, duration),
+                transform);
 }
 
 Tween DOLocalMove(Transform& transform, Vec3 to, float duration) {
     Transform* t = &transform;
-    return Bind(To<Vec3>([t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; }, to, duration),
-                transform);
+    return Bind(
+        To<Vec3>([t] { return t->localPosition; }, [t](Vec3 v) { t->localPosition = v; }, to, duration),
+        transform);
 }
 
 Tween DOLocalMoveX(Transform& transform, float to, float duration) {
     Transform* t = &transform;
-    return Bind(To<float>([t] { return t->localPosition.x; }, [t](float x) { t->localPosition.x = x; }, to, duration),
-                transform);
+    return Bind(
+        To<float>([t] { return t->localPosition.x; }, [t](float x) { t->localPosition.x = x; }, to, duration),
+        transform);
 }
 
 Tween DOLocalMoveY(Transform& transform, float to, float duration) {
     Transform* t = &transform;
-    return Bind(To<float>([t] { return t->localPosition.y; }, [t](float y) { t->localPosition.y = y; }, to, duration),
-                transform);
+    return Bind(
+        To<float>([t] { return t->localPosition.y; }, [t](float y) { t->localPosition.y = y; }, to, duration),
+        transform);
 }
 
 Tween DOScale(Transform& transform, Vec3 to, float duration) {
     Transform* t = &transform;
-    return Bind(To<Vec3>([t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; }, to, duration), transform);
+    return Bind(To<Vec3>([t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; }, to, duration),
+                transform);
 }
 
-Tween DOScale(Transform& transform, float to, float duration) { return DOScale(transform, Vec3{to, to, to}, duration); }
+Tween DOScale(Transform& transform, float to, float duration) {
+    return DOScale(transform, Vec3{to, to, to}, duration);
+}
 
 Tween DORotateZ(Transform& transform, float toDegrees, float duration) {
     Transform* t = &transform;
-    return Bind(ToAngle([t] { return t->localRotationZ; }, [t](float z) { t->localRotationZ = z; }, toDegrees, duration),
+    return Bind(ToAngle([t] { return t->localRotationZ; }, [t](float z) { t->localRotationZ = z; }, toDegrees,
+                        duration),
                 transform);
 }
 
@@ -77,10 +86,18 @@ Tween DOSize(Transform& transform, Vec2 to, float duration) {
     return Bind(To<Vec2>([t] { return t->size; }, [t](Vec2 v) { t->size = v; }, to, duration), transform);
 }
 
-Tween DOColor(SpriteRenderer& renderer, Color to, float duration) { return ColorTween(renderer, to, duration); }
-Tween DOColor(Graphic& graphic, Color to, float duration) { return ColorTween(graphic, to, duration); }
-Tween DOFade(SpriteRenderer& renderer, float toAlpha, float duration) { return FadeTween(renderer, toAlpha, duration); }
-Tween DOFade(Graphic& graphic, float toAlpha, float duration) { return FadeTween(graphic, toAlpha, duration); }
+Tween DOColor(SpriteRenderer& renderer, Color to, float duration) {
+    return ColorTween(renderer, to, duration);
+}
+Tween DOColor(Graphic& graphic, Color to, float duration) {
+    return ColorTween(graphic, to, duration);
+}
+Tween DOFade(SpriteRenderer& renderer, float toAlpha, float duration) {
+    return FadeTween(renderer, toAlpha, duration);
+}
+Tween DOFade(Graphic& graphic, float toAlpha, float duration) {
+    return FadeTween(graphic, toAlpha, duration);
+}
 
 Tween DOVolume(AudioSource& source, float to, float duration) {
     AudioSource* s = &source;

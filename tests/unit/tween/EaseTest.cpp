@@ -77,11 +77,10 @@ TEST(Ease, CurvesAreFoundByName) {
         std::optional<Ease> ease;
     };
     const Case cases[] = {
-        {"linear", Ease::Linear},     {"outQuad", Ease::OutQuad}, {"inOutQuart", Ease::InOutQuart},
-        {"inBack", Ease::InBack},     {"outBack", Ease::OutBack}, {"OutQuad", Ease::OutQuad},
-        {"INOUTBOUNCE", Ease::InOutBounce},
-        {"", std::nullopt},           {"quad", std::nullopt},     {"outQuadd", std::nullopt},
-        {"out Quad", std::nullopt},
+        {"linear", Ease::Linear},           {"outQuad", Ease::OutQuad}, {"inOutQuart", Ease::InOutQuart},
+        {"inBack", Ease::InBack},           {"outBack", Ease::OutBack}, {"OutQuad", Ease::OutQuad},
+        {"INOUTBOUNCE", Ease::InOutBounce}, {"", std::nullopt},         {"quad", std::nullopt},
+        {"outQuadd", std::nullopt},         {"out Quad", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EaseFromName(c.name), c.ease) << '"' << c.name << '"';

@@ -40,7 +40,8 @@ TEST_F(SequenceTest, StepsRunAtTheirTimesAndLoopsRestartFromTheFirstStep) {
     EXPECT_NEAR(sequence.Duration(), 0.3f, 1e-6f);
 
     StepFrames(36);  // 0.6 s: two passes of 0.3 s
-    const std::vector<std::string> expected = {"begin", "moved", "waited", "begin", "moved", "waited", "complete"};
+    const std::vector<std::string> expected = {"begin", "moved",  "waited",  "begin",
+                                               "moved", "waited", "complete"};
     ASSERT_EQ(Names(), expected);
     // The second pass begins in the step that ends the first one.
     const double expectedTimes[] = {1.0 / 60, 0.2, 0.3, 0.3, 0.5, 0.6, 0.6};

@@ -42,7 +42,12 @@ TEST_F(TweenTest, StartValueIsReadAtTheFirstStepNotWhenMade) {
 TEST_F(TweenTest, DelayWaitsBeforeReadingTheStartValueAndTouchingTheValue) {
     float value = 0;
     int writes = 0;
-    To<float>([&] { return value; }, [&](float v) { value = v; ++writes; }, 10.0f, 1.0f)
+    To<float>([&] { return value; },
+              [&](float v) {
+                  value = v;
+                  ++writes;
+              },
+              10.0f, 1.0f)
         .SetEase(Ease::Linear)
         .SetDelay(0.5f);
     Step(0.25f);
@@ -66,7 +71,9 @@ TEST_F(TweenTest, LoopsRestartFromTheStartValueAndCompleteOnceAtTheEnd) {
         SCOPED_TRACE(c.loops);
         float value = 0;
         int completions = 0;
-        Tween tween = FloatTo(value, 1, 0.2f).SetEase(Ease::Linear).SetLoops(c.loops).OnComplete([&] { ++completions; });
+        Tween tween = FloatTo(value, 1, 0.2f).SetEase(Ease::Linear).SetLoops(c.loops).OnComplete([&] {
+            ++completions;
+        });
         for (int pass = 0; pass < c.passes; ++pass) {
             Step(0.1f);
             EXPECT_NEAR(value, 0.5f, 1e-5f) << "pass " << pass;  // from 0 again, not from 1
@@ -81,7 +88,8 @@ TEST_F(TweenTest, LoopsRestartFromTheStartValueAndCompleteOnceAtTheEnd) {
 TEST_F(TweenTest, ForeverLoopsNeverComplete) {
     float value = 0;
     bool completed = false;
-    Tween tween = FloatTo(value, 1, 0.2f).SetEase(Ease::Linear).SetLoops(-1).OnComplete([&] { completed = true; });
+    Tween tween =
+        FloatTo(value, 1, 0.2f).SetEase(Ease::Linear).SetLoops(-1).OnComplete([&] { completed = true; });
     StepFrames(600);
     EXPECT_TRUE(tween.IsActive());
     EXPECT_FALSE(completed);
@@ -183,7 +191,12 @@ TEST_F(TweenTest, ExpiredLinkKillsSilently) {
     float value = 0;
     int writes = 0;
     bool completed = false;
-    Tween tween = To<float>([&] { return value; }, [&](float v) { value = v; ++writes; }, 1.0f, 1.0f)
+    Tween tween = To<float>([&] { return value; },
+                            [&](float v) {
+                                value = v;
+                                ++writes;
+                            },
+                            1.0f, 1.0f)
                       .SetLink(object)
                       .OnComplete([&] { completed = true; });
     Step(0.5f);
@@ -248,8 +261,10 @@ TEST_F(TweenTest, PausedBeforeTheFirstStepDoesNotReadTheStart) {
 TEST_F(TweenTest, VectorAndColourTweensMoveEveryComponent) {
     Vec3 position{0, 0, 0};
     Color colour{0, 0, 0, 0};
-    To<Vec3>([&] { return position; }, [&](Vec3 v) { position = v; }, Vec3{2, 4, 6}, 1.0f).SetEase(Ease::Linear);
-    To<Color>([&] { return colour; }, [&](Color c) { colour = c; }, Color{0, 0, 0, 0.8f}, 0.4f).SetEase(Ease::Linear);
+    To<Vec3>([&] { return position; }, [&](Vec3 v) { position = v; }, Vec3{2, 4, 6}, 1.0f)
+        .SetEase(Ease::Linear);
+    To<Color>([&] { return colour; }, [&](Color c) { colour = c; }, Color{0, 0, 0, 0.8f}, 0.4f)
+        .SetEase(Ease::Linear);
     Step(0.2f);
     EXPECT_FLOAT_EQ(position.x, 0.4f);
     EXPECT_FLOAT_EQ(position.y, 0.8f);
@@ -319,7 +334,12 @@ TEST_F(TweenTest, TweensMadeDuringAStepStartAtTheNextStep) {
 TEST_F(TweenTest, AThrowingSetterIsReportedAndOnlyThatTweenStops) {
     float other = 0;
     int calls = 0;
-    To<float>([] { return 0.0f; }, [&](float) { ++calls; throw std::runtime_error("boom"); }, 1.0f, 1.0f);
+    To<float>([] { return 0.0f; },
+              [&](float) {
+                  ++calls;
+                  throw std::runtime_error("boom");
+              },
+              1.0f, 1.0f);
     FloatTo(other, 1, 1.0f);
     StepFrames(3);
     EXPECT_EQ(calls, 1);
@@ -373,9 +393,8 @@ TEST(ShortestAngle, TurnsTheShortWay) {
         float from, to, expected;
     };
     const Case cases[] = {
-        {0, 10, 10},     {0, -10, -10},    {10, -10, -10},  {350, 10, 370}, {10, 350, -10},
-        {0, 350, -10},   {720, 10, 730},   {-170, 170, -190}, {0, 180, 180}, {0, -180, 180},
-        {0, 540, 180},   {90, 90, 90},
+        {0, 10, 10},    {0, -10, -10},     {10, -10, -10}, {350, 10, 370}, {10, 350, -10}, {0, 350, -10},
+        {720, 10, 730}, {-170, 170, -190}, {0, 180, 180},  {0, -180, 180}, {0, 540, 180},  {90, 90, 90},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(ShortestAngleTarget(c.from, c.to), c.expected) << c.from << " -> " << c.to;
@@ -384,7 +403,8 @@ TEST(ShortestAngle, TurnsTheShortWay) {
 
 TEST_F(TweenTest, AngleTweenTurnsTheShortWayFromWhereItStarts) {
     float angle = 0;
-    Tween tween = ToAngle([&] { return angle; }, [&](float v) { angle = v; }, 10.0f, 1.0f).SetEase(Ease::Linear);
+    Tween tween =
+        ToAngle([&] { return angle; }, [&](float v) { angle = v; }, 10.0f, 1.0f).SetEase(Ease::Linear);
     angle = 350;  // where the object really is when the tween starts
     Step(0.5f);
     EXPECT_FLOAT_EQ(angle, 360.0f);

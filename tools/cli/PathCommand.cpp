@@ -40,14 +40,33 @@ struct InputError {
     std::string message;
 };
 
+// Outside text for a message: in quotes, at most 60 bytes, bytes that are not printable ASCII as \xNN.
+std::string Quote(std::string_view text) {
+    constexpr size_t kShown = 60;
+    std::string quoted = "\"";
+    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            quoted += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += kHex[c >> 4];
+            quoted += kHex[c & 0xf];
+        }
+    }
+    if (text.size() > kShown) quoted += "...";
+    return quoted + "\"";
+}
+
 int32_t ParseInt(std::string_view text, std::string_view what, std::string_view whole) {
     int32_t value = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();
     const auto [end, ec] = std::from_chars(first, last, value);
     if (text.empty() || ec != std::errc() || end != last) {
-        throw InputError{std::string(what) + " \"" + std::string(whole) +
-                         "\" is not of the form C,R with whole numbers"};
+        throw InputError{std::string(what) + " " + Quote(whole) +
+                         " is not of the form C,R with whole numbers"};
     }
     return value;
 }
@@ -56,8 +75,8 @@ int32_t ParseInt(std::string_view text, std::string_view what, std::string_view 
 int2 ParsePair(std::string_view text, std::string_view what) {
     const size_t comma = text.find(',');
     if (comma == std::string_view::npos) {
-        throw InputError{std::string(what) + " \"" + std::string(text) +
-                         "\" is not of the form C,R with whole numbers"};
+        throw InputError{std::string(what) + " " + Quote(text) +
+                         " is not of the form C,R with whole numbers"};
     }
     return {ParseInt(text.substr(0, comma), what, text), ParseInt(text.substr(comma + 1), what, text)};
 }
@@ -65,7 +84,7 @@ int2 ParsePair(std::string_view text, std::string_view what) {
 int2 ParseGrid(std::string_view text) {
     const int2 grid = ParsePair(text, "grid");
     if (grid.x < 1 || grid.y < 1 || grid.x > kMaxGridSide || grid.y > kMaxGridSide) {
-        throw InputError{"grid \"" + std::string(text) + "\" must be 1 to " + std::to_string(kMaxGridSide) +
+        throw InputError{"grid " + Quote(text) + " must be 1 to " + std::to_string(kMaxGridSide) +
                          " columns by 1 to " + std::to_string(kMaxGridSide) + " rows"};
     }
     return grid;
@@ -85,7 +104,7 @@ int2 ParseCellInGrid(std::string_view text, std::string_view what, int2 grid) {
 bool ParseMode(std::string_view text) {
     if (text == "link") return false;
     if (text == "classic") return true;
-    throw InputError{"mode \"" + std::string(text) + "\" is neither link nor classic"};
+    throw InputError{"mode " + Quote(text) + " is neither link nor classic"};
 }
 
 std::string FormatPath(const std::vector<int2>& path) {
@@ -119,7 +138,7 @@ std::optional<PathCase> ParseBatchLine(const std::string& line) {
     for (std::string word; in >> word;) words.push_back(word);
     if (words.empty()) return std::nullopt;
     if (words.size() < 4) {
-        throw InputError{"expected \"link|classic W,H C,R C,R [C,R ...]\", got \"" + line + "\""};
+        throw InputError{"expected \"link|classic W,H C,R C,R [C,R ...]\", got " + Quote(line)};
     }
     PathCase c;
     c.classic = ParseMode(words[0]);

@@ -150,6 +150,7 @@ TEST_F(PathCli, RefusesBadInputWithAMessage) {
         {{"path", "--batch"}, "walk 7,8 1,1 2,2\n", "neither link nor classic"},
         {{"path", "--batch"}, "link 7,8 1,1 2,2 ,\n", "not of the form C,R"},
         {{"path", "--batch"}, "link -7,8 1,1 2,2\n", "grid \"-7,8\""},
+        {{"path", "--batch"}, std::string("li\x01\xffnk 7,8 1,1 2,2\n"), "mode \"li\\x01\\xffnk\""},
     };
     for (const Case& c : cases) {
         const CliRun run = Cli(c.args, c.input);

@@ -111,6 +111,28 @@ public:
     // Places the tween at the given time; the sequence grows when it ends later.
     Sequence& Insert(float at, Tween tween);
 
+    // The settings of Tween, returning the sequence so that building can go on in one expression.
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> action) {
+        Tween::OnComplete(std::move(action));
+        return *this;
+    }
+    Sequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetTarget(const void* target) {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence& SetLink(std::weak_ptr<const void> lifetime) {
+        Tween::SetLink(std::move(lifetime));
+        return *this;
+    }
+
 private:
     explicit Sequence(std::weak_ptr<detail::TweenCore> core) : Tween(std::move(core)) {}
     std::shared_ptr<detail::SequenceCore> LockSequence() const;

@@ -348,6 +348,18 @@ TEST_F(SequenceTest, CallbacksOnlyForeverCallOncePerStep) {
     EXPECT_EQ(calls, 5);
 }
 
+TEST_F(SequenceTest, BuiltInOneExpression) {
+    float value = 0;
+    int completions = 0;
+    Sequence sequence =
+        MakeSequence().Append(FloatTo(value, 1, 0.1f)).AppendInterval(0.1f).SetLoops(2).OnComplete([&] {
+            ++completions;
+        });
+    Step(0.4f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(sequence.IsActive());
+}
+
 TEST_F(SequenceTest, EmptySequenceCompletesAtTheFirstStep) {
     bool completed = false;
     MakeSequence().OnComplete([&] { completed = true; });

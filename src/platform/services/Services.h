@@ -24,6 +24,11 @@ class ServiceRecorder;
 
 // One owner per service. The executor is declared first so that it outlives the services that post to it.
 struct Services {
+    Services() = default;
+    Services(Services&&) noexcept = default;
+    // Drops the old services first and their executor last, then takes over `other`'s.
+    Services& operator=(Services&& other) noexcept;
+
     std::unique_ptr<MainThreadExecutor> executor;
     std::unique_ptr<Localization> localization;
     std::unique_ptr<Vibration> vibration;

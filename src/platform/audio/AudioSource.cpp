@@ -42,4 +42,8 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     engine().audio().Push(MakeEvent(AudioEvent::Kind::OneShot, this, oneShot, mute ? 0 : volume * volumeScale));
 }
 
+void AudioSource::PlayClipOnceAt(float absoluteVolume) {
+    engine().audio().Push(MakeEvent(AudioEvent::Kind::OneShot, this, clip, mute ? 0 : absoluteVolume));
+}
+
 }  // namespace tp

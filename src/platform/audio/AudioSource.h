@@ -19,6 +19,8 @@ public:
     void Pause();
     // Plays `clip` once at volume × volumeScale, alongside whatever this source plays.
     void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1);
+    // Plays this source's own clip once at `absoluteVolume` (not scaled by the source's volume).
+    void PlayClipOnceAt(float absoluteVolume);
     bool isPlaying() const { return playing_; }
     // Seconds into the looping clip, advanced by the front end's mixer.
     double playhead = 0;

@@ -1,0 +1,216 @@
+#include "game_data/GameData.h"
+
+#include <algorithm>
+
+#include "game_data/Helper.h"
+#include "game_data/PlayerRecordStore.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/assets/TileSetArchive.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/Services.h"
+#include "platform/storage/Preferences.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenShortcuts.h"
+
+namespace tp {
+
+GameData* GameData::instance = nullptr;
+int32_t GameData::tileSizeFactor = 1200;
+
+namespace {
+Preferences& PreferencesOf(Engine& engine) {
+    static MemoryPreferences fallback;  // only when a front end gave no store
+    return engine.preferences() ? *engine.preferences() : fallback;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- start-up
+
+void GameData::Awake() {
+    if (instance && instance != this) {
+        engine().Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    gameObject()->dontDestroyOnLoad = true;
+    Log::SetEnabled(false);
+    if (Services* s = engine().services(); s && s->vibration) s->vibration->Init();
+    currentLvIndex = 1;
+    LoadLevelData(GameMode::Classic);
+    LoadLevelData(GameMode::Link);
+    LoadPlayerData();
+}
+
+void GameData::Start() {
+    engine().application().targetFrameRate = engine().screen().refreshRate;
+    engine().application().neverSleep = true;
+    if (Services* s = engine().services(); s && s->analytics) {
+        Analytics* analytics = s->analytics.get();
+        analytics->CheckDependencies([analytics](DependencyStatus status) {
+            if (status == DependencyStatus::Available) analytics->SetCollectionEnabled(true);
+            else Log::Error(std::string("analytics dependencies not available: ") + DependencyStatusName(status));
+        });
+    }
+    RefreshBGMSetting();
+}
+
+void GameData::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- catalogues and record
+
+void GameData::LoadLevelData(GameMode currentGameMode) {
+    const auto& builtIn = currentGameMode == GameMode::Classic ? levelTextAssetClassic : levelTextAsset;
+    std::optional<std::string_view> text;
+    if (builtIn) text = *builtIn;
+    catalogues.Load(currentGameMode,
+                    LevelCatalogue::FilePath(currentGameMode, engine().folders().persistentDataPath), text);
+}
+
+LevelUnitData GameData::GetCurrentLevelUnitData() {
+    currentLevelUnitData =
+        catalogues.Lookup(gameMode, currentLvIndex, tables, currentPlayerData.randomSetPoolList);
+    return currentLevelUnitData;
+}
+
+void GameData::SetCurrenLevelUnitData(const LevelUnitData& levelUnitData) {
+    catalogues.Store(gameMode, currentLvIndex, levelUnitData);
+}
+
+void GameData::LoadPlayerData() {
+    PlayerRecordStore store(PreferencesOf(engine()), engine().folders().persistentDataPath,
+                            [this](const std::string& what) { ReportError(what); });
+    currentPlayerData = store.Load();
+}
+
+void GameData::SavePlayerData() {
+    PlayerRecordStore store(PreferencesOf(engine()), engine().folders().persistentDataPath,
+                            [this](const std::string& what) { ReportError(what); });
+    store.Save(currentPlayerData);
+}
+
+void GameData::ReportError(const std::string& what) { engine().ReportError("game data", what); }
+
+// ---------------------------------------------------------------- sound and music
+
+void GameData::PlaySound(const std::string& soundStr, float volume, bool isCoolDown) {
+    if (!currentPlayerData.isSoundOn) return;
+    if (isPlayingSound && isCoolDown) return;
+    isPlayingSound = true;
+    DoActionWithDelay(0.01f, [this] { isPlayingSound = false; });
+    GameObject* child = audioSources ? audioSources->Find(soundStr) : nullptr;
+    AudioSource* source = child ? child->GetComponent<AudioSource>() : nullptr;
+    if (!source || !source->clip) {
+        ReportError("no sound named '" + soundStr + "'");
+        return;
+    }
+    source->PlayClipOnceAt(volume > 0 ? volume : source->volume);
+}
+
+void GameData::PlayButtonSound() {
+    if (!currentPlayerData.isSoundOn) return;
+    GameObject* child = audioSources ? audioSources->Find("buttonClick") : nullptr;
+    AudioSource* source = child ? child->GetComponent<AudioSource>() : nullptr;
+    if (!source || !source->clip) {
+        ReportError("no sound named 'buttonClick'");
+        return;
+    }
+    source->PlayClipOnceAt(source->volume);
+}
+
+void GameData::FadeMusic(float to) {
+    if (!bgmAudioSouce) return;
+    TweenManager::Current().KillTarget(bgmAudioSouce);
+    DOVolume(*bgmAudioSouce, to, 1.0f);
+}
+
+void GameData::RefreshBGMSetting() {
+    if (!bgmAudioSouce) return;
+    if (!currentPlayerData.isMusicOn) {
+        bgmAudioSouce->Stop();
+    } else {
+        bgmAudioSouce->Play();
+        StartBGM();
+    }
+}
+
+void GameData::StartBGM() {
+    if (currentPlayerData.isMusicOn) FadeMusic(0.45f);
+}
+
+void GameData::PauseBGM() {
+    if (currentPlayerData.isMusicOn) FadeMusic(0.0f);
+}
+
+void GameData::ChangeBGM() {
+    if (bgmAudioSouce) bgmAudioSouce->Stop();
+    RefreshBGMSetting();
+}
+
+// ---------------------------------------------------------------- tile sets
+
+TileSet* GameData::GetCurrentTileSetSpArr() {
+    if (currentSet == currenGetSetIndex) return currentLoadSet ? &*currentLoadSet : nullptr;
+    if (currentSet > TILE_SET_COUNT - 1) currentSet = Random::Range(0, TILE_SET_COUNT);
+    currenGetSetIndex = currentSet;
+    int32_t n = currentSet + 1;
+    auto it = currentSetAbsDic.find(n);
+    if (it != currentSetAbsDic.end()) {
+        currentSetAb = it->second;
+    } else {
+        currentSetAb = std::shared_ptr<TileSetArchive>(TileSetArchive::Open(engine().folders().assetPath, n));
+        if (currentSetAb) currentSetAbsDic[n] = currentSetAb;
+    }
+    currentLoadSet.reset();
+    if (!currentSetAb) {
+        ReportError("tile set " + std::to_string(n) + " is missing");
+        return nullptr;
+    }
+    auto faces = currentSetAb->LoadFaces();
+    if (!faces) {
+        ReportError("tile set " + std::to_string(n) + " cannot be read");
+        return nullptr;
+    }
+    currentLoadSet = TileSet{std::move(*faces)};
+    if (currentLvIndex > 20) {
+        // A random selection of the set's faces from level 21 on: each face gets a random key.
+        std::vector<std::pair<float, SpritePtr>> keyed;
+        for (auto& sprite : currentLoadSet->tileSpArr) keyed.emplace_back(Random::Range(0.0f, 1.0f), sprite);
+        std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i) currentLoadSet->tileSpArr[i] = keyed[i].second;
+    }
+    return &*currentLoadSet;
+}
+
+// ---------------------------------------------------------------- delayed actions
+
+RoutineHandle GameData::DoActionWithDelay(float delay, std::function<void()> act, Component* hostObj, bool isRealTime) {
+    Component* host = hostObj ? hostObj : this;
+    if (!host || !act) return {};
+    return host->StartRoutine(DelayedAction(delay, isRealTime, std::move(act)));
+}
+
+RoutineHandle GameData::DoActionAfterExist(std::function<bool()> exist, std::function<void()> act) {
+    if (!exist || !act) return {};
+    return StartRoutine(ConditionalAction(std::move(exist), std::move(act)));
+}
+
+// ---------------------------------------------------------------- app notifications
+
+bool GameData::CurrentBoardActive() const {
+    Component* board = Helper::GetCurrentTileContainer();
+    return board && board->isActiveAndEnabled();
+}
+
+void GameData::OnApplicationPause(bool pause) {
+    if (pause && CurrentBoardActive()) SavePlayerData();
+}
+
+void GameData::OnApplicationQuit() {
+    if (CurrentBoardActive()) SavePlayerData();
+}
+
+}  // namespace tp

@@ -1,0 +1,115 @@
+// The process-wide game data controller: one instance for the whole run. It loads both level catalogues and
+// the player record when it wakes, holds the state of the level being played, plays music and sound effects,
+// loads tile sets from their archives on demand, runs delayed and conditional actions for everybody, and
+// saves the record when the app goes to the background or quits during a level.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/TileSet.h"
+#include "game_data/GameTypes.h"
+#include "game_data/GeneratorTables.h"
+#include "game_data/LevelCatalogue.h"
+#include "game_data/PlayerData.h"
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace tp {
+
+class AudioSource;
+class GameObject;
+class GameUI;
+class GameTutorial;
+class AdManager;
+class TileSetArchive;
+class Tween;
+
+class GameData : public Component {
+public:
+    static GameData* instance;
+
+    static constexpr int32_t TILE_SET_COUNT = 19;
+    static constexpr int32_t TILE_MAX_ROW = 10;
+    static constexpr int32_t TILE_MAX_COLUMN = 10;
+    // Board width in local units from which the tile size is computed; the Link setup sets 1250.
+    static int32_t tileSizeFactor;
+
+    // ---- Scene data
+    std::optional<std::string> levelTextAsset;         // built-in Link catalogue text
+    std::optional<std::string> levelTextAssetClassic;  // built-in Classic catalogue text
+    AudioSource* bgmAudioSouce = nullptr;              // the background music player
+    GameObject* audioSources = nullptr;                // one child audio source per sound effect, named after it
+    GeneratorTables tables;                            // levelTypes, movements, movementsClassic
+    GameTutorial* gameTutorial = nullptr;
+    AdManager* adManager = nullptr;
+
+    // ---- State
+    LevelCatalogue catalogues;  // levelData (Link) and levelDataClassic
+    GameMode gameMode = GameMode::Classic;
+    bool isEditorMode = false;
+    int32_t currentLvIndex = 0;
+    LevelUnitData currentLevelUnitData;
+    int32_t currentTileTotalCnt = 0;
+    int32_t currentBombCnt = 0;
+    int32_t currentLevelTime = 0;
+    int32_t currentLevelMaxTime = 0;
+    int32_t currentLevelStar = 0;
+    int32_t currentSet = 0;
+    int32_t currentLvBombTime = 45;
+    int32_t tileMoveDirection = 0;
+    GameState currentGameState = GameState::normal;
+    PlayerData currentPlayerData;
+    bool isCurrentLvRevive = false;
+    GameUI* gameUI = nullptr;
+    int32_t currentLvCareTime = 0;
+    float tileMoveChance = 0;
+    int32_t currenGetSetIndex = -1;
+    std::optional<TileSet> currentLoadSet;
+    std::map<int32_t, std::shared_ptr<TileSetArchive>> currentSetAbsDic;
+    std::shared_ptr<TileSetArchive> currentSetAb;
+    bool isPlayingSound = false;
+
+    // ---- Catalogues and record
+    void LoadLevelData(GameMode currentGameMode);
+    LevelUnitData GetCurrentLevelUnitData();
+    void SetCurrenLevelUnitData(const LevelUnitData& levelUnitData);
+    void SaveLevelData() {}
+    void LoadPlayerData();
+    void SavePlayerData();
+
+    // ---- Sound and music
+    void PlaySound(const std::string& soundStr, float volume, bool isCoolDown);
+    void PlayButtonSound();
+    void RefreshBGMSetting();
+    void StartBGM();
+    void PauseBGM();
+    void ChangeBGM();
+
+    // ---- Tile sets: the set of currentSet, loaded on demand; nullptr when its archive is missing.
+    TileSet* GetCurrentTileSetSpArr();
+
+    // ---- Delayed and conditional actions, hosted by `hostObj` or by this object.
+    RoutineHandle DoActionWithDelay(float delay, std::function<void()> act, Component* hostObj = nullptr,
+                                    bool isRealTime = false);
+    RoutineHandle DoActionAfterExist(std::function<bool()> exist, std::function<void()> act);
+
+    // Reports an error to the crash reporter and the log; it goes no further.
+    void ReportError(const std::string& what);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool pause) override;
+    void OnApplicationQuit() override;
+
+private:
+    void FadeMusic(float to);
+    bool CurrentBoardActive() const;
+    std::shared_ptr<int> bgmTweenTag_ = std::make_shared<int>(0);
+};
+
+}  // namespace tp

@@ -1,0 +1,6 @@
+// Placeholder until this part of the "Game" scene is built.
+#include "scenes/Scenes.h"
+
+namespace tp {
+void BuildBoards(SceneContext& ctx) { (void)ctx; }
+}  // namespace tp

@@ -1,0 +1,20 @@
+#include "screens/GameUI.h"
+
+#include "game_data/GameData.h"
+#include "platform/GameObject.h"
+
+namespace tp {
+
+void GameUI::Awake() {
+    if (GameData::instance) GameData::instance->gameUI = this;
+}
+
+void GameUI::InitTheGame() {
+    if (tileContainer) tileContainer->gameObject()->SetActive(false);
+    if (tileContainerClassic) tileContainerClassic->gameObject()->SetActive(false);
+    Component* board = GameData::instance && GameData::instance->gameMode == GameMode::Classic ? tileContainerClassic
+                                                                                               : tileContainer;
+    if (board) board->gameObject()->SetActive(true);
+}
+
+}  // namespace tp

@@ -1,14 +1,34 @@
 # Third-party libraries. On the desktop they come from Debian's -dev packages (scripts/bootstrap);
 # for the web build they are built from Debian's source packages into TILEPATH_WEB_PREFIX.
 if(EMSCRIPTEN)
-    set(TILEPATH_WEB_PREFIX "" CACHE PATH "Prefix holding the web builds of SDL2, mbed TLS, libzip and zlib")
-    if(TILEPATH_WEB_PREFIX)
-        list(PREPEND CMAKE_FIND_ROOT_PATH "${TILEPATH_WEB_PREFIX}")
-        list(PREPEND CMAKE_PREFIX_PATH "${TILEPATH_WEB_PREFIX}")
+    # Everything comes from the prefix that scripts/bootstrap.d/30-web-deps fills; nothing from the host's
+    # /usr/include (the Emscripten toolchain searches only its sysroot and the roots listed here).
+    set(_tilepath_default_web_prefix "")
+    if(EXISTS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix")
+        set(_tilepath_default_web_prefix "${CMAKE_SOURCE_DIR}/build/web-deps/prefix")
     endif()
-    # Header-only libraries come from the host's Debian packages.
-    add_library(tilepath_host_headers INTERFACE)
-    target_include_directories(tilepath_host_headers SYSTEM INTERFACE /usr/share/tilepath-web-include)
+    set(TILEPATH_WEB_PREFIX "${_tilepath_default_web_prefix}" CACHE PATH
+        "Prefix holding the web builds of SDL2, mbed TLS, libzip and zlib and the header-only libraries")
+    if(NOT TILEPATH_WEB_PREFIX OR NOT EXISTS "${TILEPATH_WEB_PREFIX}/lib/libzip.a")
+        message(FATAL_ERROR "Web libraries not found in '${TILEPATH_WEB_PREFIX}': run scripts/bootstrap.d/30-web-deps "
+            "and pass -DTILEPATH_WEB_PREFIX=<repo>/build/web-deps/prefix")
+    endif()
+    list(PREPEND CMAKE_FIND_ROOT_PATH "${TILEPATH_WEB_PREFIX}")
+    list(PREPEND CMAKE_PREFIX_PATH "${TILEPATH_WEB_PREFIX}")
+    set(ZLIB_ROOT "${TILEPATH_WEB_PREFIX}")
+    # libzip's exported target links ZLIB::ZLIB, so zlib is found first.
+    find_package(ZLIB REQUIRED)
+    find_package(SDL2 2.26 CONFIG REQUIRED)
+    # The web toolchain turns exceptions off unless asked; the game relies on them (routines, loaders).
+    add_compile_options(-fexceptions)
+    add_link_options(-fexceptions)
+    # Build-time tools (the level encipherer) run under node. emcmake passes --experimental-wasm-threads, which
+    # today's node rejects, and this toolchain's loader breaks on node's built-in fetch: run plain node without it.
+    find_program(TILEPATH_NODE NAMES node nodejs REQUIRED)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${TILEPATH_NODE};--no-experimental-fetch")
+    # clang 14 still runs coroutines through libc++'s <experimental/coroutine> (there is no <coroutine>) and
+    # warns on every co_await that this support goes away in clang 15; with -Werror that would stop the build.
+    add_compile_options(-Wno-deprecated-experimental-coroutine)
 endif()
 
 find_package(nlohmann_json 3.11 REQUIRED)

@@ -25,7 +25,8 @@ public:
     // Tracks the event with this token.
     virtual void TrackEvent(const std::string& eventToken) = 0;
     // Tracks ad revenue of `source` in currency units.
-    virtual void TrackAdRevenue(const std::string& source, double revenue, const std::string& currencyCode) = 0;
+    virtual void TrackAdRevenue(const std::string& source, double revenue,
+                                const std::string& currencyCode) = 0;
 };
 
 }  // namespace tp

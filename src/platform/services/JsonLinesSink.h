@@ -13,8 +13,10 @@ public:
     // Writes to `path` (an empty path writes nothing); every occurrence of a non-empty `secrets` entry in
     // any key or text is replaced by "[redacted]" before the line is written.
     JsonLinesSink(std::string path, std::vector<std::string> secrets);
-    // Appends {"call": call, ...fields of args}; false (and one warning in the log) when it cannot be written.
-    bool Write(const std::string& call, const nlohmann::ordered_json& args = nlohmann::ordered_json::object());
+    // Appends {"call": call, ...fields of args}; false (and one warning in the log) when it cannot be
+    // written.
+    bool Write(const std::string& call,
+               const nlohmann::ordered_json& args = nlohmann::ordered_json::object());
     // The file written to.
     const std::string& Path() const { return path_; }
 

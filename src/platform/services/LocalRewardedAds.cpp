@@ -64,7 +64,8 @@ void LocalRewardedAds::After(double seconds, std::function<void()> event) {
 #ifndef __EMSCRIPTEN__
     if (options_.ownThread) {
         const auto due = std::chrono::steady_clock::now() +
-                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(seconds));
         {
             std::lock_guard lock(queueMutex_);
             tasks_.emplace(due, std::move(event));
@@ -77,7 +78,8 @@ void LocalRewardedAds::After(double seconds, std::function<void()> event) {
     auto poll = std::make_shared<std::function<void()>>();
     const double due = Now() + seconds;
     std::weak_ptr<bool> alive = alive_;
-    *poll = [this, alive, due, event = std::move(event), weakPoll = std::weak_ptr<std::function<void()>>(poll)] {
+    *poll = [this, alive, due, event = std::move(event),
+             weakPoll = std::weak_ptr<std::function<void()>>(poll)] {
         auto isAlive = alive.lock();
         if (!isAlive || !*isAlive) return;
         if (Now() >= due) {
@@ -94,14 +96,20 @@ void LocalRewardedAds::Emit(const std::function<void(const RewardedAdHandlers&)>
     call(handlers_);
 }
 
-double LocalRewardedAds::Now() const { return options_.clock(); }
+double LocalRewardedAds::Now() const {
+    return options_.clock();
+}
 
 double LocalRewardedAds::SecondsLeftLocked() const {
     return std::max(0.0, options_.countdownSeconds - (Now() - shownAt_));
 }
 
-void LocalRewardedAds::SetFailLoading(bool fail) { failLoading_ = fail; }
-void LocalRewardedAds::SetFailShowing(bool fail) { failShowing_ = fail; }
+void LocalRewardedAds::SetFailLoading(bool fail) {
+    failLoading_ = fail;
+}
+void LocalRewardedAds::SetFailShowing(bool fail) {
+    failShowing_ = fail;
+}
 
 AdCardState LocalRewardedAds::Card() const {
     std::lock_guard lock(stateMutex_);
@@ -117,11 +125,16 @@ bool LocalRewardedAds::Close() {
         showing_ = false;
     }
     Log::Info("local ads: card closed");
-    After(0, [this] { Emit([](const RewardedAdHandlers& h) { if (h.closed) h.closed(); }); });
+    After(0, [this] {
+        Emit([](const RewardedAdHandlers& h) {
+            if (h.closed) h.closed();
+        });
+    });
     return true;
 }
 
-void LocalRewardedAds::SetNetworkConsent(const std::string& network, const std::string& flag, const std::string&) {
+void LocalRewardedAds::SetNetworkConsent(const std::string& network, const std::string& flag,
+                                         const std::string&) {
     Log::Info("local ads: no mediated network '" + network + "' here; consent flag '" + flag + "' ignored");
 }
 
@@ -144,8 +157,10 @@ void LocalRewardedAds::Load(const std::string& adUnitId) {
     }
     After(options_.loadDelaySeconds, [this, generation, empty = adUnitId.empty()] {
         std::string error;
-        if (empty) error = "no ad unit identifier";
-        else if (failLoading_) error = "no fill (told to fail loading)";
+        if (empty)
+            error = "no ad unit identifier";
+        else if (failLoading_)
+            error = "no fill (told to fail loading)";
         {
             std::lock_guard lock(stateMutex_);
             if (generation != generation_) return;  // dropped by a newer Load
@@ -186,7 +201,11 @@ void LocalRewardedAds::Show() {
     }
     if (!error.empty()) {
         Log::Info("local ads: failed to show: " + error);
-        After(0, [this, error] { Emit([&](const RewardedAdHandlers& h) { if (h.failedToShow) h.failedToShow(error); }); });
+        After(0, [this, error] {
+            Emit([&](const RewardedAdHandlers& h) {
+                if (h.failedToShow) h.failedToShow(error);
+            });
+        });
         return;
     }
     Log::Info("local ads: card shown");

@@ -24,18 +24,18 @@
 namespace tp {
 
 struct LocalAdOptions {
-    double loadDelaySeconds = 1.0;            // from Load to loaded / failed-to-load
-    double countdownSeconds = 5.0;            // the card's countdown before it can be closed
-    std::int64_t paidValueMicros = 4000;      // revenue reported for each shown ad (0.004 units)
+    double loadDelaySeconds = 1.0;        // from Load to loaded / failed-to-load
+    double countdownSeconds = 5.0;        // the card's countdown before it can be closed
+    std::int64_t paidValueMicros = 4000;  // revenue reported for each shown ad (0.004 units)
     std::string currencyCode = "USD";
-    bool ownThread = true;                    // false runs the delays through the executor (always so on the web)
-    std::function<double()> clock;            // seconds of real time for the countdown; a steady clock when empty
+    bool ownThread = true;          // false runs the delays through the executor (always so on the web)
+    std::function<double()> clock;  // seconds of real time for the countdown; a steady clock when empty
 };
 
 // What the front end draws while an ad is on screen.
 struct AdCardState {
     bool showing = false;
-    double secondsLeft = 0;   // of the countdown; the close button appears at 0
+    double secondsLeft = 0;  // of the countdown; the close button appears at 0
     bool canClose = false;
 };
 
@@ -53,10 +53,12 @@ public:
     void SetFailShowing(bool fail);
     // The card on screen, for the front end.
     AdCardState Card() const;
-    // The card's close button: hides the card and sends closed; false while the countdown runs or no card shows.
+    // The card's close button: hides the card and sends closed; false while the countdown runs or no card
+    // shows.
     bool Close();
 
-    void SetNetworkConsent(const std::string& network, const std::string& flag, const std::string& value) override;
+    void SetNetworkConsent(const std::string& network, const std::string& flag,
+                           const std::string& value) override;
     void Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) override;
     void SetHandlers(RewardedAdHandlers handlers) override;
     void Load(const std::string& adUnitId) override;

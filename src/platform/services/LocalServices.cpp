@@ -11,7 +11,9 @@ namespace tp {
 using Json = nlohmann::ordered_json;
 
 namespace {
-Json ObjectOrEmpty(const Json& value) { return value.is_null() ? Json::object() : value; }
+Json ObjectOrEmpty(const Json& value) {
+    return value.is_null() ? Json::object() : value;
+}
 }  // namespace
 
 // ---- Consent
@@ -23,27 +25,37 @@ void LocalConsent::RequestInfoUpdate(const ConsentRequest&, ConsentCallback done
     if (done) executor_.Post([done = std::move(done)] { done(std::nullopt); });
 }
 void LocalConsent::LoadForm(ConsentCallback loaded) {
-    if (loaded) executor_.Post([loaded = std::move(loaded)] { loaded(std::string("no consent form in this build")); });
+    if (loaded)
+        executor_.Post(
+            [loaded = std::move(loaded)] { loaded(std::string("no consent form in this build")); });
 }
 void LocalConsent::ShowForm(ConsentCallback dismissed) {
-    if (dismissed) executor_.Post([dismissed = std::move(dismissed)] { dismissed(std::string("no consent form loaded")); });
+    if (dismissed)
+        executor_.Post(
+            [dismissed = std::move(dismissed)] { dismissed(std::string("no consent form loaded")); });
 }
-ConsentStatus LocalConsent::Status() const { return updated_ ? ConsentStatus::NotRequired : ConsentStatus::Unknown; }
+ConsentStatus LocalConsent::Status() const {
+    return updated_ ? ConsentStatus::NotRequired : ConsentStatus::Unknown;
+}
 
 // ---- Attribution
 
 LocalAttribution::LocalAttribution(std::shared_ptr<JsonLinesSink> sink) : sink_(std::move(sink)) {}
 
 void LocalAttribution::Start(const AttributionConfig& config) {
-    const char* environment = config.environment == AttributionEnvironment::Production ? "production" : "sandbox";
+    const char* environment =
+        config.environment == AttributionEnvironment::Production ? "production" : "sandbox";
     sink_->Write("Start", {{"appToken", config.appToken},
                            {"environment", environment},
                            {"suppressLogging", config.suppressLogging},
                            {"appSecretSet", !config.appSecret.empty()}});
     Log::Info(std::string("attribution (local): started in ") + environment);
 }
-void LocalAttribution::TrackEvent(const std::string& eventToken) { sink_->Write("TrackEvent", {{"eventToken", eventToken}}); }
-void LocalAttribution::TrackAdRevenue(const std::string& source, double revenue, const std::string& currencyCode) {
+void LocalAttribution::TrackEvent(const std::string& eventToken) {
+    sink_->Write("TrackEvent", {{"eventToken", eventToken}});
+}
+void LocalAttribution::TrackAdRevenue(const std::string& source, double revenue,
+                                      const std::string& currencyCode) {
     sink_->Write("TrackAdRevenue", {{"source", source}, {"revenue", revenue}, {"currency", currencyCode}});
 }
 
@@ -67,13 +79,17 @@ void LocalAnalytics::LogEvent(const std::string& name, const Json& params) {
 // ---- Crash reporter, engine analytics
 
 LocalCrashReporter::LocalCrashReporter(std::shared_ptr<JsonLinesSink> sink) : sink_(std::move(sink)) {}
-void LocalCrashReporter::ReportError(const std::string& text) { sink_->Write("ReportError", {{"text", text}}); }
+void LocalCrashReporter::ReportError(const std::string& text) {
+    sink_->Write("ReportError", {{"text", text}});
+}
 void LocalCrashReporter::ReportException(const std::exception& error) {
     sink_->Write("ReportException", {{"text", std::string(error.what())}});
 }
 
 LocalEngineAnalytics::LocalEngineAnalytics(std::shared_ptr<JsonLinesSink> sink) : sink_(std::move(sink)) {}
-void LocalEngineAnalytics::LevelComplete(int levelIndex) { sink_->Write("LevelComplete", {{"levelIndex", levelIndex}}); }
+void LocalEngineAnalytics::LevelComplete(int levelIndex) {
+    sink_->Write("LevelComplete", {{"levelIndex", levelIndex}});
+}
 void LocalEngineAnalytics::CustomEvent(const std::string& name, const Json& data) {
     sink_->Write("CustomEvent", {{"name", name}, {"data", ObjectOrEmpty(data)}});
 }
@@ -128,19 +144,23 @@ bool LocalUrlOpener::Open(const std::string& url) {
 
 // ---- The bundle
 
-LocalRewardedAds* LocalAds(const Services& services) { return dynamic_cast<LocalRewardedAds*>(services.ads.get()); }
+LocalRewardedAds* LocalAds(const Services& services) {
+    return dynamic_cast<LocalRewardedAds*>(services.ads.get());
+}
 
 LocalNetworkReachability* LocalNetwork(const Services& services) {
     return dynamic_cast<LocalNetworkReachability*>(services.network.get());
 }
 
 Services MakeLocalServices(const std::string& persistentDataPath) {
-    if (persistentDataPath.empty()) Log::Warning("local services: no persistent data folder; service logs are off");
+    if (persistentDataPath.empty())
+        Log::Warning("local services: no persistent data folder; service logs are off");
     else if (!Files::CreateDirectories(persistentDataPath))
         Log::Warning("local services: cannot create " + persistentDataPath);
     const std::vector<std::string> secrets = {settings::kAttributionSecret};
     auto sink = [&](const char* file) {
-        return std::make_shared<JsonLinesSink>(persistentDataPath.empty() ? "" : persistentDataPath + "/" + file, secrets);
+        return std::make_shared<JsonLinesSink>(
+            persistentDataPath.empty() ? "" : persistentDataPath + "/" + file, secrets);
     };
 
     Services s;

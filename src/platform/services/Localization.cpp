@@ -10,7 +10,8 @@ namespace tp {
 namespace {
 std::string Normalize(const std::string& language) {
     std::string out;
-    for (char c : language) out += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : language)
+        out += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 }  // namespace
@@ -50,7 +51,9 @@ std::string TableLocalization::SetLanguage(const std::string& language) {
     return current_;
 }
 
-bool TableLocalization::HasLanguage(const std::string& language) const { return tables_.count(Normalize(language)) > 0; }
+bool TableLocalization::HasLanguage(const std::string& language) const {
+    return tables_.count(Normalize(language)) > 0;
+}
 
 std::string TableLocalization::Term(const std::string& key) const {
     for (const std::string& code : {current_, std::string(kDefaultLanguage)}) {
@@ -62,6 +65,8 @@ std::string TableLocalization::Term(const std::string& key) const {
     return key;
 }
 
-std::string TableLocalization::CurrentLanguage() const { return current_; }
+std::string TableLocalization::CurrentLanguage() const {
+    return current_;
+}
 
 }  // namespace tp

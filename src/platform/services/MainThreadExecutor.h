@@ -13,8 +13,8 @@ class MainThreadExecutor {
 public:
     // Queues `work` to run on the main thread during the next RunPending; safe from any thread.
     void Post(std::function<void()> work);
-    // Runs, in posting order, the work queued before this call; work posted meanwhile waits for the next call.
-    // An exception from one item is logged and passed to the error handler; the other items still run.
+    // Runs, in posting order, the work queued before this call; work posted meanwhile waits for the next
+    // call. An exception from one item is logged and passed to the error handler; the other items still run.
     // Returns the number of items run. Main thread only.
     std::size_t RunPending();
     // Number of items waiting (for tests and diagnostics).

@@ -21,7 +21,9 @@ void OnSdkThread(std::function<void()> event) {
 #endif
 }
 
-Json ObjectOrEmpty(const Json& value) { return value.is_null() ? Json::object() : value; }
+Json ObjectOrEmpty(const Json& value) {
+    return value.is_null() ? Json::object() : value;
+}
 }  // namespace
 
 // ---- ServiceCall, ServiceRecorder
@@ -30,7 +32,9 @@ std::string ServiceCall::ToString() const {
     return service + "." + method + " " + args.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::ostream& operator<<(std::ostream& out, const ServiceCall& call) { return out << call.ToString(); }
+std::ostream& operator<<(std::ostream& out, const ServiceCall& call) {
+    return out << call.ToString();
+}
 
 void ServiceRecorder::Record(std::string service, std::string method, nlohmann::ordered_json args) {
     std::lock_guard lock(mutex_);
@@ -63,7 +67,8 @@ void ServiceRecorder::Clear() {
 
 // ---- Vibration
 
-RecordingVibration::RecordingVibration(std::shared_ptr<ServiceRecorder> recorder) : recorder_(std::move(recorder)) {}
+RecordingVibration::RecordingVibration(std::shared_ptr<ServiceRecorder> recorder)
+    : recorder_(std::move(recorder)) {}
 
 std::vector<std::string> RecordingVibration::Vibrations() const {
     std::lock_guard lock(mutex_);
@@ -82,11 +87,21 @@ void RecordingVibration::Add(const std::string& method, nlohmann::ordered_json a
     }
     recorder_->Record("vibration", method, std::move(args));
 }
-void RecordingVibration::Init() { recorder_->Record("vibration", "Init"); }
-void RecordingVibration::Pop() { Add("Pop"); }
-void RecordingVibration::Peek() { Add("Peek"); }
-void RecordingVibration::Nope() { Add("Nope"); }
-void RecordingVibration::Vibrate(int milliseconds) { Add("Vibrate", {{"milliseconds", milliseconds}}); }
+void RecordingVibration::Init() {
+    recorder_->Record("vibration", "Init");
+}
+void RecordingVibration::Pop() {
+    Add("Pop");
+}
+void RecordingVibration::Peek() {
+    Add("Peek");
+}
+void RecordingVibration::Nope() {
+    Add("Nope");
+}
+void RecordingVibration::Vibrate(int milliseconds) {
+    Add("Vibrate", {{"milliseconds", milliseconds}});
+}
 bool RecordingVibration::IsMobile() const {
     std::lock_guard lock(mutex_);
     return mobile_;
@@ -94,7 +109,8 @@ bool RecordingVibration::IsMobile() const {
 
 // ---- Rewarded ads
 
-RecordingRewardedAds::RecordingRewardedAds(std::shared_ptr<ServiceRecorder> recorder) : recorder_(std::move(recorder)) {}
+RecordingRewardedAds::RecordingRewardedAds(std::shared_ptr<ServiceRecorder> recorder)
+    : recorder_(std::move(recorder)) {}
 
 void RecordingRewardedAds::ScriptLoad(bool succeeds, std::string error) {
     std::lock_guard lock(mutex_);
@@ -236,7 +252,8 @@ void RecordingRewardedAds::Show() {
 
 // ---- Consent
 
-RecordingConsent::RecordingConsent(std::shared_ptr<ServiceRecorder> recorder) : recorder_(std::move(recorder)) {}
+RecordingConsent::RecordingConsent(std::shared_ptr<ServiceRecorder> recorder)
+    : recorder_(std::move(recorder)) {}
 
 void RecordingConsent::SetFormAvailable(bool available) {
     std::lock_guard lock(mutex_);
@@ -276,7 +293,8 @@ bool RecordingConsent::IsFormShowing() const {
 }
 
 void RecordingConsent::RequestInfoUpdate(const ConsentRequest& request, ConsentCallback done) {
-    recorder_->Record("consent", "RequestInfoUpdate", {{"tagForUnderAgeOfConsent", request.tagForUnderAgeOfConsent}});
+    recorder_->Record("consent", "RequestInfoUpdate",
+                      {{"tagForUnderAgeOfConsent", request.tagForUnderAgeOfConsent}});
     std::lock_guard lock(mutex_);
     infoDone_ = std::move(done);
 }
@@ -306,7 +324,8 @@ ConsentStatus RecordingConsent::Status() const {
 
 // ---- Attribution
 
-RecordingAttribution::RecordingAttribution(std::shared_ptr<ServiceRecorder> recorder) : recorder_(std::move(recorder)) {}
+RecordingAttribution::RecordingAttribution(std::shared_ptr<ServiceRecorder> recorder)
+    : recorder_(std::move(recorder)) {}
 
 std::optional<AttributionConfig> RecordingAttribution::LastConfig() const {
     std::lock_guard lock(mutex_);
@@ -314,24 +333,28 @@ std::optional<AttributionConfig> RecordingAttribution::LastConfig() const {
 }
 
 void RecordingAttribution::Start(const AttributionConfig& config) {
-    recorder_->Record("attribution", "Start",
-                      {{"appToken", config.appToken},
-                       {"environment", config.environment == AttributionEnvironment::Production ? "production" : "sandbox"},
-                       {"suppressLogging", config.suppressLogging},
-                       {"appSecret", config.appSecret.empty() ? "(none)" : "(set)"}});
+    recorder_->Record(
+        "attribution", "Start",
+        {{"appToken", config.appToken},
+         {"environment", config.environment == AttributionEnvironment::Production ? "production" : "sandbox"},
+         {"suppressLogging", config.suppressLogging},
+         {"appSecret", config.appSecret.empty() ? "(none)" : "(set)"}});
     std::lock_guard lock(mutex_);
     config_ = config;
 }
 void RecordingAttribution::TrackEvent(const std::string& eventToken) {
     recorder_->Record("attribution", "TrackEvent", {{"eventToken", eventToken}});
 }
-void RecordingAttribution::TrackAdRevenue(const std::string& source, double revenue, const std::string& currencyCode) {
-    recorder_->Record("attribution", "TrackAdRevenue", {{"source", source}, {"revenue", revenue}, {"currency", currencyCode}});
+void RecordingAttribution::TrackAdRevenue(const std::string& source, double revenue,
+                                          const std::string& currencyCode) {
+    recorder_->Record("attribution", "TrackAdRevenue",
+                      {{"source", source}, {"revenue", revenue}, {"currency", currencyCode}});
 }
 
 // ---- Analytics
 
-RecordingAnalytics::RecordingAnalytics(std::shared_ptr<ServiceRecorder> recorder, MainThreadExecutor& executor)
+RecordingAnalytics::RecordingAnalytics(std::shared_ptr<ServiceRecorder> recorder,
+                                       MainThreadExecutor& executor)
     : recorder_(std::move(recorder)), executor_(executor) {}
 
 bool RecordingAnalytics::AnswerDependencies(DependencyStatus status) {
@@ -365,7 +388,8 @@ void RecordingAnalytics::LogEvent(const std::string& name, const nlohmann::order
 
 // ---- Crash reporter, engine analytics
 
-RecordingCrashReporter::RecordingCrashReporter(std::shared_ptr<ServiceRecorder> recorder) : recorder_(std::move(recorder)) {}
+RecordingCrashReporter::RecordingCrashReporter(std::shared_ptr<ServiceRecorder> recorder)
+    : recorder_(std::move(recorder)) {}
 void RecordingCrashReporter::ReportError(const std::string& text) {
     recorder_->Record("crashReporter", "ReportError", {{"text", text}});
 }
@@ -384,7 +408,8 @@ void RecordingEngineAnalytics::CustomEvent(const std::string& name, const nlohma
 
 // ---- App events
 
-RecordingAppEvents::RecordingAppEvents(std::shared_ptr<ServiceRecorder> recorder, MainThreadExecutor& executor)
+RecordingAppEvents::RecordingAppEvents(std::shared_ptr<ServiceRecorder> recorder,
+                                       MainThreadExecutor& executor)
     : recorder_(std::move(recorder)), executor_(executor) {}
 
 bool RecordingAppEvents::FinishInit() {
@@ -412,7 +437,9 @@ void RecordingAppEvents::Init(std::function<void()> done) {
     std::lock_guard lock(mutex_);
     pending_ = done ? std::move(done) : [] {};
 }
-void RecordingAppEvents::ActivateApp() { recorder_->Record("appEvents", "ActivateApp"); }
+void RecordingAppEvents::ActivateApp() {
+    recorder_->Record("appEvents", "ActivateApp");
+}
 void RecordingAppEvents::LogAppEvent(const std::string& name) {
     recorder_->Record("appEvents", "LogAppEvent", {{"name", name}});
 }
@@ -422,7 +449,8 @@ void RecordingAppEvents::LogPurchase(double amount, const std::string& currencyC
 
 // ---- Share sheet, URL opener, network
 
-RecordingShareSheet::RecordingShareSheet(std::shared_ptr<ServiceRecorder> recorder, MainThreadExecutor& executor)
+RecordingShareSheet::RecordingShareSheet(std::shared_ptr<ServiceRecorder> recorder,
+                                         MainThreadExecutor& executor)
     : recorder_(std::move(recorder)), executor_(executor) {}
 
 bool RecordingShareSheet::Finish(ShareResult result, std::string target) {
@@ -442,21 +470,31 @@ bool RecordingShareSheet::IsOpen() const {
 }
 void RecordingShareSheet::Share(const ShareRequest& request, ShareCallback done) {
     recorder_->Record("shareSheet", "Share",
-                      {{"title", request.title}, {"subject", request.subject}, {"text", request.text}, {"url", request.url}});
+                      {{"title", request.title},
+                       {"subject", request.subject},
+                       {"text", request.text},
+                       {"url", request.url}});
     std::lock_guard lock(mutex_);
     pending_ = done ? std::move(done) : [](ShareResult, const std::string&) {};
 }
 
-RecordingUrlOpener::RecordingUrlOpener(std::shared_ptr<ServiceRecorder> recorder) : recorder_(std::move(recorder)) {}
-void RecordingUrlOpener::SetSucceeds(bool succeeds) { succeeds_ = succeeds; }
+RecordingUrlOpener::RecordingUrlOpener(std::shared_ptr<ServiceRecorder> recorder)
+    : recorder_(std::move(recorder)) {}
+void RecordingUrlOpener::SetSucceeds(bool succeeds) {
+    succeeds_ = succeeds;
+}
 bool RecordingUrlOpener::Open(const std::string& url) {
     const bool accepted = IsOpenableUrl(url);
     recorder_->Record("urlOpener", "Open", {{"url", url}, {"accepted", accepted}});
     return accepted && succeeds_;
 }
 
-void RecordingNetworkReachability::SetReachable(bool reachable) { reachable_ = reachable; }
-bool RecordingNetworkReachability::IsReachable() const { return reachable_; }
+void RecordingNetworkReachability::SetReachable(bool reachable) {
+    reachable_ = reachable;
+}
+bool RecordingNetworkReachability::IsReachable() const {
+    return reachable_;
+}
 
 // ---- The bundle
 

@@ -33,7 +33,8 @@ std::ostream& operator<<(std::ostream& out, const ServiceCall& call);
 class ServiceRecorder {
 public:
     // Appends one call.
-    void Record(std::string service, std::string method, nlohmann::ordered_json args = nlohmann::ordered_json::object());
+    void Record(std::string service, std::string method,
+                nlohmann::ordered_json args = nlohmann::ordered_json::object());
     // Every call so far, in order.
     std::vector<ServiceCall> Calls() const;
     // The calls to one service, in order.
@@ -100,7 +101,8 @@ public:
     // Whether an ad is on screen (opened and not yet closed).
     bool IsShowing() const;
 
-    void SetNetworkConsent(const std::string& network, const std::string& flag, const std::string& value) override;
+    void SetNetworkConsent(const std::string& network, const std::string& flag,
+                           const std::string& value) override;
     void Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) override;
     void SetHandlers(RewardedAdHandlers handlers) override;
     void Load(const std::string& adUnitId) override;

@@ -35,13 +35,16 @@ struct RewardedAdHandlers {
 class RewardedAds {
 public:
     virtual ~RewardedAds() = default;
-    // Sets one consent flag of a mediated network (before Initialize), e.g. ("network1", "userConsent", "true").
-    virtual void SetNetworkConsent(const std::string& network, const std::string& flag, const std::string& value) = 0;
+    // Sets one consent flag of a mediated network (before Initialize), e.g. ("network1", "userConsent",
+    // "true").
+    virtual void SetNetworkConsent(const std::string& network, const std::string& flag,
+                                   const std::string& value) = 0;
     // Starts the SDK; `done` receives the adapter statuses, on any thread.
     virtual void Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) = 0;
     // Replaces all handlers; after it returns no earlier handler is called. Pass {} to detach.
     virtual void SetHandlers(RewardedAdHandlers handlers) = 0;
-    // Drops the current ad, if any, and starts loading a new one for `adUnitId` (events of the dropped one never come).
+    // Drops the current ad, if any, and starts loading a new one for `adUnitId` (events of the dropped one
+    // never come).
     virtual void Load(const std::string& adUnitId) = 0;
     // Whether an ad has loaded and not been shown yet.
     virtual bool IsReady() const = 0;

@@ -51,7 +51,8 @@ struct Services {
 Services MakeRecordingServices();
 
 // For builds without the real SDKs: honest local stand-ins (LocalServices.h). Analytics, attribution, app
-// events and crash reports go as JSON lines to files in `persistentDataPath`; a local ad network shows a card.
+// events and crash reports go as JSON lines to files in `persistentDataPath`; a local ad network shows a
+// card.
 Services MakeLocalServices(const std::string& persistentDataPath);
 
 }  // namespace tp

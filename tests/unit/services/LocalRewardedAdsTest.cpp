@@ -1,11 +1,11 @@
-#include "platform/services/LocalRewardedAds.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
+
+#include "platform/services/LocalRewardedAds.h"
 
 namespace tp {
 namespace {
@@ -35,7 +35,9 @@ protected:
         h.opened = [this] { Arrive("opened"); };
         h.closed = [this] { Arrive("closed"); };
         h.failedToShow = [this](const std::string& e) { Arrive("failedToShow: " + e); };
-        h.paid = [this](const AdValue& v) { Arrive("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode); };
+        h.paid = [this](const AdValue& v) {
+            Arrive("paid " + std::to_string(v.valueMicros) + " " + v.currencyCode);
+        };
         ads->SetHandlers(h);
         return ads;
     }
@@ -149,7 +151,8 @@ TEST_F(LocalAdsTest, DestroyingWithEventsOutstandingIsSafe) {
 
 TEST_F(LocalAdsTest, WithoutAThreadTheDelaysRunThroughTheExecutorOnTheCardClock) {
     auto ads = Make(false, 2.0);
-    ads->Initialize([this](const std::vector<AdapterStatus>& statuses) { Arrive("initialized " + statuses.at(0).name); });
+    ads->Initialize(
+        [this](const std::vector<AdapterStatus>& statuses) { Arrive("initialized " + statuses.at(0).name); });
     ads->Load("unit");
     for (int frame = 0; frame < 5; ++frame) executor.RunPending();
     EXPECT_EQ(events, (std::vector<std::string>{"initialized local"}));

@@ -1,5 +1,3 @@
-#include "platform/services/LocalServices.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/Log.h"
+#include "platform/services/LocalServices.h"
 #include "platform/storage/Files.h"
 #include "tilepath/BuildSettings.h"
 
@@ -19,7 +18,8 @@ class LocalServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (std::filesystem::temp_directory_path() / ("tilepath-services-" + std::string(info->name()))).string();
+        dir = (std::filesystem::temp_directory_path() / ("tilepath-services-" + std::string(info->name())))
+                  .string();
         std::filesystem::remove_all(dir);
         Log::SetSink([this](LogLevel, std::string_view line) { logLines.emplace_back(line); });
         s = MakeLocalServices(dir);
@@ -41,7 +41,8 @@ protected:
     }
     std::string Everything() {
         std::string all;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) all += Files::ReadAll(entry.path().string()).value_or("");
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            all += Files::ReadAll(entry.path().string()).value_or("");
         for (const auto& line : logLines) all += line;
         return all;
     }
@@ -52,7 +53,8 @@ protected:
 
 TEST_F(LocalServicesTest, EachSinkWritesOneValidJsonLinePerCall) {
     s.analytics->SetCollectionEnabled(true);
-    s.analytics->LogEvent("ad_revenue", {{Analytics::kParamCurrency, "USD"}, {Analytics::kParamValue, 0.004}});
+    s.analytics->LogEvent("ad_revenue",
+                          {{Analytics::kParamCurrency, "USD"}, {Analytics::kParamValue, 0.004}});
     s.analytics->LogEvent("shareClick");
     s.engineAnalytics->LevelComplete(3);
     s.engineAnalytics->CustomEvent("LevelType2:5", {{"time", 61}});
@@ -63,7 +65,8 @@ TEST_F(LocalServicesTest, EachSinkWritesOneValidJsonLinePerCall) {
 
     auto analytics = Lines(kAnalyticsLogFile);
     ASSERT_EQ(analytics.size(), 3u);
-    EXPECT_EQ(analytics[1].dump(), R"({"call":"LogEvent","name":"ad_revenue","params":{"currency":"USD","value":0.004}})");
+    EXPECT_EQ(analytics[1].dump(),
+              R"({"call":"LogEvent","name":"ad_revenue","params":{"currency":"USD","value":0.004}})");
     EXPECT_EQ(analytics[2]["params"], Json::object());
     auto engine = Lines(kEngineAnalyticsLogFile);
     ASSERT_EQ(engine.size(), 2u);
@@ -87,8 +90,10 @@ TEST_F(LocalServicesTest, AnalyticsWritesNothingWhileCollectionIsOff) {
     s.analytics->SetCollectionEnabled(false);
     s.analytics->LogEvent("after");
     std::vector<std::string> calls;
-    for (const auto& line : Lines(kAnalyticsLogFile)) calls.push_back(line["call"].get<std::string>() + " " + line.value("name", ""));
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetCollectionEnabled ", "LogEvent during", "SetCollectionEnabled "}));
+    for (const auto& line : Lines(kAnalyticsLogFile))
+        calls.push_back(line["call"].get<std::string>() + " " + line.value("name", ""));
+    EXPECT_EQ(calls, (std::vector<std::string>{"SetCollectionEnabled ", "LogEvent during",
+                                               "SetCollectionEnabled "}));
 }
 
 TEST_F(LocalServicesTest, TheAttributionSecretIsNeverWrittenOrLogged) {
@@ -135,7 +140,8 @@ TEST_F(LocalServicesTest, StandInsWithoutARealServiceSayWhatHappened) {
     s.vibration->Vibrate(100);
 
     std::optional<ShareResult> shared;
-    s.shareSheet->Share({"Tilepath", "Tilepath", "text", ""}, [&](ShareResult r, const std::string&) { shared = r; });
+    s.shareSheet->Share({"Tilepath", "Tilepath", "text", ""},
+                        [&](ShareResult r, const std::string&) { shared = r; });
     EXPECT_FALSE(shared.has_value());
     s.executor->RunPending();
     EXPECT_EQ(shared, ShareResult::NotShared);
@@ -145,7 +151,9 @@ TEST_F(LocalServicesTest, StandInsWithoutARealServiceSayWhatHappened) {
 
     std::vector<std::string> consent;
     auto note = [&](std::string step) {
-        return [&, step](const std::optional<std::string>& e) { consent.push_back(step + (e ? " error" : " ok")); };
+        return [&, step](const std::optional<std::string>& e) {
+            consent.push_back(step + (e ? " error" : " ok"));
+        };
     };
     s.consent->RequestInfoUpdate({}, note("update"));
     s.executor->RunPending();

@@ -1,7 +1,6 @@
-#include "platform/services/Localization.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/services/Localization.h"
 #include "platform/services/UrlOpener.h"
 
 namespace tp {
@@ -26,7 +25,10 @@ TEST_F(TableLocalizationTest, LooksUpTheCurrentLanguageThenEnglishThenTheKey) {
 }
 
 TEST_F(TableLocalizationTest, ChoosesATableForASystemLanguage) {
-    struct Case { const char* system; const char* chosen; };
+    struct Case {
+        const char* system;
+        const char* chosen;
+    };
     for (const Case& c : {Case{"de", "de"}, Case{"de-AT", "de"}, Case{"de_CH", "de"}, Case{"DE", "de"},
                           Case{"fr-FR", "en"}, Case{"", "en"}, Case{"-", "en"}}) {
         EXPECT_EQ(loc.SetLanguage(c.system), c.chosen) << c.system;
@@ -35,7 +37,8 @@ TEST_F(TableLocalizationTest, ChoosesATableForASystemLanguage) {
 }
 
 TEST_F(TableLocalizationTest, ABadTableIsRefusedAndTheOldOneKept) {
-    for (const char* bad : {"", "{", "[1,2]", "\"text\"", R"({"GET": 5})", R"({"GET": {"x": "y"}})", "{\"GET\": \"a\"} x"}) {
+    for (const char* bad :
+         {"", "{", "[1,2]", "\"text\"", R"({"GET": 5})", R"({"GET": {"x": "y"}})", "{\"GET\": \"a\"} x"}) {
         EXPECT_FALSE(loc.LoadTable("de", bad)) << bad;
     }
     loc.SetLanguage("de");
@@ -51,16 +54,19 @@ TEST_F(TableLocalizationTest, ReloadingReplacesTheWholeTable) {
 }
 
 TEST(UrlOpener, OnlyPlainWebAddressesAreOpenable) {
-    struct Case { const char* url; bool openable; };
-    for (const Case& c : {Case{"https://example.com/tilepath", true}, Case{"http://example.com", true},
-                          Case{"HTTPS://example.com/a?b=c#d", true}, Case{"https://", false},
-                          Case{"https:///path", false}, Case{"ftp://example.com", false},
-                          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                          Case{"example.com", false}, Case{"", false}, Case{"https://a.com/ b", false},
-                          Case{"https://a.com/\"; rm -rf ~", false}, Case{"https://a.com/`id`", false},
-                          Case{"https://a.com/\n", false}, Case{"https://a.com/'x'", false},
-                          Case{"https://a.com/\\x", false}, Case{"https://bücher.de", false},
-                          Case{"-https://a.com", false}}) {
+    struct Case {
+        const char* url;
+        bool openable;
+    };
+    for (const Case& c :
+         {Case{"https://example.com/tilepath", true}, Case{"http://example.com", true},
+          Case{"HTTPS://example.com/a?b=c#d", true}, Case{"https://", false}, Case{"https:///path", false},
+          Case{"ftp://example.com", false}, Case{"file:///etc/passwd", false},
+          Case{"javascript:alert(1)", false}, Case{"example.com", false}, Case{"", false},
+          Case{"https://a.com/ b", false}, Case{"https://a.com/\"; rm -rf ~", false},
+          Case{"https://a.com/`id`", false}, Case{"https://a.com/\n", false},
+          Case{"https://a.com/'x'", false}, Case{"https://a.com/\\x", false},
+          Case{"https://bücher.de", false}, Case{"-https://a.com", false}}) {
         EXPECT_EQ(IsOpenableUrl(c.url), c.openable) << c.url;
     }
 }

@@ -1,11 +1,10 @@
-#include "platform/services/MainThreadExecutor.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "platform/services/MainThreadExecutor.h"
 #include "platform/services/RecordingServices.h"
 
 namespace tp {

@@ -1,9 +1,9 @@
-#include "platform/services/RecordingServices.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <thread>
+
+#include "platform/services/RecordingServices.h"
 
 namespace tp {
 namespace {
@@ -37,17 +37,18 @@ TEST_F(RecordingServicesTest, RecordsCallsOfAllServicesInOneOrderedReadableList)
     s.shareSheet->Share({"Tilepath", "Tilepath", "Play it", ""}, nullptr);
     s.urlOpener->Open("https://example.com/tilepath");
     s.crashReporter->ReportException(std::runtime_error("save failed"));
-    EXPECT_EQ(s.recorder->Lines(), (std::vector<std::string>{
-        R"(vibration.Pop {})",
-        R"(analytics.LogEvent {"name":"shareClick","params":{}})",
-        R"(engineAnalytics.CustomEvent {"name":"LevelType4:0","data":{"time":42}})",
-        R"(engineAnalytics.LevelComplete {"levelIndex":7})",
-        R"(appEvents.LogPurchase {"amount":0.004,"currency":"USD"})",
-        R"(attribution.TrackEvent {"eventToken":"abc123"})",
-        R"(shareSheet.Share {"title":"Tilepath","subject":"Tilepath","text":"Play it","url":""})",
-        R"(urlOpener.Open {"url":"https://example.com/tilepath","accepted":true})",
-        R"(crashReporter.ReportException {"text":"save failed"})",
-    }));
+    EXPECT_EQ(s.recorder->Lines(),
+              (std::vector<std::string>{
+                  R"(vibration.Pop {})",
+                  R"(analytics.LogEvent {"name":"shareClick","params":{}})",
+                  R"(engineAnalytics.CustomEvent {"name":"LevelType4:0","data":{"time":42}})",
+                  R"(engineAnalytics.LevelComplete {"levelIndex":7})",
+                  R"(appEvents.LogPurchase {"amount":0.004,"currency":"USD"})",
+                  R"(attribution.TrackEvent {"eventToken":"abc123"})",
+                  R"(shareSheet.Share {"title":"Tilepath","subject":"Tilepath","text":"Play it","url":""})",
+                  R"(urlOpener.Open {"url":"https://example.com/tilepath","accepted":true})",
+                  R"(crashReporter.ReportException {"text":"save failed"})",
+              }));
     EXPECT_EQ(s.recorder->CallsOf("engineAnalytics").size(), 2u);
     s.recorder->Clear();
     EXPECT_TRUE(s.recorder->Calls().empty());
@@ -70,8 +71,9 @@ TEST_F(RecordingServicesTest, AttributionRecordsThatASecretWasGivenButNotTheSecr
     s.attribution->Start({"tilepathlocal", AttributionEnvironment::Production, true, "top-secret-value"});
     const auto calls = s.recorder->CallsOf("attribution");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].ToString(),
-              R"j(attribution.Start {"appToken":"tilepathlocal","environment":"production","suppressLogging":true,"appSecret":"(set)"})j");
+    EXPECT_EQ(
+        calls[0].ToString(),
+        R"j(attribution.Start {"appToken":"tilepathlocal","environment":"production","suppressLogging":true,"appSecret":"(set)"})j");
     EXPECT_EQ(Recording<RecordingAttribution>(s.attribution).LastConfig()->appSecret, "top-secret-value");
 }
 
@@ -82,7 +84,9 @@ TEST_F(RecordingServicesTest, AdEventsArriveOnAnotherThreadAndReachTheGameOnlyTh
     handlers.opened = Handler(log, "opened");
     handlers.closed = Handler(log, "closed");
     handlers.paid = [&](const AdValue& value) {
-        s.executor->Post([&log, value] { log.push_back("paid " + std::to_string(value.valueMicros) + " " + value.currencyCode); });
+        s.executor->Post([&log, value] {
+            log.push_back("paid " + std::to_string(value.valueMicros) + " " + value.currencyCode);
+        });
     };
     s.ads->SetHandlers(handlers);
     s.ads->Load("unit-1");
@@ -105,10 +109,10 @@ TEST_F(RecordingServicesTest, AdEventsArriveOnAnotherThreadAndReachTheGameOnlyTh
     EXPECT_EQ(log, (std::vector<std::string>{"loaded", "opened", "paid 7000 EUR", "closed"}));
     EXPECT_TRUE(arrivedOffMain);
     EXPECT_EQ(s.recorder->Lines(), (std::vector<std::string>{
-        R"(ads.SetHandlers {"handlers":["loaded","opened","closed","paid"]})",
-        R"(ads.Load {"adUnitId":"unit-1"})",
-        R"(ads.Show {})",
-    }));
+                                       R"(ads.SetHandlers {"handlers":["loaded","opened","closed","paid"]})",
+                                       R"(ads.Load {"adUnitId":"unit-1"})",
+                                       R"(ads.Show {})",
+                                   }));
 }
 
 TEST_F(RecordingServicesTest, ScriptedAdFailures) {
@@ -128,9 +132,13 @@ TEST_F(RecordingServicesTest, ScriptedAdFailures) {
         std::vector<std::string> log;
         RewardedAdHandlers handlers;
         handlers.loaded = [&] { services.executor->Post([&] { log.push_back("loaded"); }); };
-        handlers.failedToLoad = [&](const std::string& e) { services.executor->Post([&, e] { log.push_back("failedToLoad: " + e); }); };
+        handlers.failedToLoad = [&](const std::string& e) {
+            services.executor->Post([&, e] { log.push_back("failedToLoad: " + e); });
+        };
         handlers.opened = [&] { services.executor->Post([&] { log.push_back("opened"); }); };
-        handlers.failedToShow = [&](const std::string& e) { services.executor->Post([&, e] { log.push_back("failedToShow: " + e); }); };
+        handlers.failedToShow = [&](const std::string& e) {
+            services.executor->Post([&, e] { log.push_back("failedToShow: " + e); });
+        };
         services.ads->SetHandlers(handlers);
         fake.ScriptLoad(c.loadSucceeds);
         fake.ScriptShow(c.showSucceeds);
@@ -189,10 +197,12 @@ TEST_F(RecordingServicesTest, ConsentFlowIsScriptedAndDeliveredOffTheMainThread)
     EXPECT_TRUE(consent.DismissForm());
     EXPECT_TRUE(log.empty());
     s.executor->RunPending();
-    EXPECT_EQ(log, (std::vector<std::string>{"dismissed: no consent form loaded", "updated", "loaded", "dismissed"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"dismissed: no consent form loaded", "updated", "loaded",
+                                             "dismissed"}));
     EXPECT_TRUE(arrivedOffMain);
     EXPECT_EQ(s.consent->Status(), ConsentStatus::Obtained);
-    EXPECT_EQ(s.recorder->CallsOf("consent")[0].ToString(), R"(consent.RequestInfoUpdate {"tagForUnderAgeOfConsent":false})");
+    EXPECT_EQ(s.recorder->CallsOf("consent")[0].ToString(),
+              R"(consent.RequestInfoUpdate {"tagForUnderAgeOfConsent":false})");
 }
 
 TEST_F(RecordingServicesTest, MainThreadCallbacksComeThroughTheExecutor) {
@@ -200,9 +210,12 @@ TEST_F(RecordingServicesTest, MainThreadCallbacksComeThroughTheExecutor) {
     auto& appEvents = Recording<RecordingAppEvents>(s.appEvents);
     auto& share = Recording<RecordingShareSheet>(s.shareSheet);
     std::vector<std::string> log;
-    s.analytics->CheckDependencies([&](DependencyStatus st) { log.push_back(std::string("deps ") + DependencyStatusName(st)); });
+    s.analytics->CheckDependencies(
+        [&](DependencyStatus st) { log.push_back(std::string("deps ") + DependencyStatusName(st)); });
     s.appEvents->Init([&] { log.push_back("appEvents ready"); });
-    s.shareSheet->Share({"t", "s", "x", ""}, [&](ShareResult r, const std::string&) { log.push_back(std::string("share ") + ShareResultName(r)); });
+    s.shareSheet->Share({"t", "s", "x", ""}, [&](ShareResult r, const std::string&) {
+        log.push_back(std::string("share ") + ShareResultName(r));
+    });
     EXPECT_TRUE(share.IsOpen());
     EXPECT_TRUE(analytics.AnswerDependencies(DependencyStatus::Missing));
     EXPECT_TRUE(appEvents.FinishInit());

@@ -7,5 +7,8 @@
 namespace tp::cli {
 
 void RegisterPathCommand(CLI::App& app);
+void RegisterCipherCommands(CLI::App& app);  // encrypt, decrypt
+void RegisterLevelCommands(CLI::App& app);   // level, levels
+void RegisterRecordCommand(CLI::App& app);
 
 }  // namespace tp::cli

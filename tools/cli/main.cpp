@@ -7,6 +7,9 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     tp::cli::RegisterPathCommand(app);
+    tp::cli::RegisterCipherCommands(app);
+    tp::cli::RegisterLevelCommands(app);
+    tp::cli::RegisterRecordCommand(app);
 
     CLI11_PARSE(app, argc, argv);
     return 0;

@@ -41,6 +41,7 @@ public:
     void FindPath(int2 startPosition, int2 endPosition, std::vector<int2>& pathList,
                   std::span<const int2> unwalkableList, int2 gridSize);
 
+    // Estimate between two cells: 14 per diagonal step plus 10 per straight step (10 for one neighbour).
     static int32_t CalculateDistanceCost(int2 aPosition, int2 bPosistion);
     // Cell index of the open node with the lowest fCost; the earliest entry wins a tie. -1 for an empty list.
     static int32_t GetLowstCostFNodeIndex(std::span<const int32_t> openList,
@@ -48,15 +49,19 @@ public:
     // Appends endNode's point, then each predecessor's, up to and including the start node.
     static void CalculatePath(std::span<const PathNode> pathNodeArray, const PathNode& endNode,
                               std::vector<int2>& pathNeedAdd);
+    // 0 <= x < columns and 0 <= y < rows.
     static bool IsPositionInsideGrid(int2 position, int2 gridSize);
+    // Cell index, row-major, gridWidth = the grid's columns (the board's tileArr uses the same stride).
     static int32_t CalculateIndex(int32_t column, int32_t row, int32_t gridWidth) {
         return column + row * gridWidth;
     }
+    // Both sides at least 1 and at most MAX_GRID_CELLS cells in all.
     static bool IsGridUsable(int2 gridSize);
 
     void Dispose() {}
 
 private:
+    // One search at a time per instance (the game runs on one thread; each board keeps its own instance).
     // Scratch storage reused from call to call; its contents never outlive a call.
     std::vector<PathNode> nodes_;
     std::vector<int32_t> openList_;

@@ -49,7 +49,8 @@ public:
     }
 
 private:
-    std::vector<PathNode> nodes_;  // reused from call to call
+    // Reused from call to call: one search at a time per instance.
+    std::vector<PathNode> nodes_;
 };
 
 }  // namespace tp

@@ -33,6 +33,8 @@ MIN_FACES = 31
 # Faces are drawn for the largest tile on a 1080-pixel-wide phone screen: a 7-column board has
 # tiles of 178 design units (one unit per pixel there) and the face covers about 90 % of the tile.
 FACE_PX = 160
+# A face is drawn 100 design units wide in the tile template's 120-unit cell, inside the frame.
+FACE_UNITS = 100
 ZIP_TIME = (2024, 1, 1, 0, 0, 0)  # fixed, so that equal inputs give byte-identical archives
 FONT_FILE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 FONT_LICENCE = "/usr/share/doc/fonts-comfortaa/copyright"
@@ -200,7 +202,7 @@ def build_sets(sets, emoji, out, work, pool):
             entry = "faces/%s.png" % face
             names.append(entry)
             entries.append((entry, data))
-        listing = {"theme": tile_set["theme"], "faces": names}
+        listing = {"theme": tile_set["theme"], "faceUnits": FACE_UNITS, "faces": names}
         entries.insert(0, ("TileSet (%d)" % number, json.dumps(listing, indent=1).encode()))
         blob = SET_HEADER + zip_bytes(entries)
         write_atomic(os.path.join(out, "sets", "set%d" % number), blob)
@@ -409,7 +411,7 @@ def main():
         manifest = {
             "sprites": ui_manifest,
             "sounds": sound_manifest,
-            "music": music_entry,
+            "music": {"name": os.path.splitext(os.path.basename(music_entry))[0], "file": music_entry},
             "font": "font/Comfortaa-Bold.ttf",
         }
         entries = [("ui.json", json.dumps(manifest, indent=1).encode())]

@@ -9,6 +9,8 @@ void GameUI::Awake() {
     if (GameData::instance) GameData::instance->gameUI = this;
 }
 
+void GameUI::Start() {}
+
 void GameUI::InitTheGame() {
     if (tileContainer) tileContainer->gameObject()->SetActive(false);
     if (tileContainerClassic) tileContainerClassic->gameObject()->SetActive(false);

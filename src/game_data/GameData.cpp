@@ -34,6 +34,7 @@ void GameData::Awake() {
         return;
     }
     instance = this;
+    Helper::isPlayingShake = false;
     gameObject()->dontDestroyOnLoad = true;
     Log::SetEnabled(false);
     if (Services* s = engine().services(); s && s->vibration) s->vibration->Init();

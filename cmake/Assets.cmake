@@ -10,7 +10,8 @@ set(TILEPATH_CONTACT_SHEET ${TILEPATH_ASSET_WORK}/tile-sets.png)
 
 file(GLOB_RECURSE TILEPATH_ASSET_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/assets/ui/*
-    ${PROJECT_SOURCE_DIR}/assets/sounds/*)
+    ${PROJECT_SOURCE_DIR}/assets/sounds/*
+    ${PROJECT_SOURCE_DIR}/assets/credits/*)
 list(APPEND TILEPATH_ASSET_SOURCES
     ${PROJECT_SOURCE_DIR}/assets/tilesets.json
     ${PROJECT_SOURCE_DIR}/tools/assets/build_assets.py

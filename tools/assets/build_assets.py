@@ -115,7 +115,7 @@ class SystemIconSource:
         return text.replace("<svg ", '<svg fill="#FFFFFF" ', 1)
 
 
-def rasterise(svg_text, width, height, out_png, quantise=True):
+def rasterise(svg_text, width, height, out_png, quantise=True, quality="85-100"):
     """SVG -> PNG at the given size, then palette-quantised where that keeps the look."""
     with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as f:
         f.write(svg_text)
@@ -126,7 +126,7 @@ def rasterise(svg_text, width, height, out_png, quantise=True):
         os.unlink(svg_path)
     if quantise:
         # Quality floor 85: pngquant keeps the full-colour file when a palette would show.
-        result = subprocess.run(["pngquant", "--quality=85-100", "--speed", "1", "--strip", "--force",
+        result = subprocess.run(["pngquant", "--quality=" + quality, "--speed", "1", "--strip", "--force",
                                  "--skip-if-larger", "--output", out_png, "--", out_png],
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if result.returncode not in (0, 98, 99):  # 98: not smaller, 99: quality floor not met
@@ -182,7 +182,13 @@ def load_sets(emoji):
     return sets
 
 
+def read_credit(name):
+    with open(os.path.join(ROOT, "assets", "credits", name), "rb") as f:
+        return f.read()
+
+
 def build_sets(sets, emoji, out, work, pool):
+    emoji_licence = read_credit("fluent-emoji.LICENSE.txt")
     face_dir = os.path.join(work, "faces")
     os.makedirs(face_dir, exist_ok=True)
 
@@ -202,6 +208,7 @@ def build_sets(sets, emoji, out, work, pool):
             entry = "faces/%s.png" % face
             names.append(entry)
             entries.append((entry, data))
+        entries.append(("LICENSE-fluent-emoji.txt", emoji_licence))
         listing = {"theme": tile_set["theme"], "faceUnits": FACE_UNITS, "faces": names}
         entries.insert(0, ("TileSet (%d)" % number, json.dumps(listing, indent=1).encode()))
         blob = SET_HEADER + zip_bytes(entries)
@@ -233,7 +240,7 @@ def contact_sheet(sets, face_png, path):
     parts.append("</svg>")
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     temporary = path + ".tmp.png"
-    rasterise("".join(parts), width, height, temporary)
+    rasterise("".join(parts), width, height, temporary, quality="60-90")  # a picture for the README only
     os.replace(temporary, path)
     log("contact sheet %s (%d x %d)" % (os.path.relpath(path, ROOT) if path.startswith(ROOT) else path, width, height))
 
@@ -417,6 +424,8 @@ def main():
         entries = [("ui.json", json.dumps(manifest, indent=1).encode())]
         entries += ui_entries + sound_entries
         entries += [("font/Comfortaa-Bold.ttf", font), ("font/LICENSE-Comfortaa.txt", licence)]
+        entries += [("LICENSE-fluent-emoji.txt", read_credit("fluent-emoji.LICENSE.txt")),
+                    ("LICENSE-fluent-system-icons.txt", read_credit("fluent-system-icons.LICENSE.txt"))]
         blob = START_HEADER + zip_bytes(entries)
         write_atomic(os.path.join(out, "Videos", "tutorialVideo.mp4"), blob)
         log("start archive Videos/tutorialVideo.mp4 %.1f KB (%d sprites, %d sounds, font)"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -20,11 +21,74 @@ uint32_t Le32(const unsigned char* p) {
 }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
+// The first `count` packets of an Ogg stream, joined from the page segments; fewer when the data end.
+std::vector<std::string> FirstOggPackets(std::string_view bytes, size_t count) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::vector<std::string> packets;
+    std::string current;
+    size_t pos = 0;
+    while (packets.size() < count && pos + 27 <= bytes.size() && std::memcmp(data + pos, "OggS", 4) == 0) {
+        const size_t segments = data[pos + 26];
+        if (pos + 27 + segments > bytes.size()) break;
+        const unsigned char* table = data + pos + 27;
+        size_t body = pos + 27 + segments;
+        for (size_t i = 0; i < segments && packets.size() < count; ++i) {
+            if (body + table[i] > bytes.size()) return packets;
+            current.append(bytes.substr(body, table[i]));
+            body += table[i];
+            if (table[i] < 255) packets.push_back(std::move(current)), current.clear();
+        }
+        size_t total = 0;
+        for (size_t i = 0; i < segments; ++i) total += table[i];
+        pos += 27 + segments + total;
+    }
+    return packets;
+}
+
+// stb_vorbis trusts the lengths in the comment header and loops over them byte by byte, so a
+// hostile stream claiming a four-gigabyte vendor text would hang it: check them against the packet.
+bool OggCommentHeaderSane(std::string_view bytes) {
+    auto packets = FirstOggPackets(bytes, 2);
+    if (packets.size() < 2) return false;
+    const std::string& comment = packets[1];
+    if (comment.size() < 7 + 4 || comment.compare(0, 7, "\x03vorbis") != 0) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(comment.data());
+    size_t pos = 7;
+    auto take32 = [&](uint32_t& value) {
+        if (pos + 4 > comment.size()) return false;
+        value = Le32(p + pos);
+        pos += 4;
+        return true;
+    };
+    uint32_t length = 0, entries = 0;
+    if (!take32(length) || length > comment.size() - pos) return false;
+    pos += length;
+    if (!take32(entries) || entries > (comment.size() - pos) / 4) return false;
+    for (uint32_t i = 0; i < entries; ++i) {
+        if (!take32(length) || length > comment.size() - pos) return false;
+        pos += length;
+    }
+    return true;
+}
+
 AudioClipPtr DecodeOgg(std::string_view bytes, const std::string& name) {
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
+    if (!OggCommentHeaderSane(bytes)) {
+        Log::Warning("sound " + name + ": damaged Ogg Vorbis headers");
+        return nullptr;
+    }
+    // The decoder works inside a buffer of ours: its own heap use leaks on some error paths, and
+    // a buffer also caps what a hostile stream can make it allocate.
     int error = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                static_cast<int>(bytes.size()), &error, nullptr);
+    stb_vorbis* vorbis = nullptr;
+    std::vector<char> arena;
+    for (size_t arenaSize : {size_t(512) << 10, size_t(8) << 20}) {
+        arena.assign(arenaSize, 0);
+        stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &error, &alloc);
+        if (vorbis || error != VORBIS_outofmem) break;
+    }
     if (!vorbis) {
         Log::Warning("sound " + name + ": not a readable Ogg Vorbis stream (error " + std::to_string(error) + ")");
         return nullptr;

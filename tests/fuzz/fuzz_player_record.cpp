@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "game_data/Crypt.h"
 #include "game_data/PlayerData.h"
 #include "game_data/PlayerRecordStore.h"
@@ -25,22 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again || tp::PlayerDocument::Write(*again) != written) std::abort();
     }
 
-    // Through the store: the text as the preferences entry, enciphered and raw.
-    static const std::string folder = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("tilepath-fuzz-record-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }();
+    // Through the store: the text as the preferences entry, enciphered and raw. The data folder does
+    // not exist, so keeping an unreadable text aside fails fast instead of flushing files to disk.
+    static const std::string folder = (std::filesystem::temp_directory_path() / "tilepath-fuzz-no-such-folder" / "x").string();
     for (const std::string& stored : {tp::Crypt::Encrypt(input), std::string(input)}) {
         tp::MemoryPreferences prefs;
         prefs.SetString("sav", stored);
-        std::filesystem::remove(folder + "/sav");
         tp::PlayerRecordStore store(prefs, folder);
         const tp::PlayerData loaded = store.Load();
         if (store.lastSource() == tp::PlayerRecordStore::Source::Preferences) {
-            store.Save(loaded);
+            // Stored back as a save stores it (without the file's disk flush), it loads again with
+            // the same progress and one more start.
+            prefs.SetString("sav", tp::Crypt::Encrypt(tp::PlayerDocument::Write(loaded)));
             tp::PlayerRecordStore reopened(prefs, folder);
-            if (tp::PlayerDocument::Write(reopened.Load()).empty()) std::abort();
+            const tp::PlayerData again = reopened.Load();
+            if (reopened.lastSource() != tp::PlayerRecordStore::Source::Preferences || again.lv() != loaded.lv() ||
+                again.openCnt != loaded.openCnt + 1)
+                std::abort();
         }
     }
     return 0;

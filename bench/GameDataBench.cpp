@@ -1,10 +1,9 @@
 // Game data at start-up and when a catalogue grows far past its end.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "game_data/GeneratorTables.h"
 #include "game_data/LevelCatalogue.h"
@@ -18,7 +17,8 @@ namespace {
 
 std::string BenchFolder() {
     static const std::string folder = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("tilepath-bench-gamedata-" + std::to_string(::getpid()));
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("tilepath-bench-gamedata-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir.string();
     }();

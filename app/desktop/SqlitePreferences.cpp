@@ -10,14 +10,18 @@ namespace {
 // Owns one prepared statement.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
+    Statement(sqlite3* db, const char* sql) {
+        ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK;
+    }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     bool ok() const { return ok_; }
     sqlite3_stmt* get() { return stmt_; }
     void BindText(int index, const std::string& text) {
-        if (ok_) ok_ = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        if (ok_)
+            ok_ = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                    SQLITE_TRANSIENT) == SQLITE_OK;
     }
 
 private:
@@ -25,7 +29,9 @@ private:
     bool ok_ = false;
 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 }  // namespace
 
 SqlitePreferences::SqlitePreferences(const std::string& persistentDataPath) {
@@ -37,8 +43,9 @@ SqlitePreferences::~SqlitePreferences() {
 }
 
 bool SqlitePreferences::Open(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
         FallBackToMemory("cannot open " + path);
         return false;
     }
@@ -82,8 +89,10 @@ bool SqlitePreferences::Write(const std::string& key, const std::string* text, c
     Statement s(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
     s.BindText(1, key);
     if (s.ok()) {
-        if (text) s.BindText(2, *text);
-        else sqlite3_bind_double(s.get(), 2, static_cast<double>(*number));
+        if (text)
+            s.BindText(2, *text);
+        else
+            sqlite3_bind_double(s.get(), 2, static_cast<double>(*number));
     }
     if (s.ok() && sqlite3_step(s.get()) == SQLITE_DONE && Exec(db_, "COMMIT")) return true;
     Log::Error(std::string("preferences: writing \"") + key + "\" failed (" + sqlite3_errmsg(db_) + ")");

@@ -46,7 +46,9 @@ std::optional<CipherKey> CipherKey::FromText(std::string_view key, std::string_v
 
 namespace Crypt {
 
-std::string Encrypt(std::string_view text) { return Encrypt(text, CipherKey::FromBuild()); }
+std::string Encrypt(std::string_view text) {
+    return Encrypt(text, CipherKey::FromBuild());
+}
 
 std::string Encrypt(std::string_view text, const CipherKey& key) {
     if (text.empty()) return {};
@@ -83,8 +85,8 @@ std::optional<std::string> Decrypt(std::string_view cryptText, const CipherKey& 
         const char c = cryptText[i];
         const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                               c == '+' || c == '/';
-        const bool padding = c == '=' && i + 2 >= cryptText.size() &&
-                             (i + 1 == cryptText.size() || cryptText[i + 1] == '=');
+        const bool padding =
+            c == '=' && i + 2 >= cryptText.size() && (i + 1 == cryptText.size() || cryptText[i + 1] == '=');
         if (!alphabet && !padding) {
             SetError(error, "not Base64: unexpected character");
             return std::nullopt;
@@ -92,7 +94,8 @@ std::optional<std::string> Decrypt(std::string_view cryptText, const CipherKey& 
     }
     std::vector<unsigned char> cipher(cryptText.size() / 4 * 3);
     size_t n = 0;
-    if (mbedtls_base64_decode(cipher.data(), cipher.size(), &n, reinterpret_cast<const unsigned char*>(cryptText.data()),
+    if (mbedtls_base64_decode(cipher.data(), cipher.size(), &n,
+                              reinterpret_cast<const unsigned char*>(cryptText.data()),
                               cryptText.size()) != 0) {
         SetError(error, "not Base64");
         return std::nullopt;

@@ -30,7 +30,8 @@ std::string Encrypt(std::string_view text, const CipherKey& key);
 // characters. nullopt (with a reason in *error when given) when the text is not Base64 or the byte
 // count is not a multiple of 16. A wrong key is not detected: it yields other bytes.
 std::optional<std::string> Decrypt(std::string_view cryptText, std::string* error = nullptr);
-std::optional<std::string> Decrypt(std::string_view cryptText, const CipherKey& key, std::string* error = nullptr);
+std::optional<std::string> Decrypt(std::string_view cryptText, const CipherKey& key,
+                                   std::string* error = nullptr);
 
 // The text without the NUL characters at its end.
 std::string_view StripTrailingNul(std::string_view text);

@@ -11,8 +11,8 @@
 namespace tp {
 
 struct GeneratorTables {
-    std::vector<LevelType> levelTypes;     // Link layouts; entry min(a, count - 1) is taken
-    std::vector<Movement> movements;       // Link
+    std::vector<LevelType> levelTypes;  // Link layouts; entry min(a, count - 1) is taken
+    std::vector<Movement> movements;    // Link
     std::vector<Movement> movementsClassic;
 
     // Reads {"levelTypes": [..], "movements": [..], "movementsClassic": [..]}. nullopt when the text is

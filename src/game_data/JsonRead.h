@@ -5,12 +5,11 @@
 
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace tp::json_read {
 
@@ -58,8 +57,10 @@ public:
     void OptInt(const char* key, std::optional<int32_t>& out) {
         if (const Json* v = Find(key)) {
             int32_t value = 0;
-            if (AsInt32(*v, value)) out = value;
-            else ok_ = false;
+            if (AsInt32(*v, value))
+                out = value;
+            else
+                ok_ = false;
         }
     }
     void UInt32(const char* key, uint32_t& out) {
@@ -73,20 +74,26 @@ public:
             }
             if (value >= 0 && value <= static_cast<int64_t>(std::numeric_limits<uint32_t>::max()))
                 out = static_cast<uint32_t>(value);
-            else ok_ = false;
+            else
+                ok_ = false;
         }
     }
     void Bool(const char* key, bool& out) {
         if (const Json* v = Find(key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else ok_ = false;
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                ok_ = false;
         }
     }
     void NullableString(const char* key, std::optional<std::string>& out) {
         if (const Json* v = Find(key)) {
-            if (v->is_null()) out.reset();
-            else if (v->is_string()) out = v->get<std::string>();
-            else ok_ = false;
+            if (v->is_null())
+                out.reset();
+            else if (v->is_string())
+                out = v->get<std::string>();
+            else
+                ok_ = false;
         }
     }
     void NullableIntList(const char* key, std::optional<std::vector<int32_t>>& out) {

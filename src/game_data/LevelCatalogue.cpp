@@ -62,15 +62,18 @@ LevelUnitData GenerateEntry(const std::vector<LevelUnitData>& built, int32_t i, 
         const int32_t lo = m <= 9 ? 0 : m - 9;
         const int32_t a = Random::Range(lo, m);
         const int32_t last = static_cast<int32_t>(tables.levelTypes.size()) - 1;
-        e.levelType = last < 0 ? LevelType::LevelType1 : tables.levelTypes[static_cast<size_t>(std::min(a, last))];
+        e.levelType =
+            last < 0 ? LevelType::LevelType1 : tables.levelTypes[static_cast<size_t>(std::min(a, last))];
         const auto& moves = tables.movements;
         const int32_t k = Random::Range(0, static_cast<int32_t>(moves.size()));
         e.movement(moves.empty() ? 0 : static_cast<int32_t>(moves[static_cast<size_t>(k)]));
     }
 
     const int32_t x = Random::Range(0, 101);
-    if (x >= 80 && x <= 89) e.bombCnt(1);
-    else if (x >= 90) e.bombCnt(2);
+    if (x >= 80 && x <= 89)
+        e.bombCnt(1);
+    else if (x >= 90)
+        e.bombCnt(2);
 
     if (pool.empty()) {
         const int32_t previous = i > 0 ? built[static_cast<size_t>(i - 1)].assetType : 11;
@@ -148,7 +151,8 @@ std::string LevelCatalogue::FilePath(GameMode mode, const std::string& persisten
 }
 
 std::string_view LevelCatalogue::BuiltInText(GameMode mode) {
-    return mode == GameMode::Classic ? BuiltInLevels::ClassicCatalogueText() : BuiltInLevels::LinkCatalogueText();
+    return mode == GameMode::Classic ? BuiltInLevels::ClassicCatalogueText()
+                                     : BuiltInLevels::LinkCatalogueText();
 }
 
 std::optional<LevelData> LevelCatalogue::ReadDocument(std::string_view cipherText) {

@@ -60,7 +60,9 @@ public:
 
     LevelData& Of(GameMode mode) { return mode == GameMode::Classic ? levelDataClassic : levelData; }
     // Helper.CurrentLevelData: the catalogue array of the mode.
-    std::optional<std::vector<LevelUnitData>>& CurrentLevelData(GameMode mode) { return Of(mode).levelDataArr; }
+    std::optional<std::vector<LevelUnitData>>& CurrentLevelData(GameMode mode) {
+        return Of(mode).levelDataArr;
+    }
 
     // The file of a mode in the persistent data folder ("/logo.png" for Link, "/logo2.png" for Classic).
     static std::string FilePath(GameMode mode, const std::string& persistentDataPath);

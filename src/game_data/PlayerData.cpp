@@ -26,7 +26,8 @@ Json IntListToJson(const std::optional<std::vector<int32_t>>& list) {
     return Json(*list);
 }
 
-void ReadTileList(json_read::ObjectReader& r, const char* key, std::optional<std::vector<TileDataForSave>>& out) {
+void ReadTileList(json_read::ObjectReader& r, const char* key,
+                  std::optional<std::vector<TileDataForSave>>& out) {
     const Json* v = r.Find(key);
     if (!v) return;
     if (v->is_null()) {

@@ -6,8 +6,11 @@
 
 namespace tp {
 
-PlayerRecordStore::PlayerRecordStore(Preferences& preferences, std::string persistentDataPath, ErrorReporter reportError)
-    : preferences_(preferences), persistentDataPath_(std::move(persistentDataPath)), reportError_(std::move(reportError)) {}
+PlayerRecordStore::PlayerRecordStore(Preferences& preferences, std::string persistentDataPath,
+                                     ErrorReporter reportError)
+    : preferences_(preferences),
+      persistentDataPath_(std::move(persistentDataPath)),
+      reportError_(std::move(reportError)) {}
 
 PlayerRecordStore::Read PlayerRecordStore::TryRead(const std::string& text, PlayerData& out) const {
     if (text.empty()) return Read::Empty;
@@ -28,7 +31,8 @@ void PlayerRecordStore::KeepAside(const char* name, const std::string& text) con
         if (!existing || *existing == text) break;
         path = base + "." + std::to_string(k);
     }
-    if (!Files::WriteAtomic(path, text)) Report("could not keep the unreadable player record aside at " + path);
+    if (!Files::WriteAtomic(path, text))
+        Report("could not keep the unreadable player record aside at " + path);
 }
 
 void PlayerRecordStore::Report(const std::string& message) const {
@@ -56,9 +60,9 @@ PlayerData PlayerRecordStore::Load() {
     }
     if (fromPrefs == Read::Unreadable) KeepAside(kUnreadablePreferencesName, prefsText);
     if (fromPrefs == Read::Unreadable || fromFile == Read::Unreadable) {
-        const char* from = lastSource_ == Source::File ? "loaded the file copy"
-                                                       : "started a fresh record";
-        Log::Warning(std::string("player record: ") + (fromPrefs == Read::Unreadable ? "preferences entry" : "file") +
+        const char* from = lastSource_ == Source::File ? "loaded the file copy" : "started a fresh record";
+        Log::Warning(std::string("player record: ") +
+                     (fromPrefs == Read::Unreadable ? "preferences entry" : "file") +
                      (fromPrefs == Read::Unreadable && fromFile == Read::Unreadable ? " and file" : "") +
                      " unreadable, kept aside; " + from);
     }

@@ -24,7 +24,8 @@ public:
     // Where the record came from on the last Load.
     enum class Source { Preferences, File, Fresh };
 
-    PlayerRecordStore(Preferences& preferences, std::string persistentDataPath, ErrorReporter reportError = {});
+    PlayerRecordStore(Preferences& preferences, std::string persistentDataPath,
+                      ErrorReporter reportError = {});
 
     // Helper.GetPlayerSaveDataPath: persistent data path + "/sav".
     std::string SavePath() const { return persistentDataPath_ + kFileName; }

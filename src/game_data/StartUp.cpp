@@ -6,12 +6,14 @@ namespace tp {
 
 void LoadCatalogues(LevelCatalogue& catalogue, const std::optional<std::string>& persistentDataPath) {
     for (GameMode mode : {GameMode::Classic, GameMode::Link}) {
-        const std::string file = persistentDataPath ? LevelCatalogue::FilePath(mode, *persistentDataPath) : std::string();
+        const std::string file =
+            persistentDataPath ? LevelCatalogue::FilePath(mode, *persistentDataPath) : std::string();
         catalogue.Load(mode, file, LevelCatalogue::BuiltInText(mode));
     }
 }
 
-StartUpData LoadAtStartUp(const std::string& persistentDataPath, Preferences& preferences, const ErrorReporter& reportError) {
+StartUpData LoadAtStartUp(const std::string& persistentDataPath, Preferences& preferences,
+                          const ErrorReporter& reportError) {
     StartUpData data;
     LoadCatalogues(data.catalogue, persistentDataPath);
     data.playerData = PlayerRecordStore(preferences, persistentDataPath, reportError).Load();

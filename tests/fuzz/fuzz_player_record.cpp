@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Through the store: the text as the preferences entry, enciphered and raw. The data folder does
     // not exist, so keeping an unreadable text aside fails fast instead of flushing files to disk.
-    static const std::string folder = (std::filesystem::temp_directory_path() / "tilepath-fuzz-no-such-folder" / "x").string();
+    static const std::string folder =
+        (std::filesystem::temp_directory_path() / "tilepath-fuzz-no-such-folder" / "x").string();
     for (const std::string& stored : {tp::Crypt::Encrypt(input), std::string(input)}) {
         tp::MemoryPreferences prefs;
         prefs.SetString("sav", stored);
@@ -37,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             prefs.SetString("sav", tp::Crypt::Encrypt(tp::PlayerDocument::Write(loaded)));
             tp::PlayerRecordStore reopened(prefs, folder);
             const tp::PlayerData again = reopened.Load();
-            if (reopened.lastSource() != tp::PlayerRecordStore::Source::Preferences || again.lv() != loaded.lv() ||
-                again.openCnt != loaded.openCnt + 1)
+            if (reopened.lastSource() != tp::PlayerRecordStore::Source::Preferences ||
+                again.lv() != loaded.lv() || again.openCnt != loaded.openCnt + 1)
                 std::abort();
         }
     }

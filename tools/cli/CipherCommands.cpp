@@ -25,7 +25,8 @@ std::string ReadStdin() {
 
 void RegisterCipherCommands(CLI::App& app) {
     auto encryptOptions = std::make_shared<DataOptions>();
-    CLI::App* encrypt = app.add_subcommand("encrypt", "Encipher stdin with the build's key; Base64 to stdout");
+    CLI::App* encrypt =
+        app.add_subcommand("encrypt", "Encipher stdin with the build's key; Base64 to stdout");
     encryptOptions->AddTo(*encrypt);
     encrypt->callback([encryptOptions] {
         Guarded("encrypt", [&] {
@@ -36,7 +37,8 @@ void RegisterCipherCommands(CLI::App& app) {
 
     auto decryptOptions = std::make_shared<DataOptions>();
     auto keepPadding = std::make_shared<bool>(false);
-    CLI::App* decrypt = app.add_subcommand("decrypt", "Decipher Base64 on stdin with the build's key; text to stdout");
+    CLI::App* decrypt =
+        app.add_subcommand("decrypt", "Decipher Base64 on stdin with the build's key; text to stdout");
     decryptOptions->AddTo(*decrypt);
     decrypt->add_flag("--keep-padding", *keepPadding, "Keep the NUL characters of the cipher's zero padding");
     decrypt->callback([decryptOptions, keepPadding] {
@@ -49,7 +51,8 @@ void RegisterCipherCommands(CLI::App& app) {
             std::string error;
             auto plain = Crypt::Decrypt(input, &error);
             if (!plain) Fail("decrypt", "input is not an enciphered text: " + error);
-            const std::string_view out = *keepPadding ? std::string_view(*plain) : Crypt::StripTrailingNul(*plain);
+            const std::string_view out =
+                *keepPadding ? std::string_view(*plain) : Crypt::StripTrailingNul(*plain);
             std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
             std::cout.flush();
         });

@@ -2,14 +2,13 @@
 // preferences store lives too) and --seed, and the helpers that act on them.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "SqlitePreferences.h"
 #include "platform/Random.h"
@@ -22,7 +21,8 @@ struct DataOptions {
     std::optional<uint64_t> seed;
 
     void AddTo(CLI::App& command, bool dataDirRequired = false) {
-        auto* opt = command.add_option("--data-dir", dataDir, "Persistent data folder (catalogue files, player record, preferences)");
+        auto* opt = command.add_option(
+            "--data-dir", dataDir, "Persistent data folder (catalogue files, player record, preferences)");
         if (dataDirRequired) opt->required();
         command.add_option("--seed", seed, "Seed of the random draws (unseeded when absent)");
     }
@@ -40,7 +40,8 @@ inline void Prepare(const std::string& command, const DataOptions& o) {
     if (!o.dataDir) return;
     std::error_code ec;
     const std::filesystem::path dir(*o.dataDir);
-    if (!std::filesystem::is_directory(dir, ec)) Fail(command, "data folder \"" + *o.dataDir + "\" is not a folder");
+    if (!std::filesystem::is_directory(dir, ec))
+        Fail(command, "data folder \"" + *o.dataDir + "\" is not a folder");
     std::filesystem::directory_iterator probe(dir, ec);  // can it be read?
     if (ec) Fail(command, "data folder \"" + *o.dataDir + "\" cannot be read: " + ec.message());
 }

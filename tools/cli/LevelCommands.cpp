@@ -39,9 +39,11 @@ void AddMode(CLI::App& command, LevelOptions& o) {
 void PrintLevels(const std::string& command, const LevelOptions& o) {
     Prepare(command, o.data);
     if (o.from < 0 || o.to < o.from)
-        Fail(command, "levels must satisfy 0 <= from <= to (got " + std::to_string(o.from) + " to " + std::to_string(o.to) + ")");
+        Fail(command, "levels must satisfy 0 <= from <= to (got " + std::to_string(o.from) + " to " +
+                          std::to_string(o.to) + ")");
     if (o.to > LevelCatalogue::kMaxLevelNumber)
-        Fail(command, "level " + std::to_string(o.to) + " is beyond the last level " + std::to_string(LevelCatalogue::kMaxLevelNumber));
+        Fail(command, "level " + std::to_string(o.to) + " is beyond the last level " +
+                          std::to_string(LevelCatalogue::kMaxLevelNumber));
 
     // The game's start-up: both catalogues, then the player record (for its tile-set pool).
     LevelCatalogue catalogue;
@@ -77,7 +79,8 @@ void RegisterLevelCommands(CLI::App& app) {
     });
 
     auto range = std::make_shared<LevelOptions>();
-    CLI::App* many = app.add_subcommand("levels", "Print the records of levels A to B, one JSON object a line");
+    CLI::App* many =
+        app.add_subcommand("levels", "Print the records of levels A to B, one JSON object a line");
     AddMode(*many, *range);
     many->add_option("--from", range->from, "First level number")->required();
     many->add_option("--to", range->to, "Last level number")->required();

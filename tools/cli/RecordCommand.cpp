@@ -14,7 +14,8 @@ namespace tp::cli {
 
 void RegisterRecordCommand(CLI::App& app) {
     auto options = std::make_shared<DataOptions>();
-    CLI::App* record = app.add_subcommand("record", "Print the player record as the game loads it, without saving");
+    CLI::App* record =
+        app.add_subcommand("record", "Print the player record as the game loads it, without saving");
     options->AddTo(*record, /*dataDirRequired=*/true);
     record->callback([options] {
         Guarded("record", [&] {

@@ -33,11 +33,21 @@ void EmitFunction(std::ostream& out, const char* name, std::string_view text) {
         out << "        \"";
         for (char c : text.substr(i, kChunk)) {
             switch (c) {
-                case '"': out << "\\\""; break;
-                case '\\': out << "\\\\"; break;
-                case '\n': out << "\\n"; break;
-                case '\r': out << "\\r"; break;
-                case '\t': out << "\\t"; break;
+                case '"':
+                    out << "\\\"";
+                    break;
+                case '\\':
+                    out << "\\\\";
+                    break;
+                case '\n':
+                    out << "\\n";
+                    break;
+                case '\r':
+                    out << "\\r";
+                    break;
+                case '\t':
+                    out << "\\t";
+                    break;
                 default:
                     if (static_cast<unsigned char>(c) < 0x20) {
                         char buf[8];
@@ -61,7 +71,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string link, classic, tables;
-    for (auto [path, text] : {std::pair{argv[2], &link}, std::pair{argv[3], &classic}, std::pair{argv[4], &tables}}) {
+    for (auto [path, text] :
+         {std::pair{argv[2], &link}, std::pair{argv[3], &classic}, std::pair{argv[4], &tables}}) {
         if (!ReadFile(path, *text)) {
             std::cerr << "tilepath-encipher: cannot read " << path << "\n";
             return 1;

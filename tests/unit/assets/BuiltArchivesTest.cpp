@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/assets/Decode.h"
 #include "platform/assets/StartArchive.h"
 #include "platform/assets/TileSetArchive.h"
 
@@ -97,6 +98,28 @@ TEST_F(BuiltArchivesTest, StartArchiveHoldsEverySoundTheGamePlaysAndTheInterface
     ASSERT_TRUE(font.has_value());
     ASSERT_GE(font->size(), 4u);
     EXPECT_EQ(font->substr(0, 4), std::string("\x00\x01\x00\x00", 4));  // TrueType outlines
+}
+
+TEST_F(BuiltArchivesTest, OggWhoseHeaderLengthsLieIsRefusedAtOnce) {
+    // A real effect with its comment header's vendor length (or comment count) raised far past
+    // the packet: the decoder would read byte by byte for billions of bytes.
+    auto start = StartArchive::Open(TILEPATH_ASSET_DIR);
+    ASSERT_NE(start, nullptr);
+    auto ogg = start->Files().Read("sounds/buttonClick.ogg");
+    ASSERT_TRUE(ogg.has_value());
+    ASSERT_NE(DecodeSound(*ogg, "intact"), nullptr);
+    size_t header = ogg->find("\x03vorbis");
+    ASSERT_NE(header, std::string::npos);
+    const size_t vendorLength = static_cast<unsigned char>((*ogg)[header + 7]) |
+                                static_cast<unsigned char>((*ogg)[header + 8]) << 8;
+    for (size_t field : {header + 7 + 3, header + 7 + 4 + vendorLength + 3}) {  // vendor length, comment count
+        std::string hostile = *ogg;
+        hostile[field] = static_cast<char>(0x7F);
+        Log::SetSink({});
+        Log::SetEnabled(false);
+        EXPECT_EQ(DecodeSound(hostile, "hostile"), nullptr);
+        Log::SetEnabled(true);
+    }
 }
 
 }  // namespace

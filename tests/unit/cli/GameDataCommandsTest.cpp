@@ -1,7 +1,6 @@
 // tilepath-cli's game-data subcommands, run as the built binary (the CMake build puts it in
 // tools/ beside tests/; TILEPATH_CLI overrides the path).
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +24,8 @@ namespace fs = std::filesystem;
 
 std::string CliPath() {
     if (const char* p = std::getenv("TILEPATH_CLI")) return p;
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tilepath-cli").string();
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "tilepath-cli")
+        .string();
 }
 
 std::string Slurp(const fs::path& p) {
@@ -48,7 +48,8 @@ protected:
 
     void SetUp() override {
         static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() / ("tilepath-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        dir = fs::temp_directory_path() /
+              ("tilepath-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(dir);
         dataDir = dir / "data";
         fs::create_directories(dataDir);
@@ -125,11 +126,13 @@ TEST_F(CliTest, LevelsGrowTheCatalogueReproduciblyWithASeed) {
 }
 
 TEST_F(CliTest, LevelsUseTheDataFoldersCatalogueAndPool) {
-    std::ofstream(dataDir / "logo.png") << Crypt::Encrypt(R"({"levelDataArr":[{},{"assetType":9,"bombCnt":2}]})");
+    std::ofstream(dataDir / "logo.png")
+        << Crypt::Encrypt(R"({"levelDataArr":[{},{"assetType":9,"bombCnt":2}]})");
     const Result one = Run("level --mode link --level 1 " + Data());
     ASSERT_EQ(one.code, 0) << one.err;
-    EXPECT_EQ(one.out, R"({"levelType":0,"assetType":9,"movement":0,"bombCnt":2,"maxAssetType":30,"column":6,"row":6})"
-                       "\n");
+    EXPECT_EQ(one.out,
+              R"({"levelType":0,"assetType":9,"movement":0,"bombCnt":2,"maxAssetType":30,"column":6,"row":6})"
+              "\n");
     // The player record's pool holds only set 3: the first generated level takes it.
     MemoryPreferences unused;
     PlayerData p = PlayerData::Fresh();

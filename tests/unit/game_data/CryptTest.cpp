@@ -11,13 +11,15 @@ namespace {
 
 std::string Unhex(std::string_view hex) {
     std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
     return out;
 }
 
 TEST(Crypt, IsStandardAes128CbcWithBase64) {
     // The first two blocks of the CBC-AES128 example of NIST SP 800-38A.
-    const auto key = *CipherKey::FromText(Unhex("2b7e151628aed2a6abf7158809cf4f3c"), Unhex("000102030405060708090a0b0c0d0e0f"));
+    const auto key = *CipherKey::FromText(Unhex("2b7e151628aed2a6abf7158809cf4f3c"),
+                                          Unhex("000102030405060708090a0b0c0d0e0f"));
     const std::string plain = Unhex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
     const std::string cipherText = Crypt::Encrypt(plain, key);
     const auto decoded = Crypt::Decrypt(cipherText, key);
@@ -103,7 +105,8 @@ TEST(Crypt, DocumentsOfEveryLengthRoundTripThroughTheReader) {
             doc = length == 2 ? "{}" : "{" + std::string(length - 2, ' ') + "}";
         } else {
             const size_t fill = length - head.size() - 1;
-            doc = fill < 7 ? head + std::string(fill, ' ') + "}" : head + R"(,"x":")" + std::string(fill - 7, 'a') + "\"}";
+            doc = fill < 7 ? head + std::string(fill, ' ') + "}"
+                           : head + R"(,"x":")" + std::string(fill - 7, 'a') + "\"}";
         }
         ASSERT_EQ(doc.size(), length);
         const auto plain = Crypt::Decrypt(Crypt::Encrypt(doc));

@@ -18,14 +18,17 @@ using Pool = std::optional<std::vector<int32_t>>;
 
 GeneratorTables Tables() {
     GeneratorTables t;
-    t.levelTypes = {LevelType::LevelType1, LevelType::LevelType2, LevelType::LevelType3, LevelType::LevelType4,
-                    LevelType::LevelType5, LevelType::LevelType6, LevelType::LevelType7};
+    t.levelTypes = {LevelType::LevelType1, LevelType::LevelType2, LevelType::LevelType3,
+                    LevelType::LevelType4, LevelType::LevelType5, LevelType::LevelType6,
+                    LevelType::LevelType7};
     t.movements = {Movement::no, Movement::left, Movement::down};
     t.movementsClassic = {Movement::up, Movement::random};
     return t;
 }
 
-std::string Enciphered(const std::string& json) { return Crypt::Encrypt(json); }
+std::string Enciphered(const std::string& json) {
+    return Crypt::Encrypt(json);
+}
 
 // ---- Loading ---------------------------------------------------------------------------------
 
@@ -68,7 +71,8 @@ TEST_F(CatalogueLoading, AnUnreadableFileLeavesTheCatalogueAndDoesNotTryTheBuilt
         "garbage that is not base64",
         Enciphered("not json at all"),
         Enciphered(R"({"levelDataArr":[{"assetType":"one"}]})"),
-        Crypt::Encrypt(R"({"levelDataArr":[]})", *CipherKey::FromText("0123456789abcdef", "fedcba9876543210")),
+        Crypt::Encrypt(R"({"levelDataArr":[]})",
+                       *CipherKey::FromText("0123456789abcdef", "fedcba9876543210")),
     };
     for (const auto& text : unreadable) {
         LevelCatalogue fresh;
@@ -77,7 +81,8 @@ TEST_F(CatalogueLoading, AnUnreadableFileLeavesTheCatalogueAndDoesNotTryTheBuilt
         EXPECT_FALSE(fresh.levelData.levelDataArr);  // null at start-up
     }
     // A catalogue already loaded keeps its value.
-    ASSERT_EQ(catalogue.Load(GameMode::Link, File() + ".none", builtIn), LevelCatalogue::LoadResult::FromBuiltIn);
+    ASSERT_EQ(catalogue.Load(GameMode::Link, File() + ".none", builtIn),
+              LevelCatalogue::LoadResult::FromBuiltIn);
     folder.Write("logo.png", "garbage");
     catalogue.Load(GameMode::Link, File(), builtIn);
     ASSERT_TRUE(catalogue.levelData.levelDataArr);
@@ -135,7 +140,8 @@ TEST(CatalogueLookup, NegativeAndHugeLevelNumbersReadAsTheEmptyRecord) {
     Catalogue c(std::vector<LevelUnitData>(3));
     Pool pool;
     EXPECT_EQ(LevelCatalogue::Lookup(c, GameMode::Link, -1, Tables(), pool), LevelUnitData{});
-    EXPECT_EQ(LevelCatalogue::Lookup(c, GameMode::Link, LevelCatalogue::kMaxLevelNumber + 1, Tables(), pool), LevelUnitData{});
+    EXPECT_EQ(LevelCatalogue::Lookup(c, GameMode::Link, LevelCatalogue::kMaxLevelNumber + 1, Tables(), pool),
+              LevelUnitData{});
     EXPECT_EQ(c->size(), 3u);
 }
 
@@ -175,7 +181,8 @@ TEST(CatalogueLookup, LinkLayoutIndexFollowsTheLevelWithinItsFifteen) {
     }
     // m = 14 draws from 5 to 13: with 7 layouts most land on the clamped last one.
     int clamped = 0;
-    for (int32_t i = 14; i <= 15 * 40; i += 15) clamped += (*c)[static_cast<size_t>(i)].levelType == LevelType::LevelType7;
+    for (int32_t i = 14; i <= 15 * 40; i += 15)
+        clamped += (*c)[static_cast<size_t>(i)].levelType == LevelType::LevelType7;
     EXPECT_GT(clamped, 20);
 }
 

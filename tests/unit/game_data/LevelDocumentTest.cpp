@@ -8,7 +8,8 @@ namespace tp {
 namespace {
 
 TEST(LevelDocument, MissingKeysKeepTheirDefaults) {
-    const auto doc = LevelDocument::Parse(R"({"levelDataArr":[{"levelType":0,"assetType":0},{"levelType":3,"assetType":12}]})");
+    const auto doc = LevelDocument::Parse(
+        R"({"levelDataArr":[{"levelType":0,"assetType":0},{"levelType":3,"assetType":12}]})");
     ASSERT_TRUE(doc && doc->levelDataArr);
     ASSERT_EQ(doc->levelDataArr->size(), 2u);
     const LevelUnitData& r = (*doc->levelDataArr)[1];
@@ -36,7 +37,9 @@ TEST(LevelDocument, PresentKeysArePresentValuesWhateverTheOrder) {
 }
 
 TEST(LevelDocument, TrailingNulsEndTheInputAndUnknownKeysAreIgnored) {
-    const std::string text = R"({"levelDataArr":[{"assetType":4,"movementV":3,"extra":{"a":[1,2]}}],"other":true})" + std::string(15, '\0');
+    const std::string text =
+        R"({"levelDataArr":[{"assetType":4,"movementV":3,"extra":{"a":[1,2]}}],"other":true})" +
+        std::string(15, '\0');
     const auto doc = LevelDocument::Parse(text);
     ASSERT_TRUE(doc && doc->levelDataArr);
     EXPECT_EQ(doc->levelDataArr->front().assetType, 4);
@@ -116,8 +119,9 @@ TEST(LevelDocument, DescribeLevelShowsAllSevenKeysThroughTheAccessors) {
     LevelUnitData r;
     r.assetType = 5;
     r.row(9);
-    EXPECT_EQ(LevelDocument::DescribeLevel(r),
-              R"({"levelType":0,"assetType":5,"movement":0,"bombCnt":0,"maxAssetType":30,"column":6,"row":9})");
+    EXPECT_EQ(
+        LevelDocument::DescribeLevel(r),
+        R"({"levelType":0,"assetType":5,"movement":0,"bombCnt":0,"maxAssetType":30,"column":6,"row":9})");
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game_data/PlayerData.h"
 
@@ -29,22 +28,53 @@ TEST(PlayerData, FreshRecordIsWhatANewInstallStartsWith) {
     EXPECT_FALSE(p.tileDataList);
     EXPECT_FALSE(p.appVersion);
     EXPECT_EQ(p.openCnt, 0u);
-    for (const char* a : {"lv", "lvC", "shuffle", "hint", "switchSet"}) EXPECT_FALSE(PlayerDocument::HasValue(p, a));
+    for (const char* a : {"lv", "lvC", "shuffle", "hint", "switchSet"})
+        EXPECT_FALSE(PlayerDocument::HasValue(p, a));
 }
 
 TEST(PlayerDocument, KeysInTheStoredOrderWithTheOptionalValuesAlwaysWritten) {
     const Json doc = Json::parse(PlayerDocument::Write(PlayerData::Fresh()));
     std::vector<std::string> keys;
     for (const auto& item : doc.items()) keys.push_back(item.key());
-    const std::vector<std::string> expected = {
-        "currentLvTileCnt", "currentLvTileCntClassic", "currentLvTimeClassic", "currentLvStar",
-        "currentLvStarClassic", "currentBombCardCnt", "currentBombCardCntClassic", "tileMoveDirection",
-        "tileMoveDirectionClassic", "choiseSet", "choiseSetClassc", "tileDataList", "tileDataListClassic",
-        "isSoundOn", "isMusicOn", "isShakeOn", "switchSetPoolList", "randomSetPoolList", "appVersion",
-        "goldenFinger", "isClickHint", "isClickHintClassic", "isClickShuffle", "isClickShuffleClassic",
-        "isClickSwitch", "isClickSwitchClassic", "isClickTile", "isClickMahjong", "isSubmitRate", "isShareClick",
-        "isRegisterIOSNotification", "isRequestTracking", "isShowBanner", "openCnt",
-        "lv", "lvC", "shuffle", "hint", "switchSet"};
+    const std::vector<std::string> expected = {"currentLvTileCnt",
+                                               "currentLvTileCntClassic",
+                                               "currentLvTimeClassic",
+                                               "currentLvStar",
+                                               "currentLvStarClassic",
+                                               "currentBombCardCnt",
+                                               "currentBombCardCntClassic",
+                                               "tileMoveDirection",
+                                               "tileMoveDirectionClassic",
+                                               "choiseSet",
+                                               "choiseSetClassc",
+                                               "tileDataList",
+                                               "tileDataListClassic",
+                                               "isSoundOn",
+                                               "isMusicOn",
+                                               "isShakeOn",
+                                               "switchSetPoolList",
+                                               "randomSetPoolList",
+                                               "appVersion",
+                                               "goldenFinger",
+                                               "isClickHint",
+                                               "isClickHintClassic",
+                                               "isClickShuffle",
+                                               "isClickShuffleClassic",
+                                               "isClickSwitch",
+                                               "isClickSwitchClassic",
+                                               "isClickTile",
+                                               "isClickMahjong",
+                                               "isSubmitRate",
+                                               "isShareClick",
+                                               "isRegisterIOSNotification",
+                                               "isRequestTracking",
+                                               "isShowBanner",
+                                               "openCnt",
+                                               "lv",
+                                               "lvC",
+                                               "shuffle",
+                                               "hint",
+                                               "switchSet"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(doc["lv"], 1);
     EXPECT_EQ(doc["hint"], 15);
@@ -78,7 +108,8 @@ TEST(PlayerDocument, EveryFieldRoundTrips) {
     p.goldenFinger = -12;
     p.isClickHint = p.isClickHintClassic = p.isClickShuffle = p.isClickShuffleClassic = true;
     p.isClickSwitch = p.isClickSwitchClassic = p.isClickTile = p.isClickMahjong = true;
-    p.isSubmitRate = p.isShareClick = p.isRegisterIOSNotification = p.isRequestTracking = p.isShowBanner = true;
+    p.isSubmitRate = p.isShareClick = p.isRegisterIOSNotification = p.isRequestTracking = p.isShowBanner =
+        true;
     p.openCnt = 4000000000u;
     p.lv(250);
     p.lvC(99999);
@@ -93,7 +124,8 @@ TEST(PlayerDocument, EveryFieldRoundTrips) {
 TEST(PlayerDocument, ASavedRecordCarriesTheDefaultsAsPresentValues) {
     const auto back = PlayerDocument::Parse(PlayerDocument::Write(PlayerData::Fresh()));
     ASSERT_TRUE(back);
-    for (const char* a : {"lv", "lvC", "shuffle", "hint", "switchSet"}) EXPECT_TRUE(PlayerDocument::HasValue(*back, a)) << a;
+    for (const char* a : {"lv", "lvC", "shuffle", "hint", "switchSet"})
+        EXPECT_TRUE(PlayerDocument::HasValue(*back, a)) << a;
     EXPECT_EQ(back->hint(), 15);
 }
 
@@ -115,7 +147,8 @@ TEST(PlayerDocument, MissingKeysReadZeroFalseNullOrTheAccessorDefault) {
 }
 
 TEST(PlayerDocument, TrailingNulsAndUnknownKeysAreAccepted) {
-    const auto p = PlayerDocument::Parse(std::string(R"({"lvV":3,"lvC":4,"futureFlag":[1,{"a":2}]})") + std::string(9, '\0'));
+    const auto p = PlayerDocument::Parse(std::string(R"({"lvV":3,"lvC":4,"futureFlag":[1,{"a":2}]})") +
+                                         std::string(9, '\0'));
     ASSERT_TRUE(p);
     EXPECT_EQ(p->lv(), 1);  // the private name is no key
     EXPECT_EQ(p->lvC(), 4);
@@ -147,7 +180,8 @@ TEST(PlayerDocument, WrongTypesMakeTheDocumentUnreadable) {
 }
 
 TEST(PlayerDocument, NullListsAndStringAreReadable) {
-    const auto p = PlayerDocument::Parse(R"({"switchSetPoolList":null,"appVersion":null,"tileDataList":null,"tileDataListClassic":[{"type":2}]})");
+    const auto p = PlayerDocument::Parse(
+        R"({"switchSetPoolList":null,"appVersion":null,"tileDataList":null,"tileDataListClassic":[{"type":2}]})");
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->switchSetPoolList);
     ASSERT_TRUE(p->tileDataListClassic);

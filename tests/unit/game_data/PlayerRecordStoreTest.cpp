@@ -39,7 +39,8 @@ protected:
         Log::SetSink({});
     }
     PlayerRecordStore Store() {
-        return PlayerRecordStore(prefs, folder.path(), [this](const std::string& m) { reports.push_back(m); });
+        return PlayerRecordStore(prefs, folder.path(),
+                                 [this](const std::string& m) { reports.push_back(m); });
     }
     static PlayerData Progress(int level) {
         PlayerData p = PlayerData::Fresh();
@@ -92,7 +93,8 @@ TEST_F(RecordStore, OnlyTheFileLeftIsRead) {
 TEST_F(RecordStore, UnreadablePreferencesEntryFallsBackToTheFileAndIsKeptAside) {
     auto store = Store();
     store.Save(Progress(41));
-    const std::string corrupt[] = {"!!not base64!!", Crypt::Encrypt("{\"lv\":"), Crypt::Encrypt("{\"lv\":\"x\"}")};
+    const std::string corrupt[] = {"!!not base64!!", Crypt::Encrypt("{\"lv\":"),
+                                   Crypt::Encrypt("{\"lv\":\"x\"}")};
     for (const auto& text : corrupt) {
         logLines.clear();
         prefs.SetString("sav", text);
@@ -213,7 +215,8 @@ TEST_F(RecordStore, BothLocationsFailingKeepsThePreviousRecordOnDisk) {
 
 TEST_F(RecordStore, AMissingFolderIsReportedNotFatal) {
     MemoryPreferences memory;
-    PlayerRecordStore store(memory, folder / "no/such/folder", [this](const std::string& m) { reports.push_back(m); });
+    PlayerRecordStore store(memory, folder / "no/such/folder",
+                            [this](const std::string& m) { reports.push_back(m); });
     EXPECT_FALSE(store.Save(Progress(3)));
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(store.Load().lv(), 3);  // from the preferences entry

@@ -54,7 +54,7 @@ TEST(SqlitePreferences, ACorruptDatabaseIsLeftAloneAndTheRunWorksInMemory) {
         SqlitePreferences prefs(folder.path());
         EXPECT_FALSE(prefs.isPersistent());
         EXPECT_FALSE(prefs.SetString("sav", "abc"));  // not durable
-        EXPECT_EQ(prefs.GetString("sav"), "abc");   // but seen for the run
+        EXPECT_EQ(prefs.GetString("sav"), "abc");     // but seen for the run
         EXPECT_FALSE(lines.empty());
     }
     Log::SetSink({});

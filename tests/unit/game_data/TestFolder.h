@@ -1,12 +1,12 @@
 // A fresh temporary folder per test, removed afterwards.
 #pragma once
 
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace tp::test {
 

@@ -21,9 +21,7 @@ std::string OnePixelPng(uint8_t shade) {
     std::string out;
     uint8_t rgba[4] = {shade, shade, shade, 255};
     stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
-        },
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
         &out, 1, 1, 4, rgba, 4);
     return out;
 }
@@ -41,8 +39,7 @@ void WriteTileSet(const std::filesystem::path& assets, int number, int faces) {
     list += "]}";
     entries.push_back({"TileSet (" + std::to_string(number) + ")", list});
     std::filesystem::create_directories(assets / "sets");
-    test::WriteFileBytes(assets / "sets" / ("set" + std::to_string(number)),
-                         "HEADER" + test::MakeZip(scratch.Path(), entries));
+    test::WriteFileBytes(assets / "sets" / ("set" + std::to_string(number)), "HEADER" + test::MakeZip(scratch.Path(), entries));
 }
 
 class GameDataTest : public ::testing::Test {
@@ -89,8 +86,8 @@ TEST_F(GameDataTest, WakesAsTheOneInstanceWithAFreshRecord) {
 
 TEST_F(GameDataTest, SoundCoolDownDropsASecondSoundInTheSameWindow) {
     gd->PlaySound("tileClick", -1, true);
-    gd->PlaySound("hint", -1, true);     // dropped: a sound started less than 0.01 s ago
-    gd->PlaySound("hint", 0.4f, false);  // without cool-down it always plays
+    gd->PlaySound("hint", -1, true);    // dropped: a sound started less than 0.01 s ago
+    gd->PlaySound("hint", 0.4f, false); // without cool-down it always plays
     EXPECT_EQ(h.SoundNames(), (std::vector<std::string>{"tileClick", "hint"}));
     EXPECT_FLOAT_EQ(h.sounds()[0].volume, 0.8f);  // -1: the source's own volume
     EXPECT_FLOAT_EQ(h.sounds()[1].volume, 0.4f);
@@ -139,8 +136,7 @@ TEST_F(GameDataTest, FromLevel21TheFacesAreDealtInARandomOrder) {
     std::vector<std::string> names;
     for (auto& s : set->tileSpArr) names.push_back(s->name);
     std::vector<std::string> sorted = names;
-    std::sort(sorted.begin(), sorted.end(),
-              [](auto& a, auto& b) { return std::stoi(a.substr(1)) < std::stoi(b.substr(1)); });
+    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return std::stoi(a.substr(1)) < std::stoi(b.substr(1)); });
     EXPECT_NE(names, sorted);  // 31 faces in archive order by chance: practically never
     EXPECT_EQ(sorted.front(), "f0.png");
 }

@@ -1,0 +1,81 @@
+// The level clock, the short input pause, the pause button and the prop buttons' cool-down.
+#include <algorithm>
+#include <string>
+
+#include "board/TileContainer.h"
+#include "game_data/GameData.h"
+#include "game_data/Helper.h"
+#include "platform/render/Renderers.h"
+#include "screens/GameUI.h"
+
+namespace tp {
+
+namespace {
+
+// One step per second of game time: show the time, check for time up, count down.
+Routine LevelClock(BoardController* self) {
+    GameData* gd = GameData::instance;
+    for (bool first = true;; first = false) {
+        if (!gd) co_return;
+        if (!first) {
+            gd->currentLevelTime -= 1;
+            self->levelCompleteTimer += 1;
+        }
+        if (self->gameUI && self->gameUI->timeTx)
+            self->gameUI->timeTx->text = BoardController::FormatTime(gd->currentLevelTime);
+        if (gd->currentLevelTime <= 0 && gd->currentGameState == GameState::normal) {
+            gd->currentGameState = GameState::pause;
+            Ref<BoardController> board = self->RefTo(self);
+            Helper::DW(0.5f, [board] {
+                if (BoardController* b = board.get()) {
+                    b->StopBomb();
+                    b->OpenPopUp(PopUpType::timeUp);
+                }
+            });
+            self->StopTimeCountDown();  // ends this routine at its next wait
+            co_return;
+        }
+        co_await WaitForSeconds(1.0f);
+    }
+}
+
+}  // namespace
+
+std::string BoardController::FormatTime(int32_t seconds) {
+    int32_t t = std::clamp(seconds, 0, 999);
+    auto two = [](int32_t v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); };
+    return two(t / 60) + ":" + two(t % 60);
+}
+
+void BoardController::StartTimeCountDown() {
+    StopTimeCountDown();
+    if (GameData* gd = GameData::instance) {
+        gd->StartBGM();
+        if (gd->currentLvIndex > 4) timeCountDownHandle = StartRoutine(LevelClock(this));
+    }
+}
+
+void BoardController::StopTimeCountDown() {
+    if (GameData* gd = GameData::instance) gd->PauseBGM();
+    timeCountDownHandle.Stop();
+}
+
+void BoardController::PauseForWhile(float pauseTime) {
+    GameData* gd = GameData::instance;
+    if (!gd) return;
+    gd->currentGameState = GameState::pause;
+    pauseEndHandle.Stop();
+    Ref<BoardController> board = RefTo(this);
+    pauseEndHandle = Helper::DW(pauseTime, [board] {
+        if (GameData::instance) GameData::instance->currentGameState = GameState::normal;
+        if (BoardController* b = board.get()) b->pauseEndHandle = {};
+    });
+}
+
+void BoardController::PauseBtnClick() {}
+
+void BoardController::TimeBtnClick() {}
+
+void BoardController::CooldownBtns(float countDownTime) { (void)countDownTime; }
+
+}  // namespace tp

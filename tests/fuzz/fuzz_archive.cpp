@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         archive->Read("no such entry");
     }
     for (int number : {1, 2}) {
-        if (auto set = tp::TileSetArchive::FromArchive(tp::Archive::OpenMemory(bytes, offset, "fuzz"), number)) {
+        if (auto set =
+                tp::TileSetArchive::FromArchive(tp::Archive::OpenMemory(bytes, offset, "fuzz"), number)) {
             set->Theme();
             set->LoadFaces();
         }

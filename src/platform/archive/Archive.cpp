@@ -55,7 +55,8 @@ std::unique_ptr<Archive> Archive::Open(const std::string& path, uint64_t byteOff
     return std::unique_ptr<Archive>(new Archive(handle, path, nullptr));
 }
 
-std::unique_ptr<Archive> Archive::OpenMemory(std::string bytes, uint64_t byteOffset, const std::string& label) {
+std::unique_ptr<Archive> Archive::OpenMemory(std::string bytes, uint64_t byteOffset,
+                                             const std::string& label) {
     if (byteOffset >= bytes.size()) {  // no zip data at all (libzip would take that for an empty archive)
         Log::Warning("archive " + label + ": no data after its header");
         return nullptr;
@@ -98,12 +99,14 @@ std::optional<std::string> Archive::Read(const std::string& name) const {
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(handle_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+    if (zip_stat_index(handle_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE)) {
         Log::Warning("archive " + label_ + ": cannot stat " + name + " (" + zip_strerror(handle_) + ")");
         return std::nullopt;
     }
     if (stat.size > kMaxEntryBytes) {
-        Log::Warning("archive " + label_ + ": entry " + name + " too large (" + std::to_string(stat.size) + " bytes)");
+        Log::Warning("archive " + label_ + ": entry " + name + " too large (" + std::to_string(stat.size) +
+                     " bytes)");
         return std::nullopt;
     }
     zip_file_t* file = zip_fopen_index(handle_, static_cast<zip_uint64_t>(index), 0);

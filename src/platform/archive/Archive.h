@@ -22,7 +22,8 @@ public:
     // Opens the zip data that start at byteOffset of the file at path.
     static std::unique_ptr<Archive> Open(const std::string& path, uint64_t byteOffset);
     // The same over bytes held in memory (a copy is kept); label names it in log lines.
-    static std::unique_ptr<Archive> OpenMemory(std::string bytes, uint64_t byteOffset, const std::string& label = "memory");
+    static std::unique_ptr<Archive> OpenMemory(std::string bytes, uint64_t byteOffset,
+                                               const std::string& label = "memory");
 
     ~Archive();
     Archive(const Archive&) = delete;

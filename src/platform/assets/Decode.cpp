@@ -19,7 +19,9 @@ namespace {
 uint32_t Le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Le16(const unsigned char* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 // The first `count` packets of an Ogg stream, joined from the page segments; fewer when the data end.
 std::vector<std::string> FirstOggPackets(std::string_view bytes, size_t count) {
@@ -90,7 +92,8 @@ AudioClipPtr DecodeOgg(std::string_view bytes, const std::string& name) {
         if (vorbis || error != VORBIS_outofmem) break;
     }
     if (!vorbis) {
-        Log::Warning("sound " + name + ": not a readable Ogg Vorbis stream (error " + std::to_string(error) + ")");
+        Log::Warning("sound " + name + ": not a readable Ogg Vorbis stream (error " + std::to_string(error) +
+                     ")");
         return nullptr;
     }
     stb_vorbis_info info = stb_vorbis_get_info(vorbis);
@@ -98,18 +101,22 @@ AudioClipPtr DecodeOgg(std::string_view bytes, const std::string& name) {
     clip->name = name;
     clip->channels = info.channels;
     clip->sampleRate = static_cast<int>(info.sample_rate);
-    bool ok = info.channels >= 1 && info.channels <= 8 && info.sample_rate >= 1000 && info.sample_rate <= 192000;
-    const size_t limit = ok ? static_cast<size_t>(kMaxSoundSeconds * static_cast<float>(info.sample_rate)) * info.channels : 0;
+    bool ok =
+        info.channels >= 1 && info.channels <= 8 && info.sample_rate >= 1000 && info.sample_rate <= 192000;
+    const size_t limit =
+        ok ? static_cast<size_t>(kMaxSoundSeconds * static_cast<float>(info.sample_rate)) * info.channels : 0;
     float buffer[4096];
     while (ok) {
         int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, buffer, 4096);
         if (frames <= 0) break;
-        clip->samples.insert(clip->samples.end(), buffer, buffer + static_cast<size_t>(frames) * info.channels);
+        clip->samples.insert(clip->samples.end(), buffer,
+                             buffer + static_cast<size_t>(frames) * info.channels);
         if (clip->samples.size() > limit) ok = false;
     }
     int streamError = stb_vorbis_get_error(vorbis);
     stb_vorbis_close(vorbis);
-    if (!ok || clip->samples.empty() || (streamError != VORBIS__no_error && streamError != VORBIS_need_more_data)) {
+    if (!ok || clip->samples.empty() ||
+        (streamError != VORBIS__no_error && streamError != VORBIS_need_more_data)) {
         Log::Warning("sound " + name + ": damaged or unsupported Ogg Vorbis data");
         return nullptr;
     }
@@ -136,7 +143,8 @@ AudioClipPtr DecodeWav(std::string_view bytes, const std::string& name) {
             channels = Le16(body + 2);
             rate = static_cast<int>(Le32(body + 4));
             bits = Le16(body + 14);
-            if (format == 0xFFFE && chunkSize >= 40 && available >= 40) format = Le16(body + 24);  // extensible
+            if (format == 0xFFFE && chunkSize >= 40 && available >= 40)
+                format = Le16(body + 24);  // extensible
         } else if (std::memcmp(data + pos, "data", 4) == 0) {
             pcm = body;
             pcmSize = chunkSize <= available ? chunkSize : available;  // a cut-off file keeps what is there
@@ -146,14 +154,16 @@ AudioClipPtr DecodeWav(std::string_view bytes, const std::string& name) {
         pos += 8 + size_t(chunkSize) + (chunkSize & 1);
     }
     if (!pcm) return fail("no format or data chunk");
-    if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000) return fail("unsupported channel count or rate");
+    if (channels < 1 || channels > 8 || rate < 1000 || rate > 192000)
+        return fail("unsupported channel count or rate");
     const bool isFloat = format == 3 && bits == 32;
     const bool isPcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (!isFloat && !isPcm) return fail("unsupported sample format");
     const size_t bytesPerSample = static_cast<size_t>(bits / 8);
     const size_t count = pcmSize / bytesPerSample / channels * channels;
     if (count == 0) return fail("no samples");
-    if (count / channels > static_cast<size_t>(kMaxSoundSeconds * static_cast<float>(rate))) return fail("too long");
+    if (count / channels > static_cast<size_t>(kMaxSoundSeconds * static_cast<float>(rate)))
+        return fail("too long");
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->channels = channels;
@@ -213,7 +223,8 @@ std::shared_ptr<const Texture> DecodeImage(std::string_view bytes, const std::st
 
 AudioClipPtr DecodeSound(std::string_view bytes, const std::string& name) {
     if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") return DecodeOgg(bytes, name);
-    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE") return DecodeWav(bytes, name);
+    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE")
+        return DecodeWav(bytes, name);
     Log::Warning("sound " + name + ": neither Ogg Vorbis nor WAV");
     return nullptr;
 }

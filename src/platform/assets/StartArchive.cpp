@@ -15,7 +15,9 @@ bool FiniteNumber(const nlohmann::json& value) {
 
 }  // namespace
 
-std::string StartArchive::PathFor(const std::string& assetPath) { return assetPath + "/Videos/tutorialVideo.mp4"; }
+std::string StartArchive::PathFor(const std::string& assetPath) {
+    return assetPath + "/Videos/tutorialVideo.mp4";
+}
 
 std::unique_ptr<StartArchive> StartArchive::Open(const std::string& assetPath) {
     return FromArchive(Archive::Open(PathFor(assetPath), kByteOffset));
@@ -61,7 +63,8 @@ bool StartArchive::ReadManifest() {
     }
     if (json.contains("music") && json["music"].is_object()) {
         const auto& music = json["music"];
-        if (music.contains("name") && music["name"].is_string() && music.contains("file") && music["file"].is_string()) {
+        if (music.contains("name") && music["name"].is_string() && music.contains("file") &&
+            music["file"].is_string()) {
             musicName_ = music["name"].get<std::string>();
             sounds_[musicName_] = music["file"].get<std::string>();
         }

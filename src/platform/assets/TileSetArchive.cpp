@@ -26,7 +26,9 @@ std::unique_ptr<TileSetArchive> TileSetArchive::FromArchive(std::unique_ptr<Arch
     return std::unique_ptr<TileSetArchive>(new TileSetArchive(std::move(archive), number));
 }
 
-std::string TileSetArchive::ListingName() const { return "TileSet (" + std::to_string(number_) + ")"; }
+std::string TileSetArchive::ListingName() const {
+    return "TileSet (" + std::to_string(number_) + ")";
+}
 
 std::optional<TileSetArchive::Listing> TileSetArchive::ReadListing() const {
     auto text = archive_->Read(ListingName());

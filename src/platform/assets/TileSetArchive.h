@@ -39,7 +39,8 @@ public:
     std::optional<std::vector<SpritePtr>> LoadFaces() const;
 
 private:
-    TileSetArchive(std::unique_ptr<Archive> archive, int number) : archive_(std::move(archive)), number_(number) {}
+    TileSetArchive(std::unique_ptr<Archive> archive, int number)
+        : archive_(std::move(archive)), number_(number) {}
     struct Listing {
         std::string theme;
         float faceUnits = 100.0f;

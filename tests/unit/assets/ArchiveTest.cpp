@@ -27,7 +27,8 @@ protected:
             state = state * 1103515245u + 12345u;
             text.push_back(static_cast<char>('a' + (state >> 16) % 26));
         }
-        zip = MakeZip(folder.Path(), {{"listing.json", "[\"a\",\"b\"]"}, {"faces/a.bin", text}, {"stored.bin", text, true}});
+        zip = MakeZip(folder.Path(),
+                      {{"listing.json", "[\"a\",\"b\"]"}, {"faces/a.bin", text}, {"stored.bin", text, true}});
         ASSERT_FALSE(zip.empty());
     }
     void TearDown() override { Log::SetSink({}); }

@@ -56,7 +56,8 @@ TEST_F(BuiltArchivesTest, EveryTileSetListsAtLeast31FacesAndEachDecodes) {
             EXPECT_GE(face->texture->width, 128);
             // Something is drawn: not every pixel transparent.
             bool drawn = false;
-            for (size_t i = 3; i < face->texture->rgba.size() && !drawn; i += 4) drawn = face->texture->rgba[i] > 0;
+            for (size_t i = 3; i < face->texture->rgba.size() && !drawn; i += 4)
+                drawn = face->texture->rgba[i] > 0;
             EXPECT_TRUE(drawn) << face->name;
         }
     }
@@ -65,8 +66,8 @@ TEST_F(BuiltArchivesTest, EveryTileSetListsAtLeast31FacesAndEachDecodes) {
 TEST_F(BuiltArchivesTest, StartArchiveHoldsEverySoundTheGamePlaysAndTheInterfaceArt) {
     auto start = StartArchive::Open(TILEPATH_ASSET_DIR);
     ASSERT_NE(start, nullptr);
-    for (const char* name : {"buttonClick", "tileClick", "tileClear", "tileShake", "shuffle", "hint", "switchSet",
-                             "scored", "win", "lose"}) {
+    for (const char* name : {"buttonClick", "tileClick", "tileClear", "tileShake", "shuffle", "hint",
+                             "switchSet", "scored", "win", "lose"}) {
         SCOPED_TRACE(name);
         auto clip = start->Sound(name);
         ASSERT_NE(clip, nullptr);
@@ -86,9 +87,10 @@ TEST_F(BuiltArchivesTest, StartArchiveHoldsEverySoundTheGamePlaysAndTheInterface
         EXPECT_GT(sprite->pixelsPerUnit, 0.0f);
         sprites.insert(name);
     }
-    for (const char* needed : {"tilePlate", "tileFrame", "tileSelect", "bomb", "bombBarBack", "bombBarFill", "star",
-                               "hand", "buttonGreen", "panel", "white", "iconShuffle", "iconHint", "iconSwitchSet",
-                               "iconPause", "iconHome", "iconSound", "iconMusic", "iconVibration"})
+    for (const char* needed :
+         {"tilePlate", "tileFrame", "tileSelect", "bomb", "bombBarBack", "bombBarFill", "star", "hand",
+          "buttonGreen", "panel", "white", "iconShuffle", "iconHint", "iconSwitchSet", "iconPause",
+          "iconHome", "iconSound", "iconMusic", "iconVibration"})
         EXPECT_TRUE(sprites.count(needed)) << needed;
     auto panel = start->Sprite("panel");
     ASSERT_NE(panel, nullptr);
@@ -110,9 +112,10 @@ TEST_F(BuiltArchivesTest, OggWhoseHeaderLengthsLieIsRefusedAtOnce) {
     ASSERT_NE(DecodeSound(*ogg, "intact"), nullptr);
     size_t header = ogg->find("\x03vorbis");
     ASSERT_NE(header, std::string::npos);
-    const size_t vendorLength = static_cast<unsigned char>((*ogg)[header + 7]) |
-                                static_cast<unsigned char>((*ogg)[header + 8]) << 8;
-    for (size_t field : {header + 7 + 3, header + 7 + 4 + vendorLength + 3}) {  // vendor length, comment count
+    const size_t vendorLength =
+        static_cast<unsigned char>((*ogg)[header + 7]) | static_cast<unsigned char>((*ogg)[header + 8]) << 8;
+    for (size_t field :
+         {header + 7 + 3, header + 7 + 4 + vendorLength + 3}) {  // vendor length, comment count
         std::string hostile = *ogg;
         hostile[field] = static_cast<char>(0x7F);
         Log::SetSink({});

@@ -21,19 +21,20 @@ using test::ZipEntry;
 // A 2 x 1 RGBA PNG.
 std::string TinyPng() {
     static const unsigned char bytes[] = {
-        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
-        0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xF4, 0x22, 0x7F,
-        0x8A, 0x00, 0x00, 0x00, 0x0E, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0xCF, 0xC0, 0x00,
-        0x42, 0x0D, 0x00, 0x0F, 0x7A, 0x03, 0x7E, 0x6A, 0x81, 0x31, 0xE1, 0x00, 0x00, 0x00, 0x00, 0x49,
-        0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
+        0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xF4,
+        0x22, 0x7F, 0x8A, 0x00, 0x00, 0x00, 0x0E, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8,
+        0xCF, 0xC0, 0x00, 0x42, 0x0D, 0x00, 0x0F, 0x7A, 0x03, 0x7E, 0x6A, 0x81, 0x31, 0xE1, 0x00,
+        0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 // A one-sample 16-bit WAV at 44100 Hz (value 0.5).
 std::string TinyWav() {
-    const unsigned char bytes[] = {'R', 'I', 'F', 'F', 38, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                   16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0,
-                                   'd', 'a', 't', 'a', 2, 0, 0, 0, 0x00, 0x40};
+    const unsigned char bytes[] = {'R',  'I',  'F', 'F', 38,   0,    0, 0, 'W',  'A', 'V', 'E',
+                                   'f',  'm',  't', ' ', 16,   0,    0, 0, 1,    0,   1,   0,
+                                   0x44, 0xAC, 0,   0,   0x88, 0x58, 1, 0, 2,    0,   16,  0,
+                                   'd',  'a',  't', 'a', 2,    0,    0, 0, 0x00, 0x40};
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
@@ -47,10 +48,12 @@ protected:
     void TearDown() override { Log::SetSink({}); }
 
     void WriteSet(int number, const std::vector<ZipEntry>& entries) {
-        WriteFileBytes(folder.Path() / "sets" / ("set" + std::to_string(number)), "TPSET\x01" + MakeZip(folder.Path(), entries));
+        WriteFileBytes(folder.Path() / "sets" / ("set" + std::to_string(number)),
+                       "TPSET\x01" + MakeZip(folder.Path(), entries));
     }
     void WriteStart(const std::vector<ZipEntry>& entries) {
-        WriteFileBytes(folder.Path() / "Videos" / "tutorialVideo.mp4", "TP" + MakeZip(folder.Path(), entries));
+        WriteFileBytes(folder.Path() / "Videos" / "tutorialVideo.mp4",
+                       "TP" + MakeZip(folder.Path(), entries));
     }
     std::string Assets() const { return folder.Path().string(); }
 
@@ -59,9 +62,12 @@ protected:
 };
 
 TEST_F(GameArchivesTest, TileSetFacesComeInListingOrderSizedByFaceUnits) {
-    WriteSet(3, {{"faces/b.png", TinyPng(), true},
-                 {"faces/a.png", TinyPng(), true},
-                 {"TileSet (3)", R"({"theme": "Sweets", "faceUnits": 4, "faces": ["faces/a.png", "faces/b.png", "faces/a.png"]})"}});
+    WriteSet(
+        3,
+        {{"faces/b.png", TinyPng(), true},
+         {"faces/a.png", TinyPng(), true},
+         {"TileSet (3)",
+          R"({"theme": "Sweets", "faceUnits": 4, "faces": ["faces/a.png", "faces/b.png", "faces/a.png"]})"}});
     auto set = TileSetArchive::Open(Assets(), 3);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->ListingName(), "TileSet (3)");
@@ -96,9 +102,12 @@ TEST_F(GameArchivesTest, BadListingsOrFacesLoadNoSet) {
         {"listing of another set", {{"TileSet (2)", R"({"faces": []})"}}},
         {"listing not JSON", {{"TileSet (1)", "faces: a, b"}}},
         {"faces not a list", {{"TileSet (1)", R"({"faces": "faces/a.png"})"}}},
-        {"a face not a name", {{"TileSet (1)", R"({"faces": ["faces/a.png", 7]})"}, {"faces/a.png", TinyPng()}}},
-        {"a face missing", {{"TileSet (1)", R"({"faces": ["faces/a.png", "faces/z.png"]})"}, {"faces/a.png", TinyPng()}}},
-        {"a face not a picture", {{"TileSet (1)", R"({"faces": ["faces/a.png"]})"}, {"faces/a.png", "not a png"}}},
+        {"a face not a name",
+         {{"TileSet (1)", R"({"faces": ["faces/a.png", 7]})"}, {"faces/a.png", TinyPng()}}},
+        {"a face missing",
+         {{"TileSet (1)", R"({"faces": ["faces/a.png", "faces/z.png"]})"}, {"faces/a.png", TinyPng()}}},
+        {"a face not a picture",
+         {{"TileSet (1)", R"({"faces": ["faces/a.png"]})"}, {"faces/a.png", "not a png"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,7 +159,8 @@ TEST_F(GameArchivesTest, StartArchiveGivesSpritesSoundsAndFontByName) {
 }
 
 TEST_F(GameArchivesTest, StartArchiveWithoutAReadableManifestIsRefused) {
-    for (const std::string& manifest : {std::string(), std::string("[1, 2]"), std::string("{\"sprites\": ")}) {
+    for (const std::string& manifest :
+         {std::string(), std::string("[1, 2]"), std::string("{\"sprites\": ")}) {
         SCOPED_TRACE(manifest);
         if (manifest.empty())
             WriteStart({{"ui/button.png", TinyPng()}});
@@ -165,10 +175,12 @@ TEST_F(GameArchivesTest, StartArchiveWithoutAReadableManifestIsRefused) {
 }
 
 TEST_F(GameArchivesTest, ManifestValuesOfTheWrongKindFallBackToDefaults) {
-    WriteStart({{"ui.json", R"({"sprites": {"a": {"file": "ui/a.png", "pixelsPerUnit": -3, "border": [1, "x"], "pivot": "middle"},
+    WriteStart(
+        {{"ui.json",
+          R"({"sprites": {"a": {"file": "ui/a.png", "pixelsPerUnit": -3, "border": [1, "x"], "pivot": "middle"},
                                              "b": "ui/b.png"},
                                 "sounds": {"x": 5}, "music": "bgm"})"},
-                {"ui/a.png", TinyPng()}});
+         {"ui/a.png", TinyPng()}});
     auto start = StartArchive::Open(Assets());
     ASSERT_NE(start, nullptr);
     auto a = start->Sprite("a");

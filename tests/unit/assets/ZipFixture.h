@@ -48,7 +48,8 @@ inline std::string MakeZip(const std::filesystem::path& scratch, const std::vect
             zip_source_free(source);
             continue;
         }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), entry.store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 entry.store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
         zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 0, 0);
     }
     if (zip_close(archive) != 0) {

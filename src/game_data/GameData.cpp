@@ -155,7 +155,8 @@ void GameData::ChangeBGM() {
 
 TileSet* GameData::GetCurrentTileSetSpArr() {
     if (currentSet == currenGetSetIndex) return currentLoadSet ? &*currentLoadSet : nullptr;
-    if (currentSet > TILE_SET_COUNT - 1) currentSet = Random::Range(0, TILE_SET_COUNT);
+    // A set beyond the last is replaced by a random one; so is a negative one, which a catalogue file may hold.
+    if (currentSet > TILE_SET_COUNT - 1 || currentSet < 0) currentSet = Random::Range(0, TILE_SET_COUNT);
     currenGetSetIndex = currentSet;
     int32_t n = currentSet + 1;
     auto it = currentSetAbsDic.find(n);

@@ -141,12 +141,14 @@ TEST_F(GameDataTest, FromLevel21TheFacesAreDealtInARandomOrder) {
     EXPECT_EQ(sorted.front(), "f0.png");
 }
 
-TEST_F(GameDataTest, ASetBeyondTheLastIsReplacedByARandomOne) {
+TEST_F(GameDataTest, ASetOutsideTheRangeIsReplacedByARandomOne) {
     for (int n = 1; n <= 19; ++n) WriteTileSet(assets.Path(), n, 2);
-    gd->currentSet = 25;
-    EXPECT_NE(gd->GetCurrentTileSetSpArr(), nullptr);
-    EXPECT_GE(gd->currentSet, 0);
-    EXPECT_LE(gd->currentSet, 18);
+    for (int outside : {25, -3}) {
+        gd->currentSet = outside;
+        EXPECT_NE(gd->GetCurrentTileSetSpArr(), nullptr) << outside;
+        EXPECT_GE(gd->currentSet, 0);
+        EXPECT_LE(gd->currentSet, 18);
+    }
 }
 
 TEST_F(GameDataTest, AMissingArchiveGivesNoSetAndIsReported) {

@@ -1,6 +1,7 @@
 // The level clock, the short input pause, the pause button and the prop buttons' cool-down.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
@@ -12,10 +13,12 @@ namespace tp {
 
 namespace {
 
+constexpr float TIME_UP_DELAY = 0.5f;
+
 // One step per second of game time: show the time, check for time up, count down.
 Routine LevelClock(BoardController* self) {
-    GameData* gd = GameData::instance;
     for (bool first = true;; first = false) {
+        GameData* gd = GameData::instance;
         if (!gd) co_return;
         if (!first) {
             gd->currentLevelTime -= 1;
@@ -26,8 +29,9 @@ Routine LevelClock(BoardController* self) {
         if (gd->currentLevelTime <= 0 && gd->currentGameState == GameState::normal) {
             gd->currentGameState = GameState::pause;
             Ref<BoardController> board = self->RefTo(self);
-            Helper::DW(0.5f, [board] {
-                if (BoardController* b = board.get()) {
+            Helper::DW(TIME_UP_DELAY, [board] {
+                // Not when the level was left in the meantime.
+                if (BoardController* b = board.get(); b && b->isActiveAndEnabled()) {
                     b->StopBomb();
                     b->OpenPopUp(PopUpType::timeUp);
                 }
@@ -72,10 +76,28 @@ void BoardController::PauseForWhile(float pauseTime) {
     });
 }
 
-void BoardController::PauseBtnClick() {}
+void BoardController::PauseBtnClick() {
+    GameData* gd = GameData::instance;
+    if (!gd || gd->currentGameState != GameState::normal || gd->currentTileTotalCnt <= 0) return;
+    gd->currentGameState = GameState::pause;
+    StopBomb();
+    OpenPopUp(PopUpType::pause);  // also stops the clock and the auto-hint
+}
 
 void BoardController::TimeBtnClick() {}
 
-void BoardController::CooldownBtns(float countDownTime) { (void)countDownTime; }
+void BoardController::CooldownBtns(float countDownTime) {
+    // Each call enables the buttons after its own time, whatever later calls scheduled.
+    std::vector<Ref<Button>> buttons;
+    for (Button* button : usePropNeedDisableBtns) {
+        if (!button) continue;
+        button->interactable = false;
+        buttons.push_back(button->RefTo(button));
+    }
+    Helper::DW(countDownTime, [buttons] {
+        for (const Ref<Button>& ref : buttons)
+            if (Button* button = ref.get()) button->interactable = true;
+    });
+}
 
 }  // namespace tp

@@ -1,5 +1,8 @@
-// The burning bomb on a tile: its fill bar and its pulse. The countdown itself arrives with bombs; until then
-// the display only keeps its counted time.
+// The burning bomb on a tile: its fill bar and its pulse. Showing the display starts it: the pulse loops and
+// the countdown adds 0.1 s of burn every 0.1 s of game time. When the burn reaches the level's bomb time in
+// normal play the bomb explodes: the game pauses and the board of the current mode runs "BombExploded".
+// The countdown burns on through short pauses; StopBombCountDown freezes it, ResumeBombCountDown goes on from
+// where it stood. Hiding the display ends its countdown.
 #pragma once
 
 #include "platform/Component.h"
@@ -12,15 +15,28 @@ class Image;
 
 class BombEffect : public Component {
 public:
-    float time = 0;          // seconds burnt, counting up from 0
+    static constexpr float STEP_TIME = 0.1f;
+
+    float time = 0;           // seconds burnt, counting up from 0 (single precision, as it is summed)
     Image* barImg = nullptr;  // fill fraction time / currentLvBombTime
     RoutineHandle countDownHandle;
-    Sequence animSe;
+    Sequence animSe;  // the looping pulse
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void StopBombCountDown();
     void ResumeBombCountDown();
+
+    // Shows the burn on the bar.
+    void UpdateBar();
+
+private:
+    // The start of a burn: pulse, time 0, countdown (frozen at once in the level editor).
+    void Begin();
+    void StartCountDown();
+    bool started_ = false;
 };
 
 }  // namespace tp

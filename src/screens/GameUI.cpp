@@ -19,4 +19,10 @@ void GameUI::InitTheGame() {
     if (board) board->gameObject()->SetActive(true);
 }
 
+// Placeholders until the HUD fills them in: the boards call them.
+void GameUI::RefreshForBanner() {}
+void GameUI::UpdateShuffleTx() {}
+void GameUI::UpdateHintTx() {}
+void GameUI::UpdateSwitchTx() {}
+
 }  // namespace tp

@@ -86,6 +86,11 @@ void BoardController::Start() { isInitialed = true; }
 void BoardController::OnEnable() {
     GameData* gd = GameData::instance;
     if (!gameUI && gd) gameUI = gd->gameUI;
+    if (usePropNeedDisableBtns.empty() && gameUI) {
+        // The prop buttons live in the HUD, which is built after the boards.
+        for (GameObject* o : {gameUI->shuffleBtnObj, gameUI->hintBtnObj, gameUI->switchBtnObj})
+            if (Button* b = o ? o->GetComponent<Button>() : nullptr) usePropNeedDisableBtns.push_back(b);
+    }
     if (IsLink()) {
         EnterLevel();
         return;
@@ -403,8 +408,12 @@ void BoardController::ClearTileSet() {
         std::erase(bombTileList, tile);
         engine().Destroy(tile->gameObject());
     }
+    // Outside a frame Destroy acts at once and edits the child list: take the list first.
+    std::vector<Ref<GameObject>> rest;
     for (const auto& child : gameObject()->children())
-        if (!child->destroyed()) engine().Destroy(child.get());
+        if (!child->destroyed()) rest.push_back(child->ref());
+    for (const Ref<GameObject>& child : rest)
+        if (GameObject* o = child.get(); o && !o->destroyed()) engine().Destroy(o);
     if (GameData::instance) GameData::instance->currentTileTotalCnt = 0;
     tileArr.clear();
     bombTileList.clear();

@@ -1,9 +1,621 @@
-// The turn loop: taps, selection rules, refusal, removal with lines and stars, and level completion.
+// The turn loop: a released tap becomes a cell; the selection rules select, restart, refuse or complete a
+// set; a complete set shrinks away while its paths are drawn and a star flies from every path cell to the
+// HUD; after the last tiles the level is complete, the next level is saved and the panel opens.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "board/GameTile.h"
 #include "board/TileContainer.h"
+#include "game_data/GameData.h"
+#include "game_data/Helper.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
+#include "platform/services/Services.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenShortcuts.h"
+#include "popups/StarDisplay.h"
+#include "screens/GameTutorial.h"
+#include "screens/GameUI.h"
 
 namespace tp {
 
-void BoardController::Update() {}
+namespace {
+
+const char* LevelTypeName(LevelType type) {
+    switch (type) {
+        case LevelType::LevelType1: return "LevelType1";
+        case LevelType::LevelType2: return "LevelType2";
+        case LevelType::LevelType3: return "LevelType3";
+        case LevelType::LevelType4: return "LevelType4";
+        case LevelType::LevelType5: return "LevelType5";
+        case LevelType::LevelType6: return "LevelType6";
+        case LevelType::LevelType7: return "LevelType7";
+        case LevelType::LevelType8: return "LevelType8";
+        case LevelType::LevelType9: return "LevelType9";
+    }
+    return "LevelType9";
+}
+
+bool Contains(const std::vector<GameTile*>& list, const GameTile* tile) {
+    return std::find(list.begin(), list.end(), tile) != list.end();
+}
+
+bool IsTutorialMode() {
+    GameData* gd = GameData::instance;
+    return gd && gd->gameTutorial && gd->gameTutorial->isTutorialMode;
+}
+
+void Sound(const char* name, float volume = -1) {
+    if (GameData::instance) GameData::instance->PlaySound(name, volume, false);
+}
+
+Vibration* VibrationService() {
+    Engine* engine = Engine::Current();
+    Services* services = engine ? engine->services() : nullptr;
+    return services ? services->vibration.get() : nullptr;
+}
+
+// Destroys `object` after `delay` seconds of game time, unless it is gone by then.
+void DestroyLater(GameObject* object, float delay) {
+    if (!object) return;
+    Ref<GameObject> ref = object->ref();
+    Helper::DW(delay, [ref] {
+        if (GameObject* o = ref.get(); o && !o->destroyed()) o->engine().Destroy(o);
+    });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading a tap
+
+void BoardController::Update() {
+    GameData* gd = GameData::instance;
+    if (!gd) return;
+    Input& input = engine().input();
+    if (!input.GetMouseButtonUp(0) || gd->currentGameState != GameState::normal || gd->isEditorMode) return;
+    const Vec2 pointer = input.mousePosition();
+    const Camera* camera = engine().mainCamera();
+    const Vec3 world = camera ? camera->ScreenToWorldPoint({pointer.x, pointer.y, 0}) : Vec3{pointer.x, pointer.y, 0};
+    HandleTapAtWorld(world);
+}
+
+TilePos BoardController::GetTilePosByMouseLocalPos(Vec3 mouseLocalPos) const {
+    if (tileSize <= 0) return {-1, -1};
+    // Far-off points stay far off without overflowing the integer conversion.
+    auto cell = [this](float v) {
+        const float q = v / static_cast<float>(tileSize);
+        if (!(q > -1.0e6f && q < 1.0e6f)) return -1;
+        return RoundToInt(q);
+    };
+    return {cell(mouseLocalPos.x), cell(mouseLocalPos.y)};
+}
+
+GameTile* BoardController::TileAt(int32_t column, int32_t row) const {
+    if (tileArr.empty() || column < 0 || column >= maxColumn || row < 0 || row >= maxRow) return nullptr;
+    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(maxColumn) + static_cast<size_t>(column);
+    return index < tileArr.size() ? tileArr[index] : nullptr;
+}
+
+void BoardController::HandleTapAtWorld(Vec3 world) {
+    const Vec3 local = transform().InverseTransformPoint(world);
+    const TilePos pos = GetTilePosByMouseLocalPos(local);
+    HandleTileTap(TileAt(pos.column, pos.row));
+}
+
+void BoardController::HandleTileTap(GameTile* tile) {
+    GameData* gd = GameData::instance;
+    if (tile && IsTutorialMode()) {
+        auto* marker = tile->gameObject()->GetComponent<TutorialClickObj>();
+        if (!marker) {
+            tile = nullptr;
+        } else {
+            engine().Destroy(marker);
+            gd->gameTutorial->GotoNext();
+        }
+    }
+    if (!tile) return;
+    if (Contains(selectList, tile)) {
+        std::erase(selectList, tile);
+        tile->IsSelected(false);
+        return;
+    }
+    if (tile->isCleaning) return;
+
+    const size_t n = selectList.size();
+    if (n == 0) {
+        Select(tile);
+        FeedbackSelect();
+        return;
+    }
+    GameTile* last = selectList.back();
+    const bool sameFace = tile->tileType == last->tileType;
+    if ((n == 1 || (n == 2 && IsLink())) && !sameFace) {
+        ClearSelection();
+        Select(tile);
+        FeedbackSelect();
+        return;
+    }
+    if (n == 1 && IsLink()) {
+        if (LinkSecondTileTest(last, tile)) {
+            Select(tile);
+            FeedbackSelect();
+        } else {
+            Refuse(tile);
+        }
+        return;
+    }
+    if (n == 1) {
+        if (ClassicPairTest(last, tile)) {
+            RemoveClassicPair();
+            FeedbackClear();
+        } else {
+            Refuse(tile);
+        }
+        return;
+    }
+    if (n == 2 && IsLink()) {
+        Select(tile);
+        if (LinkThreeTileTest()) {
+            RemoveLinkSet();
+            FeedbackClear();
+        } else {
+            Refuse(tile);
+        }
+        return;
+    }
+    Refuse(tile);
+}
+
+// ---------------------------------------------------------------- selection
+
+void BoardController::Select(GameTile* tile) {
+    selectList.push_back(tile);
+    tile->IsSelected(true);
+}
+
+void BoardController::ClearSelection() {
+    for (GameTile* tile : selectList) tile->IsSelected(false);
+    selectList.clear();
+}
+
+void BoardController::Refuse(GameTile* tapped) {
+    for (GameTile* tile : selectList) {
+        ShakeTheObj(tile->gameObject());
+        tile->IsSelected(false);
+    }
+    selectList.clear();
+    pathSetScratch_.clear();
+    FeedbackRefuse(tapped);
+}
+
+void BoardController::FeedbackSelect() {
+    Sound("tileClick");
+    if (IsLink()) Helper::PlayShakeAct([] {
+            if (Vibration* v = VibrationService()) v->Pop();
+        }, false);
+}
+
+void BoardController::FeedbackClear() {
+    Sound("tileClear");
+    if (IsLink()) {
+        Helper::PlayShakeAct([] {
+            if (Vibration* v = VibrationService()) v->Peek();
+        }, false);
+    } else {
+        Helper::PlayShakeAct([] {
+            if (Vibration* v = VibrationService(); v && v->IsMobile()) v->Vibrate(100);
+        }, false);
+    }
+}
+
+void BoardController::FeedbackRefuse(GameTile* tapped) {
+    Sound("tileShake");
+    if (tapped) ShakeTheObj(tapped->gameObject());
+    Helper::PlayShakeAct([] {
+        if (Vibration* v = VibrationService()) v->Nope();
+    }, false);
+}
+
+void BoardController::ShakeTheObj(GameObject* obj) {
+    if (!obj) return;
+    Transform& t = obj->transform();
+    Sequence wobble = MakeSequence();
+    wobble.Append(DORotateZ(t, 10, 0.06f));
+    wobble.Append(DORotateZ(t, -10, 0.06f));
+    wobble.Append(DORotateZ(t, 10, 0.06f));
+    wobble.Append(DORotateZ(t, -10, 0.06f));
+    wobble.Append(DORotateZ(t, 0, 0.03f));
+    wobble.SetTarget(&t).SetLink(obj->LifetimeToken());
+}
+
+void BoardController::ShowAttentionEffect(GameObject* obj) {
+    if (!obj) return;
+    Transform& t = obj->transform();
+    Sequence pulse = MakeSequence();
+    pulse.Append(DOScale(t, 0.8f, 0.2f));
+    pulse.Append(DOScale(t, 1.0f, 0.2f));
+    pulse.SetLoops(2).SetTarget(&t).SetLink(obj->LifetimeToken());
+}
+
+// ---------------------------------------------------------------- path tests
+
+BoardPathView BoardController::PathView() {
+    return BoardPathView{{maxColumn, maxRow}, [this](int32_t index) {
+                             const GameTile* tile =
+                                 index >= 0 && static_cast<size_t>(index) < tileArr.size() ? tileArr[index] : nullptr;
+                             if (!tile) return PathCell{};
+                             return PathCell{true, tile->tileType, tile->isCleaning, tile->IsSelected()};
+                         }};
+}
+
+std::vector<int2> BoardController::CheckIsTwoTileConectable(const GameTile* gameTile1, const GameTile* gametile2) {
+    if (!gameTile1 || !gametile2) return {};
+    if (!pathFinding) pathFinding = std::make_unique<PathFinding>();
+    return tp::CheckIsTwoTileConectable(PathView(), *pathFinding, {gameTile1->column, gameTile1->row},
+                                        {gametile2->column, gametile2->row});
+}
+
+bool BoardController::CheckThreeTileIsConnectable(const std::vector<GameTile*>& needCheckTileList) {
+    if (!pathFinding) pathFinding = std::make_unique<PathFinding>();
+    std::vector<int2> cells;
+    for (const GameTile* tile : needCheckTileList)
+        if (tile) cells.push_back({tile->column, tile->row});
+    return tp::CheckThreeTileIsConnectable(PathView(), *pathFinding, cells);
+}
+
+bool BoardController::CheckIsTileConnectable(const GameTile* gameTile, std::vector<int2>& checkedTileList,
+                                             ConnectableListDic& connectableListDic, int32_t checkCnt) {
+    if (!gameTile) return false;
+    return tp::CheckIsTileConnectable(PathView(), {gameTile->column, gameTile->row}, checkedTileList,
+                                      connectableListDic, checkCnt);
+}
+
+bool BoardController::LinkSecondTileTest(GameTile* first, GameTile* tapped) {
+    if (!pathFinding) pathFinding = std::make_unique<PathFinding>();
+    // Obstacles: other faces, and tiles of the first's face that the first cannot reach.
+    unwalkableScratch_.clear();
+    for (GameTile* tile : tileArr) {
+        if (!tile || tile->IsSelected() || tile->isCleaning) continue;
+        if (tile->tileType != first->tileType || CheckIsTwoTileConectable(first, tile).empty())
+            unwalkableScratch_.push_back({tile->column, tile->row});
+    }
+    pathScratch_.clear();
+    pathFinding->FindPath({first->column, first->row}, {tapped->column, tapped->row}, pathScratch_,
+                          unwalkableScratch_, {maxColumn, maxRow});
+    const bool joined = !pathScratch_.empty();
+    pathScratch_.clear();
+    unwalkableScratch_.clear();
+    return joined;
+}
+
+bool BoardController::LinkThreeTileTest() {
+    pathSetScratch_.clear();
+    if (selectList.size() != 3) return false;
+    GameTile* s0 = selectList[0];
+    GameTile* s1 = selectList[1];
+    GameTile* s2 = selectList[2];
+    pathSetScratch_.push_back(CheckIsTwoTileConectable(s0, s1));
+    pathSetScratch_.push_back(CheckIsTwoTileConectable(s0, s2));
+    if (pathSetScratch_[0].empty() && pathSetScratch_[1].empty()) {
+        pathSetScratch_.clear();
+        return false;
+    }
+    pathSetScratch_.push_back(CheckIsTwoTileConectable(s1, s2));
+    for (const auto& path : pathSetScratch_) {
+        if (path.empty()) {
+            pathSetScratch_.clear();
+            return false;
+        }
+    }
+    // Three compare-exchanges by point count; the longest ends last and is not drawn.
+    auto order = [this](size_t a, size_t b) {
+        if (pathSetScratch_[a].size() > pathSetScratch_[b].size()) std::swap(pathSetScratch_[a], pathSetScratch_[b]);
+    };
+    order(0, 1);
+    order(0, 2);
+    order(1, 2);
+    pathSetScratch_.pop_back();
+    return true;
+}
+
+bool BoardController::ClassicPairTest(GameTile* first, GameTile* tapped) {
+    if (!pathFindingC) pathFindingC = std::make_unique<PathFindingClassic>();
+    unwalkableScratch_.clear();
+    for (GameTile* tile : tileArr)
+        if (tile && !tile->IsSelected() && !tile->isCleaning) unwalkableScratch_.push_back({tile->column, tile->row});
+    pathScratch_.clear();
+    const bool joined = pathFindingC->FindPath({first->column, first->row}, {tapped->column, tapped->row},
+                                               pathScratch_, unwalkableScratch_, {maxColumn, maxRow});
+    unwalkableScratch_.clear();
+    if (joined) selectList.push_back(tapped);
+    else pathScratch_.clear();
+    return joined;
+}
+
+// ---------------------------------------------------------------- removal
+
+void BoardController::RemoveLinkSet() {
+    GameData* gd = GameData::instance;
+    if (!IsTutorialMode()) {
+        StopHintCountDown();
+        StartHintCountDown();
+    }
+    if (currentLevelMoveIndex != 0) PauseForWhile(MOVE_PAUSE_TIME);
+    if (gd && gd->currentTileTotalCnt <= 3) {
+        gd->currentGameState = GameState::pause;
+        timeCountDownHandle.Stop();  // the music plays on until the completion
+    }
+    auto remaining = std::make_shared<int32_t>(static_cast<int32_t>(selectList.size()));
+    for (GameTile* tile : selectList) StartTileRemoval(tile, remaining);
+    DrawLinkPaths(pathSetScratch_);
+    selectList.clear();
+    pathSetScratch_.clear();
+}
+
+void BoardController::RemoveClassicPair() {
+    GameData* gd = GameData::instance;
+    // The pair test has appended the tapped tile already.
+    if (currentLevelMoveIndex != 0) PauseForWhile(MOVE_PAUSE_TIME);
+    if (gd && gd->currentTileTotalCnt <= 2) {
+        gd->currentGameState = GameState::pause;
+        timeCountDownHandle.Stop();
+    }
+    auto remaining = std::make_shared<int32_t>(static_cast<int32_t>(selectList.size()));
+    for (GameTile* tile : selectList) StartTileRemoval(tile, remaining);
+    if (gd) gd->currentGameState = GameState::pause;
+    Ref<BoardController> self = RefTo(this);
+    Helper::DW(CLASSIC_SETTLE_DELAY, [self] {
+        if (BoardController* b = self.get()) b->ClassicSettle();
+    });
+    const GameTile* first = selectList.front();
+    DrawClassicPath(pathScratch_, {first->column, first->row});
+    if (!IsTutorialMode()) {
+        StopHintCountDown();
+        StartHintCountDown();
+    }
+    selectList.clear();
+}
+
+void BoardController::StartTileRemoval(GameTile* tile, std::shared_ptr<int32_t> remaining) {
+    GameData* gd = GameData::instance;
+    tile->IsSelected(false);
+    tile->PlayClearEffect();
+    tile->StopBombCountDown();
+    if (Contains(bombTileList, tile)) {
+        std::erase(bombTileList, tile);
+        if (gd) gd->currentBombCnt -= 1;
+        Ref<BoardController> self = RefTo(this);
+        Helper::DW(BOMB_REFILL_DELAY, [self] {
+            if (BoardController* b = self.get()) b->AddBombWork();
+        });
+    }
+    Transform& t = tile->transform();
+    TweenManager::Current().KillTarget(&t);  // a pop-in still running
+    Ref<BoardController> self = RefTo(this);
+    Ref<GameTile> removed = tile->RefTo(tile);
+    DOScale(t, Vec3{0, 0, 0}, SHRINK_TIME).SetEase(Ease::InBack).OnComplete([self, removed, remaining] {
+        BoardController* b = self.get();
+        GameTile* gone = removed.get();
+        if (!b || !gone) return;
+        *remaining -= 1;
+        b->OnTileRemoved(gone, *remaining == 0);
+    });
+}
+
+void BoardController::OnTileRemoved(GameTile* tile, bool isLastOfSet) {
+    GameData* gd = GameData::instance;
+    if (!gd) return;
+    gd->currentTileTotalCnt -= 1;
+    if (maxColumn > 0) {
+        const int32_t index = CalculateIndex(tile->column, tile->row, maxColumn);
+        if (index >= 0 && static_cast<size_t>(index) < tileArr.size() && tileArr[index] == tile) tileArr[index] = nullptr;
+    }
+    std::erase(matchableTileList, tile);
+    std::erase(selectList, tile);
+    TweenManager::Current().KillTarget(&tile->transform());
+    engine().Destroy(tile->gameObject());
+
+    if (IsLink()) {
+        if (!isLastOfSet) return;
+        if (gd->currentTileTotalCnt > 0) LinkAfterRemoval();
+        else LevelCompleted();
+    } else if (gd->currentTileTotalCnt <= 0) {
+        LevelCompleted();
+    }
+}
+
+// ---------------------------------------------------------------- after a removal
+
+void BoardController::RunMatchableCheck() {
+    if (!isActiveAndEnabled() || tileArr.empty()) return;  // the level was left meanwhile
+    matchableTileList.clear();
+    CheckMatchableAndShuffleTile(true);
+}
+
+void BoardController::LinkAfterRemoval() {
+    GameData* gd = GameData::instance;
+    Ref<BoardController> self = RefTo(this);
+    auto checkAfter = [self](float delay) {
+        Helper::DW(delay, [self] {
+            if (BoardController* b = self.get()) b->RunMatchableCheck();
+        });
+    };
+    if (currentLevelMoveIndex != 0 && gd) {
+        const float r = Random::Range(0.0f, 1.0f);
+        if (r < gd->tileMoveChance && gd->currentLvIndex >= 80) {
+            const float d = MoveTile();
+            if (d > 0) {
+                PauseForWhile(d + CHECK_DELAY);
+                checkAfter(d + CHECK_DELAY);
+            } else {
+                checkAfter(CHECK_DELAY);
+            }
+            return;
+        }
+    }
+    checkAfter(CHECK_DELAY);
+}
+
+void BoardController::ClassicSettle() {
+    GameData* gd = GameData::instance;
+    if (!gd) return;
+    gd->currentGameState = GameState::normal;
+    if (gd->currentTileTotalCnt <= 0) return;
+    Ref<BoardController> self = RefTo(this);
+    auto checkAfter = [self](float delay) {
+        Helper::DW(delay, [self] {
+            if (BoardController* b = self.get()) b->RunMatchableCheck();
+        });
+    };
+    if (currentLevelMoveIndex != 0) {
+        const float d = MoveTile();
+        if (d > 0) {
+            PauseForWhile(d + CHECK_DELAY);
+            checkAfter(d + CHECK_DELAY);
+        } else {
+            checkAfter(CHECK_DELAY);
+        }
+        return;
+    }
+    checkAfter(CHECK_DELAY);
+}
+
+// ---------------------------------------------------------------- completion
+
+void BoardController::LevelCompleted() {
+    GameData* gd = GameData::instance;
+    if (!gd) return;
+    gd->PauseBGM();
+    if (Services* services = engine().services(); services && services->engineAnalytics) {
+        EngineAnalytics* analytics = services->engineAnalytics.get();
+        const std::string name = std::string(LevelTypeName(currentLevelType)) + ":" + std::to_string(currentLevelMoveIndex);
+        const int32_t stars = gd->currentLevelTime + gd->currentLevelStar - gd->currentLvCareTime;
+        const int32_t levelIndex = gd->currentLvIndex;
+        const int32_t seconds = levelCompleteTimer;
+        const bool revived = gd->isCurrentLvRevive;
+        engine().Guard("level analytics", [&] {
+            analytics->LevelComplete(levelIndex);
+            analytics->CustomEvent(name, nlohmann::ordered_json{{"time", seconds}});
+            if (!revived) analytics->CustomEvent(name, nlohmann::ordered_json{{"stars", stars}});
+        });
+    }
+    Ref<BoardController> self = RefTo(this);
+    Helper::DW(COMPLETION_DELAY, [self] {
+        GameData* data = GameData::instance;
+        if (!data) return;
+        Helper::CurrentSaveLv(data->currentLvIndex + 1);
+        data->SavePlayerData();
+        if (BoardController* b = self.get()) b->ShowLevelCompletePanel();
+    });
+}
+
+// ---------------------------------------------------------------- lines and stars
+
+Vec3 BoardController::PathPointToWorld(int2 p) const {
+    Vec3 w = transform().TransformPoint(GetLocalPostionByTilePos(p));
+    const float inset = static_cast<float>(tileSize) * 0.25f;
+    if (p.x == 0) w.x += inset;
+    if (p.x == maxColumn - 1) w.x -= inset;
+    if (p.y == 0) w.y += inset;
+    if (p.y == maxRow - 1) w.y -= inset;
+    w.z = 0;
+    return w;
+}
+
+void BoardController::LaunchStar(Vec3 world, bool isClassic) {
+    GameObject* star = engine().Instantiate(starPrefab, gameObject());
+    if (!star) return;
+    Transform& t = star->transform();
+    const Vec3 fullScale = t.localScale;
+    t.SetPosition(world);
+    t.localScale = {0, 0, 0};
+    GameObject* target = gameUI && gameUI->starDisplay ? gameUI->starDisplay->star : nullptr;
+    // Without a HUD star the stars leave through the top of the screen.
+    const Vec3 to = target ? target->transform().position() : Vec3{0, Camera::kDesignHeight, 0};
+    const float flight = isClassic ? Distance(world, to) / CLASSIC_STAR_SPEED : LINK_STAR_FLIGHT_TIME;
+    Ref<BoardController> self = RefTo(this);
+    Ref<GameObject> starRef = star->ref();
+    Sequence s = MakeSequence();
+    s.Append(DOScale(t, fullScale, STAR_POP_TIME).SetEase(Ease::OutBack));
+    s.Append(DOMove(t, to, flight).SetEase(isClassic ? Ease::Linear : Ease::InOutQuad));
+    s.Join(DOScale(t, Vec3{1.1f, 1.1f, 1}, flight).SetEase(Ease::Linear));
+    s.SetTarget(&t).SetLink(star->LifetimeToken());
+    s.OnComplete([self, starRef, isClassic] {
+        if (GameObject* o = starRef.get()) o->engine().Destroy(o);
+        GameData* gd = GameData::instance;
+        if (!gd) return;
+        gd->currentLevelStar += 1;
+        BoardController* b = self.get();
+        if (b && b->gameUI && b->gameUI->starDisplay) b->gameUI->starDisplay->UpdateStar();
+        if (isClassic) gd->PlaySound("scored", 0.4f, true);
+    });
+}
+
+void BoardController::DrawLine(const std::vector<Vec3>& positions) {
+    GameObject* line = engine().Instantiate(linePrefab, gameObject());
+    if (!line) return;
+    if (auto* renderer = line->GetComponent<LineRenderer>()) {
+        renderer->SetPositions(positions);
+        renderer->Simplify(0);
+    }
+    DestroyLater(line, LINE_TIME);
+}
+
+void BoardController::DrawLinkPaths(const std::vector<std::vector<int2>>& paths) {
+    std::vector<int2> starCells;
+    std::vector<Vec3> positions;
+    for (const auto& path : paths) {
+        positions.clear();
+        for (int2 p : path) {
+            const Vec3 w = PathPointToWorld(p);
+            positions.push_back(w);
+            if (std::find(starCells.begin(), starCells.end(), p) == starCells.end()) {
+                starCells.push_back(p);
+                LaunchStar(w, false);
+            }
+        }
+        DrawLine(positions);
+    }
+}
+
+void BoardController::DrawClassicPath(std::vector<int2>& pathList, int2 firstCell) {
+    // Walk from the first tile to the nearest remaining point each time; corners come twice, kept once.
+    std::vector<int2> ordered;
+    int2 current = firstCell;
+    while (!pathList.empty()) {
+        size_t best = 0;
+        float bestDistance = 0;
+        for (size_t i = 0; i < pathList.size(); ++i) {
+            const float dx = static_cast<float>(pathList[i].x - current.x);
+            const float dy = static_cast<float>(pathList[i].y - current.y);
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            if (i == 0 || distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        const int2 point = pathList[best];
+        if (std::find(ordered.begin(), ordered.end(), point) == ordered.end()) {
+            ordered.push_back(point);
+            current = point;
+        }
+        pathList[best] = pathList.back();
+        pathList.pop_back();
+    }
+    std::vector<Vec3> positions;
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        const Vec3 w = PathPointToWorld(*it);
+        positions.push_back(w);
+        LaunchStar(w, true);
+    }
+    DrawLine(positions);
+}
 
 }  // namespace tp

@@ -39,7 +39,7 @@ void GameTile::ShowHintEffect() {
     Transform& frame = tileFrame->transform();
     Sequence pulse = MakeSequence();
     pulse.AppendCallback([] {
-        if (GameData::instance) GameData::instance->PlaySound("hint", 0, true);
+        if (GameData::instance) GameData::instance->PlaySound("hint", -1, true);
     });
     pulse.Append(DOScale(frame, 0.7f, 0.2f));
     pulse.Append(DOScale(frame, 1.0f, 0.2f));

@@ -204,7 +204,7 @@ private:
     bool ClassicPairTest(GameTile* first, GameTile* tapped);
     void RemoveLinkSet();
     void RemoveClassicPair();
-    void StartTileRemoval(GameTile* tile, bool isLastOfSet);
+    void StartTileRemoval(GameTile* tile, std::shared_ptr<int32_t> remaining);
     void OnTileRemoved(GameTile* tile, bool isLastOfSet);
     void LinkAfterRemoval();
     void ClassicSettle();
@@ -216,7 +216,7 @@ private:
     void DrawLinkPaths(const std::vector<std::vector<int2>>& paths);
     void DrawClassicPath(std::vector<int2>& pathList, int2 firstCell);
     void DrawLine(const std::vector<Vec3>& positions);
-    void LaunchStar(Vec3 world, float flightTime, bool isClassic);
+    void LaunchStar(Vec3 world, bool isClassic);
 
     // Scratch lists of one tap, reused from tap to tap.
     std::vector<int2> unwalkableScratch_;

@@ -1,0 +1,259 @@
+#include "FrameLoop.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/services/LocalServices.h"
+#include "platform/services/Services.h"
+#include "render/Screenshot.h"
+
+namespace tp {
+
+namespace {
+double Seconds(uint64_t from, uint64_t to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
+FrontEnd::FrontEnd(Engine& engine, Services* services) : engine_(engine), services_(services) {}
+
+FrontEnd::~FrontEnd() {
+    engine_.SetDrawHook(nullptr);
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (screenSaverOff_) SDL_EnableScreenSaver();
+}
+
+bool FrontEnd::Open(const FrontEndOptions& options) {
+    // Touches arrive as touches only; SDL's synthesised mouse clicks would tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("front end: no video: ") + SDL_GetError());
+        return false;
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowWidth, options.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        Log::Error(std::string("front end: no window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        Log::Error(std::string("front end: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) Log::Info(std::string("front end: renderer ") + info.name);
+    renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
+    if (options.audio) audio_.Open();
+    engine_.SetDrawHook([this] { Draw(); });
+    UpdateScreenInfo();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    running_ = true;
+    return true;
+}
+
+void FrontEnd::UpdateScreenInfo() {
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    ScreenInfo& screen = engine_.screen();
+    screen.width = std::max(1, w);
+    screen.height = std::max(1, h);
+    // A desktop window has no notch or rounded corners: the whole window is safe.
+    screen.safeArea = Rect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        screen.refreshRate = mode.refresh_rate;
+    else
+        screen.refreshRate = 60;
+}
+
+bool FrontEnd::Pointer(float windowX, float windowY, Vec2& screen) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const ScreenInfo& s = engine_.screen();
+    float sx = static_cast<float>(s.width) / static_cast<float>(std::max(1, ww));
+    float sy = static_cast<float>(s.height) / static_cast<float>(std::max(1, wh));
+    // SDL counts from the top left in window points; the engine from the bottom left in pixels.
+    screen = {windowX * sx, static_cast<float>(s.height) - windowY * sy};
+    return true;
+}
+
+bool FrontEnd::AdCardShowing() const {
+    LocalRewardedAds* ads = services_ ? LocalAds(*services_) : nullptr;
+    return ads && ads->Card().showing;
+}
+
+void FrontEnd::Release(Vec2 screen) {
+    if (LocalRewardedAds* ads = services_ ? LocalAds(*services_) : nullptr; ads && ads->Card().showing) {
+        // The ad card covers the game: only its close button takes taps.
+        const ScreenInfo& s = engine_.screen();
+        render::AdCardLayout layout =
+            render::LayoutAdCard(static_cast<float>(s.width), static_cast<float>(s.height));
+        SDL_FPoint p{screen.x, static_cast<float>(s.height) - screen.y};
+        const SDL_FRect& b = layout.closeButton;
+        if (p.x >= b.x && p.x <= b.x + b.w && p.y >= b.y && p.y <= b.y + b.h) ads->Close();
+        return;
+    }
+    engine_.input().QueueRelease(screen);
+}
+
+void FrontEnd::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine_.SetApplicationPaused(paused);
+    audio_.SetPaused(paused);
+}
+
+void FrontEnd::HandleEvent(const SDL_Event& e) {
+    Vec2 screen;
+    switch (e.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: running_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimized_ = true;
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimized_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    minimized_ = false;
+                    SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenInfo(); break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Pointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y), screen);
+            pointerHeld_ = true;
+            if (!AdCardShowing()) engine_.input().QueuePress(screen);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Pointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y), screen);
+            pointerHeld_ = false;
+            Release(screen);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !pointerHeld_) break;
+            Pointer(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), screen);
+            engine_.input().QueueMove(screen);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            Pointer(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), screen);
+            if (e.type == SDL_FINGERUP)
+                Release(screen);
+            else if (!AdCardShowing())
+                engine_.input().QueuePress(screen);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat && onEscape)
+                engine_.Guard("Escape", onEscape);
+            break;
+        default: break;
+    }
+}
+
+void FrontEnd::WaitForWork(int maxMs) {
+    if (!running_) return;
+    bool idle = !engine_.IsAnimating() && !AdCardShowing() && screenshotPath_.empty() &&
+                !(services_ && services_->executor && services_->executor->PendingCount() > 0);
+    if (idle || paused_) {
+        // Work posted from other threads (the ad network) wakes us within the timeout.
+        SDL_WaitEventTimeout(nullptr, maxMs);
+        return;
+    }
+    // A frame rate below the display's (the game's target) is kept by sleeping; with vsync present() waits.
+    int target = engine_.application().targetFrameRate;
+    int refresh = engine_.screen().refreshRate > 0 ? engine_.screen().refreshRate : 60;
+    double budget = 1.0 / static_cast<double>(target > 0 ? std::min(target, refresh) : refresh);
+    double spent = Seconds(lastCounter_, SDL_GetPerformanceCounter());
+    if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+}
+
+bool FrontEnd::Frame() {
+    if (!window_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (!running_) {
+        engine_.Quit();
+        return false;
+    }
+    bool neverSleep = engine_.application().neverSleep;
+    if (neverSleep != screenSaverOff_) {
+        if (neverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+        screenSaverOff_ = neverSleep;
+    }
+    uint64_t now = SDL_GetPerformanceCounter();
+    double dt = Seconds(lastCounter_, now);
+    lastCounter_ = now;
+    drawStart_ = 0;
+    engine_.Frame(static_cast<float>(dt));
+    uint64_t end = SDL_GetPerformanceCounter();
+    if (drawStart_) {
+        lastUpdateSeconds_ = Seconds(now, drawStart_);
+        lastDrawSeconds_ = Seconds(drawStart_, end);
+    } else {
+        lastUpdateSeconds_ = Seconds(now, end);
+        lastDrawSeconds_ = 0;
+    }
+    audio_.Update(engine_);
+    SDL_RenderPresent(sdlRenderer_);
+    return true;
+}
+
+void FrontEnd::Draw() {
+    drawStart_ = SDL_GetPerformanceCounter();
+    LocalRewardedAds* ads = services_ ? LocalAds(*services_) : nullptr;
+    AdCardState card = ads ? ads->Card() : AdCardState{};
+    renderer_->Draw(engine_, &card);
+    ++framesDrawn_;
+    if (!screenshotPath_.empty()) SaveScreenshot();
+    if (afterDraw) afterDraw();
+}
+
+void FrontEnd::RequestScreenshot(std::string path, std::function<void(bool)> done) {
+    screenshotPath_ = std::move(path);
+    screenshotDone_ = std::move(done);
+}
+
+void FrontEnd::SaveScreenshot() {
+    bool ok = render::SaveScreenshot(sdlRenderer_, screenshotPath_);
+    if (!ok) Log::Warning("front end: screenshot to " + screenshotPath_ + " failed");
+    screenshotPath_.clear();
+    if (auto done = std::exchange(screenshotDone_, {})) done(ok);
+}
+
+}  // namespace tp

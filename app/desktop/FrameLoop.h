@@ -1,0 +1,93 @@
+// The front end's frame: window and renderer, input mapping, app lifecycle, audio and the engine's frame, in one
+// place shared by the desktop main loop and the web main loop. Frame() runs one frame; the desktop loop calls
+// WaitForWork() between frames so an idle board costs no CPU.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "audio/AudioOutput.h"
+#include "render/Renderer.h"
+
+namespace tp {
+
+class Engine;
+struct Services;
+
+struct FrontEndOptions {
+    std::string title = "Tilepath";
+    int windowWidth = 540;  // in window points; high-DPI screens get more pixels
+    int windowHeight = 960;
+    bool vsync = true;
+    bool audio = true;
+};
+
+class FrontEnd {
+public:
+    FrontEnd(Engine& engine, Services* services);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    // Opens the window, renderer and audio and hooks drawing into the engine. False (logged) when there is no
+    // display.
+    bool Open(const FrontEndOptions& options);
+    bool LoadFont(std::string ttfBytes) { return renderer_ && renderer_->LoadFont(std::move(ttfBytes)); }
+
+    // One frame: events, the engine's frame (drawing through the draw hook), audio, present. False once the
+    // window has been closed (the engine has then been told to quit).
+    bool Frame();
+    // Blocks until an event arrives or at most `maxMs` when nothing on screen would change on its own.
+    void WaitForWork(int maxMs = 250);
+    bool running() const { return running_; }
+
+    // Escape (the back key): the game sets it to run the current board's pause.
+    std::function<void()> onEscape;
+    // Called after each frame is drawn, before present, with the frame's drawing time (tools and tests).
+    std::function<void()> afterDraw;
+
+    // Saves the next drawn frame as a PNG (the end-to-end tests and screenshots); the callback gets success.
+    void RequestScreenshot(std::string path, std::function<void(bool)> done = {});
+
+    // Timing of the last frame, in seconds: the engine's frame without drawing, and drawing alone.
+    double lastUpdateSeconds() const { return lastUpdateSeconds_; }
+    double lastDrawSeconds() const { return lastDrawSeconds_; }
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    render::Renderer* renderer() const { return renderer_.get(); }
+    SDL_Window* window() const { return window_; }
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void UpdateScreenInfo();
+    void SetPaused(bool paused);
+    bool Pointer(float windowX, float windowY, Vec2& screen) const;
+    void Release(Vec2 screen);
+    void Draw();
+    void SaveScreenshot();
+    bool AdCardShowing() const;
+
+    Engine& engine_;
+    Services* services_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<render::Renderer> renderer_;
+    audio::AudioOutput audio_;
+    bool running_ = false;
+    bool paused_ = false;
+    bool minimized_ = false;
+    bool screenSaverOff_ = false;
+    bool pointerHeld_ = false;
+    uint64_t lastCounter_ = 0;
+    double frameBudget_ = 1.0 / 60.0;
+    double lastUpdateSeconds_ = 0, lastDrawSeconds_ = 0;
+    uint64_t drawStart_ = 0;
+    uint64_t framesDrawn_ = 0;
+    std::string screenshotPath_;
+    std::function<void(bool)> screenshotDone_;
+};
+
+}  // namespace tp

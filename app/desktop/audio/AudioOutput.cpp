@@ -1,0 +1,113 @@
+#include "audio/AudioOutput.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioSource.h"
+
+namespace tp::audio {
+
+namespace {
+void Collect(const GameObject* o, std::vector<const AudioSource*>& out) {
+    for (auto& c : o->components())
+        if (auto* s = dynamic_cast<const AudioSource*>(c.get()); s && !s->destroyed()) out.push_back(s);
+    for (auto& child : o->children()) Collect(child.get(), out);
+}
+
+// RAII hold on the audio callback.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+}  // namespace
+
+AudioOutput::~AudioOutput() {
+    if (device_) SDL_CloseAudioDevice(device_);
+}
+
+bool AudioOutput::Open() {
+    if (device_) return true;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("audio: no audio subsystem: ") + SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &AudioOutput::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device_) {
+        Log::Warning(std::string("audio: no output device: ") + SDL_GetError());
+        return false;
+    }
+    mixer_ = Mixer(have.freq);
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void AudioOutput::Callback(void* self, Uint8* stream, int length) {
+    auto* out = reinterpret_cast<float*>(stream);
+    size_t floats = static_cast<size_t>(length) / sizeof(float);
+    std::memset(stream, 0, static_cast<size_t>(length));
+    static_cast<AudioOutput*>(self)->mixer_.Mix(out, floats / 2);
+}
+
+void AudioOutput::SetPaused(bool paused) {
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+void AudioOutput::CollectSources(Engine& engine) {
+    sources_.clear();
+    for (auto& root : engine.roots()) Collect(root.get(), sources_);
+    std::sort(sources_.begin(), sources_.end());
+}
+
+bool AudioOutput::IsLive(const void* source) const {
+    return std::binary_search(sources_.begin(), sources_.end(), static_cast<const AudioSource*>(source));
+}
+
+void AudioOutput::Update(Engine& engine) {
+    std::vector<AudioEvent> events = engine.audio().Drain();
+    // The scene is walked once per frame: a source named in an event may have been destroyed since, and the
+    // looping voices follow their sources' volumes.
+    CollectSources(engine);
+    DeviceLock lock(device_);
+    for (const AudioEvent& e : events) {
+        switch (e.kind) {
+            case AudioEvent::Kind::OneShot: mixer_.PlayOneShot(e.clip, e.volume); break;
+            case AudioEvent::Kind::Play:
+                if (IsLive(e.source)) mixer_.Play(e.source, e.clip, e.source->mute ? 0 : e.volume, e.source->loop);
+                break;
+            case AudioEvent::Kind::Stop: mixer_.Stop(e.source); break;
+            case AudioEvent::Kind::Pause: mixer_.Pause(e.source); break;
+        }
+    }
+    mixer_.StopUnless([this](const void* key) { return IsLive(key); });
+    for (const AudioSource* s : sources_) {
+        if (!mixer_.IsPlaying(s)) continue;
+        mixer_.SetVolume(s, s->mute ? 0 : s->volume);
+        // The playhead is the source's own field, kept current for the game.
+        const_cast<AudioSource*>(s)->playhead = mixer_.Playhead(s);
+    }
+    mixer_.Reap();
+}
+
+}  // namespace tp::audio

@@ -1,0 +1,96 @@
+// Draws the engine's scene with SDL_Renderer: sprites, canvases of images and texts, polylines, in the draw
+// list's one back-to-front order, through the camera's fit of the design canvas. Shared by the desktop and the
+// web front end. Steady state allocates nothing: the draw list, the meshes and the text scratch are reused, and
+// textures are uploaded once per Texture::id.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/render/DrawList.h"
+#include "render/FontAtlas.h"
+#include "render/Geometry.h"
+
+namespace tp {
+class Engine;
+class Text;
+struct Texture;
+struct AdCardState;
+}  // namespace tp
+
+namespace tp::render {
+
+// Where the rewarded-ad stand-in's card puts its parts, in pixels (y down).
+struct AdCardLayout {
+    SDL_FRect panel;
+    SDL_FRect closeButton;
+};
+AdCardLayout LayoutAdCard(float width, float height);
+
+struct RenderStats {
+    size_t items = 0;
+    size_t vertices = 0;
+    size_t batches = 0;
+    size_t textures = 0;  // in the cache
+};
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* sdl);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The text font (TrueType bytes); false when unusable (texts are then skipped).
+    bool LoadFont(std::string ttfBytes);
+    bool hasFont() const { return font_.loaded(); }
+
+    // Clears to the camera's background and draws every visible item of the engine's scene, then the ad card
+    // when one shows. Does not present.
+    void Draw(Engine& engine, const AdCardState* adCard = nullptr);
+
+    const RenderStats& stats() const { return stats_; }
+    SDL_Renderer* sdl() const { return sdl_; }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Texture* TextureFor(const Texture& texture);
+    void Use(SDL_Texture* texture);
+    void Flush();
+    void DrawSprite(const DrawItem& item);
+    void DrawImage(const DrawItem& item);
+    void DrawText(const Text& text, const Affine& world, const ScreenMap& map);
+    void DrawLine(const DrawItem& item);
+    void DrawTextRun(std::string_view text, float size, Rect rect, int align, Color color, Color outline,
+                     bool bold, const Affine& world, const ScreenMap& map);
+    void DrawAdCard(const AdCardState& card);
+    void SweepTextures();
+
+    SDL_Renderer* sdl_;
+    FontAtlas font_;
+    std::vector<SDL_Texture*> fontTextures_;
+    std::unordered_map<uint64_t, CachedTexture> textures_;
+    uint64_t frame_ = 0;
+
+    ScreenMap map_;
+    std::vector<DrawItem> items_;
+    Mesh mesh_;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_FPoint> points_;
+    std::vector<GlyphQuad> glyphs_;
+    std::vector<std::string_view> lines_;
+    std::string scratch_;
+    RenderStats stats_;
+    bool geometryErrorLogged_ = false;
+};
+
+}  // namespace tp::render

@@ -55,13 +55,17 @@ LevelUnitData ClassicLevel(int32_t column = 6, int32_t row = 6, int32_t movement
     return level;
 }
 
-// A board of the mode where every tile has a face of its own except `sameFace` (face 1), with `emptied` taken
-// off the board.
+// A board of the mode where every tile has a face of its own except `sameFace` (face 1) and one spare set on
+// the right edge (face 9), which keeps a matchable set on the board so that no shuffle follows a removal,
+// with `emptied` taken off the board.
 void Prepare(GameFixture& game, GameMode mode, const LevelUnitData& level, const std::vector<Cell>& sameFace,
              const std::vector<Cell>& emptied = {}) {
     game.SetLevel(mode, kLevel, level);
     game.Enter(mode, kLevel);
     game.SetAllFacesDistinct();
+    const std::vector<Cell> spare = mode == GameMode::Link ? std::vector<Cell>{{5, 4}, {5, 5}, {5, 6}}
+                                                           : std::vector<Cell>{{4, 1}, {4, 2}};
+    for (Cell c : spare) game.SetFace(c.column, c.row, 9);
     for (Cell c : sameFace) game.SetFace(c.column, c.row, 1);
     for (Cell c : emptied) game.RemoveTile(c.column, c.row);
 }
@@ -257,17 +261,16 @@ TEST(BoardRemoval, LinkTimeline) {
 TEST(BoardRemoval, LinkOnAMovingLevelPausesInput) {
     GameFixture game;
     Prepare(game, GameMode::Link, LinkLevel(static_cast<int32_t>(Movement::left)), {{1, 1}, {2, 1}, {3, 1}});
-    game.SetFace(5, 5, 7);
     game.TapCell(1, 1);
     game.TapCell(2, 1);
     game.TapCell(3, 1);
     EXPECT_EQ(game.gd().currentGameState, GameState::pause);
     game.Step(0.5f);
-    game.TapCell(5, 5);  // ignored while paused
+    game.TapCell(4, 6);  // ignored while paused
     EXPECT_TRUE(game.board().selectList.empty());
     game.Step(0.22f);
     EXPECT_EQ(game.gd().currentGameState, GameState::normal);
-    game.TapCell(5, 5);
+    game.TapCell(4, 6);
     EXPECT_EQ(game.board().selectList.size(), 1u);
 }
 

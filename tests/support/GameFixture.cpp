@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
@@ -69,17 +71,21 @@ BoardController& GameFixture::board() {
 }
 
 void GameFixture::SetLevel(GameMode mode, int32_t level, const LevelUnitData& record) {
-    gd().catalogues.Store(mode, level, record);
+    // Beyond the end of the catalogue the generator grows it first.
+    gd().catalogues.Lookup(mode, level, gd().tables, gd().currentPlayerData.randomSetPoolList);
+    if (!gd().catalogues.Store(mode, level, record)) ADD_FAILURE() << "level " << level << " cannot be stored";
 }
 
-void GameFixture::Enter(GameMode mode, int32_t level) {
+void GameFixture::Enter(GameMode mode, int32_t level, float settle) {
     gd().gameMode = mode;
     Helper::CurrentSaveLv(level);
     EnterGameScreen(engine(), mode);
     // The deal comes 0.4 s after entering; tiles pop in within 0.5 s after it.
-    Step(1.0f);
+    if (settle > 0) Step(settle);
     ClearRecords();
 }
+
+void GameFixture::LeaveBoard() { board().gameObject()->SetActive(false); }
 
 GameTile* GameFixture::Tile(int32_t column, int32_t row) { return board().TileAt(column, row); }
 

@@ -32,8 +32,11 @@ public:
 
     // Replaces a level's record in the in-memory catalogue.
     void SetLevel(GameMode mode, int32_t level, const LevelUnitData& record);
-    // Saves `level` as the mode's level, shows the game screen and steps past the deal and the pop-in.
-    void Enter(GameMode mode, int32_t level);
+    // Saves `level` as the mode's level, shows the game screen and steps `settle` seconds: by default past
+    // the deal (0.4 s) and the pop-in.
+    void Enter(GameMode mode, int32_t level, float settle = 1.0f);
+    // Takes the board off the screen, as Home does: it clears itself.
+    void LeaveBoard();
 
     GameTile* Tile(int32_t column, int32_t row);
     void SetFace(int32_t column, int32_t row, int32_t face);

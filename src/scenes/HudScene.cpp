@@ -1,6 +1,133 @@
-// Placeholder until this part of the "Game" scene is built.
+// The HUD of the game screen on the 1080 x 1920 canvas: the top bar (pause, level, time, stars), the bottom
+// bar with the three prop buttons and their counts, and the tip. The bottom bar and the board area are
+// placed for the screen's safe area by GameUI::RefreshForBanner.
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/render/Renderers.h"
+#include "popups/StarDisplay.h"
+#include "popups/UiEffects.h"
 #include "scenes/Scenes.h"
+#include "scenes/UiKit.h"
+#include "screens/GameTexts.h"
+#include "screens/GameUI.h"
 
 namespace tp {
-void BuildHud(SceneContext& ctx) { (void)ctx; }
+
+namespace {
+using namespace UiKit;
+
+constexpr float kTopBarY = 835;       // centre of the top bar's row of controls
+constexpr float kTopBarHeight = 250;  // from the top edge (960) down
+constexpr float kPropButtonSize = 210;
+constexpr float kPropSpacing = 300;
+
+// A prop button with its icon, its name under the icon and a count badge at its top right corner.
+GameObject* PropButton(SceneContext& ctx, GameObject* bar, const char* name, float x, const char* sprite,
+                       Color fallback, const char* icon, const char* term, Text** countTx) {
+    Engine& e = ctx.engine;
+    Button* button = ButtonNode(e, name, bar, {x, 10, 0}, {kPropButtonSize, kPropButtonSize}, sprite, fallback);
+    GameObject* o = button->gameObject();
+    IconNode(e, o, {0, 22, 0}, 110, icon, Palette::kCream);
+    Text* label = TextNode(e, "Name", o, {0, -64, 0}, {kPropButtonSize - 16, 44}, GameTexts::Term(e, term), 34,
+                           Palette::kCream);
+    label->outlineColor = {0, 0, 0, 0.25f};
+    Image* badge = ImageNode(e, "Badge", o, {78, 84, 0}, {120, 74}, "buttonRed", Color::White(), Palette::kBadge);
+    badge->raycastTarget = false;
+    *countTx = TextNode(e, "Count", badge->gameObject(), {0, 2, 0}, {112, 66}, "0", 42, Color::White());
+    (*countTx)->outlineColor = {0.45f, 0.05f, 0.08f, 0.6f};
+    return o;
+}
+
+void TopBar(SceneContext& ctx, GameUI& ui) {
+    Engine& e = ctx.engine;
+    GameObject* bar = Node(e, "TopBar", ctx.hudCanvas, {0, 960 - kTopBarHeight, 0}, {1080, kTopBarHeight});
+    bar->transform().pivot = {0.5f, 0};
+    // The background grows upward under a notch; the row of controls stays in the safe part.
+    Image* back = AddImage(bar, "white", Palette::kBar, Palette::kBar);
+    back->raycastTarget = true;  // the bar swallows taps that miss its buttons
+    GameObject* notch = Node(e, "TopGreen", bar, {0, kTopBarHeight, 0}, {1080, 8});
+    notch->transform().pivot = {0.5f, 0};
+    AddImage(notch, "white", Palette::kBar, Palette::kBar)->raycastTarget = false;
+    notch->SetActive(false);
+    auto* adjust = bar->AddComponent<TopSafeAreaAdjust>();
+    adjust->topGreen = notch;
+    adjust->canvas = ctx.hudCanvas;
+
+    GameObject* row = Node(e, "Row", ctx.hudCanvas, {0, kTopBarY, 0}, {1080, 160});
+
+    Button* pause = ButtonNode(e, "PauseBtn", row, {-440, 0, 0}, {150, 150}, "roundButton", Palette::kOrange);
+    IconNode(e, pause->gameObject(), {0, 0, 0}, 84, "iconPause", Palette::kCream);
+    pause->AddListener([&ui] { ui.PauseBtnClick(); });
+
+    Image* levelBack = ImageNode(e, "Level", row, {-205, 0, 0}, {270, 112}, "buttonBlue", Color::White(),
+                                 Palette::kBlue);
+    levelBack->raycastTarget = false;
+    ui.levelTx = TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100}, "Lv:1", 58,
+                          Palette::kCream);
+    ui.levelTx->outlineColor = {0, 0, 0, 0.25f};
+
+    Button* time = ButtonNode(e, "TimeBtn", row, {85, 0, 0}, {280, 112}, "buttonOrange", Palette::kOrange);
+    IconNode(e, time->gameObject(), {-92, 0, 0}, 72, "iconTime", Palette::kCream);
+    ui.timeTx = TextNode(e, "TimeText", time->gameObject(), {32, 2, 0}, {190, 100}, "--:--", 58, Palette::kCream);
+    ui.timeTx->outlineColor = {0, 0, 0, 0.25f};
+    time->AddListener([&ui] { ui.TimeBtnClick(); });
+
+    Image* starBack = ImageNode(e, "StarDisplay", row, {370, 0, 0}, {260, 112}, "buttonGreen", Color::White(),
+                                Palette::kGreen);
+    starBack->raycastTarget = false;
+    auto* stars = starBack->gameObject()->AddComponent<StarDisplay>();
+    stars->star = ImageNode(e, "Star", starBack->gameObject(), {-78, 4, 0}, {104, 104}, "star", Color::White(),
+                            {1.0f, 0.84f, 0.2f, 1})
+                      ->gameObject();
+    stars->star->GetComponent<Image>()->raycastTarget = false;
+    stars->starTx = TextNode(e, "StarText", starBack->gameObject(), {40, 2, 0}, {160, 100}, "0", 58, Palette::kCream);
+    stars->starTx->outlineColor = {0, 0, 0, 0.25f};
+    ui.starDisplay = stars;
+}
+
+void BottomBar(SceneContext& ctx, GameUI& ui) {
+    Engine& e = ctx.engine;
+    GameObject* bottom = Node(e, "BottomUI", ctx.hudCanvas, {0, -790, 0}, {1080, 300});
+    ui.bottomUI = bottom;
+    Image* back = ImageNode(e, "Back", bottom, {0, -20, 0}, {1080, 380}, "white", Palette::kBar, Palette::kBar);
+    back->raycastTarget = true;
+
+    ui.shuffleBtnObj = PropButton(ctx, bottom, "ShuffleBtn", -kPropSpacing, "buttonGreen", Palette::kGreen,
+                                  "iconShuffle", "SHUFFLE", &ui.shufflePropTx);
+    ui.hintBtnObj = PropButton(ctx, bottom, "HintBtn", 0, "buttonOrange", Palette::kOrange, "iconHint", "HINT",
+                               &ui.hintPropTx);
+    ui.switchBtnObj = PropButton(ctx, bottom, "SwitchBtn", kPropSpacing, "buttonBlue", Palette::kBlue,
+                                 "iconSwitchSet", "SWITCH_SET", &ui.switchPropTx);
+    ui.shuffleBtnObj->GetComponent<Button>()->AddListener([&ui] { ui.ShuffleBtnClick(); });
+    ui.hintBtnObj->GetComponent<Button>()->AddListener([&ui] { ui.HintBtnClick(); });
+    ui.switchBtnObj->GetComponent<Button>()->AddListener([&ui] { ui.SwitchSetBtnClick(); });
+}
+
+// The tip lies on the popup canvas so that it shows over an open panel too.
+void Tip(SceneContext& ctx, GameUI& ui) {
+    Engine& e = ctx.engine;
+    GameObject* parent = ctx.popupCanvas ? ctx.popupCanvas : ctx.hudCanvas;
+    Image* tip = ImageNode(e, "Tip", parent, {0, 560, 0}, {860, 140}, "panel", Color::White(), Palette::kPanel);
+    tip->raycastTarget = false;
+    auto* own = tip->gameObject()->AddComponent<Canvas>();  // above the panels drawn after it
+    own->overrideSorting = true;
+    own->sortingLayer = "Popup";
+    own->sortingOrder = 10;
+    TextNode(e, "TipText", tip->gameObject(), {0, 0, 0}, {800, 120}, GameTexts::Term(e, "TIP_NO_VIDEO"), 44,
+             Palette::kInk);
+    tip->gameObject()->SetActive(false);
+    ui.tip = tip->gameObject();
+}
+}  // namespace
+
+void BuildHud(SceneContext& ctx) {
+    if (!ctx.gameUI || !ctx.hudCanvas) return;
+    GameUI& ui = *ctx.gameUI;
+    TopBar(ctx, ui);
+    BottomBar(ctx, ui);
+    Tip(ctx, ui);
+}
+
 }  // namespace tp

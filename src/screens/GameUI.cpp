@@ -1,15 +1,77 @@
 #include "screens/GameUI.h"
 
+#include "board/TileContainer.h"
 #include "game_data/GameData.h"
+#include "game_data/Helper.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
+#include "platform/tween/TweenShortcuts.h"
+#include "popups/BlackConver.h"
+#include "screens/GameTexts.h"
 
 namespace tp {
+
+namespace {
+constexpr float TIP_POP_TIME = 0.4f;
+constexpr float TIP_SHOW_TIME = 2.0f;
+
+void Forward(const char* operation) {
+    if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke(operation, 0);
+}
+}  // namespace
 
 void GameUI::Awake() {
     if (GameData::instance) GameData::instance->gameUI = this;
 }
 
-void GameUI::Start() {}
+void GameUI::Start() {
+    UpdateShuffleTx();
+    UpdateHintTx();
+    UpdateSwitchTx();
+}
+
+// ---------------------------------------------------------------- prop texts
+
+std::string GameUI::GetPropString(int propV) const {
+    if (propV > 0) return std::to_string(propV);
+    return GameTexts::ToUpper(GameTexts::Term(engine(), "GET"));
+}
+
+void GameUI::UpdateShuffleTx() {
+    if (shufflePropTx && GameData::instance)
+        shufflePropTx->text = GetPropString(GameData::instance->currentPlayerData.shuffle());
+}
+
+void GameUI::UpdateHintTx() {
+    if (hintPropTx && GameData::instance) hintPropTx->text = GetPropString(GameData::instance->currentPlayerData.hint());
+}
+
+void GameUI::UpdateSwitchTx() {
+    if (switchPropTx && GameData::instance)
+        switchPropTx->text = GetPropString(GameData::instance->currentPlayerData.switchSet());
+}
+
+// ---------------------------------------------------------------- layout and boards
+
+void GameUI::RefreshForBanner() {
+    float a = 0;
+    const Rect safe = engine().screen().safeArea;
+    Camera* camera = engine().mainCamera();
+    if (safe.y > 0 && camera && useForConvert) {
+        Vec3 world = camera->ScreenToWorldPoint({0, safe.y, 0});
+        a = useForConvert->transform().InverseTransformPoint({0, world.y, 0}).y;
+    }
+    if (gameStage) {
+        Vec3& p = gameStage->transform().localPosition;
+        p = {p.x, a * 0.5f - 75, 0};
+    }
+    if (bottomUI) {
+        Vec3& p = bottomUI->transform().localPosition;
+        p = {p.x, a - 790, 0};
+    }
+}
 
 void GameUI::InitTheGame() {
     if (tileContainer) tileContainer->gameObject()->SetActive(false);
@@ -19,10 +81,63 @@ void GameUI::InitTheGame() {
     if (board) board->gameObject()->SetActive(true);
 }
 
-// Placeholders until the HUD fills them in: the boards call them.
-void GameUI::RefreshForBanner() {}
-void GameUI::UpdateShuffleTx() {}
-void GameUI::UpdateHintTx() {}
-void GameUI::UpdateSwitchTx() {}
+std::vector<GameTile*>* GameUI::GetCurrentContainerArr() {
+    auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
+    return board ? &board->tileArr : nullptr;
+}
+
+// ---------------------------------------------------------------- tip and cover
+
+void GameUI::ShowTip() {
+    if (isShowingTip || !tip) return;
+    isShowingTip = true;
+    tip->SetActive(true);
+    Transform& t = tip->transform();
+    t.localScale = {0, 0, 1};
+    Ref<GameUI> self = RefTo(this);
+    Sequence seq = MakeSequence();
+    seq.Append(DOScale(t, Vec3{1, 1, 1}, TIP_POP_TIME).SetEase(Ease::OutBack))
+        .AppendInterval(TIP_SHOW_TIME)
+        .Append(DOScale(t, Vec3{0, 0, 1}, TIP_POP_TIME).SetEase(Ease::InBack))
+        .AppendCallback([self] {
+            GameUI* ui = self.get();
+            if (!ui) return;
+            if (ui->tip) ui->tip->SetActive(false);
+            ui->isShowingTip = false;
+        })
+        .SetLink(tip->LifetimeToken());
+}
+
+void GameUI::ShowBlackCover() {
+    if (!blackConver) return;
+    blackConver->gameObject()->SetActive(true);
+    blackConver->Open();
+}
+
+void GameUI::CloseBlockCover() {
+    if (blackConver) blackConver->Close(false, nullptr, true);
+}
+
+// ---------------------------------------------------------------- leaving the level
+
+void GameUI::HomeBtnClick(GameObject* panel) {
+    GameData* gd = GameData::instance;
+    if (gd) gd->SavePlayerData();
+    if (gameSceneObj) gameSceneObj->SetActive(false);
+    if (panel) panel->SetActive(false);
+    CloseBlockCover();
+    if (Component* board = Helper::GetCurrentTileContainer()) board->gameObject()->SetActive(false);
+    if (mainSceneObj) mainSceneObj->SetActive(true);
+    if (gd) gd->StartBGM();
+}
+
+// ---------------------------------------------------------------- buttons: forwarded to the board by name
+
+void GameUI::ShuffleBtnClick() { Forward("ShuffleBtnClick"); }
+void GameUI::HintBtnClick() { Forward("HintBtnClick"); }
+void GameUI::SwitchSetBtnClick() { Forward("SwitchSetBtnClick"); }
+void GameUI::PauseBtnClick() { Forward("PauseBtnClick"); }
+void GameUI::TimeBtnClick() { Forward("TimeBtnClick"); }
+void GameUI::LevelEditorBtnClick() { Forward("LevelEditorBtnClick"); }
 
 }  // namespace tp

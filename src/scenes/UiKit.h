@@ -1,0 +1,56 @@
+// Small builders for the interface objects of the game screen and its panels: rectangles, images with a
+// sprite of the start archive (a plain coloured rectangle when the sprite is missing), texts and buttons.
+// Everything is in design units (1080 x 1920 canvas, origin at the centre, y up).
+#pragma once
+
+#include <string>
+
+#include "platform/Math.h"
+
+namespace tp {
+
+class Button;
+class Engine;
+class GameObject;
+class Image;
+class Text;
+
+namespace UiKit {
+
+// The game's palette.
+namespace Palette {
+inline constexpr Color kInk{0.24f, 0.18f, 0.33f, 1};         // dark plum text
+inline constexpr Color kCream{1.0f, 0.98f, 0.93f, 1};        // light text on buttons
+inline constexpr Color kBar{0.36f, 0.27f, 0.55f, 0.92f};     // top and bottom bars
+inline constexpr Color kPanel{1.0f, 0.97f, 0.90f, 1};        // panel body
+inline constexpr Color kHeader{0.98f, 0.60f, 0.25f, 1};      // panel header
+inline constexpr Color kGreen{0.38f, 0.78f, 0.36f, 1};
+inline constexpr Color kOrange{0.98f, 0.62f, 0.22f, 1};
+inline constexpr Color kBlue{0.30f, 0.62f, 0.95f, 1};
+inline constexpr Color kRed{0.93f, 0.36f, 0.36f, 1};
+inline constexpr Color kGrey{0.62f, 0.62f, 0.66f, 1};
+inline constexpr Color kBadge{0.93f, 0.26f, 0.30f, 1};
+inline constexpr Color kCover{0.08f, 0.05f, 0.14f, 0.72f};   // the dimming cover
+}  // namespace Palette
+
+// An empty interface object at `pos` with a rectangle of `size`.
+GameObject* Node(Engine& engine, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size);
+// An image filling the object's rectangle. With a sprite name the sprite is drawn (sliced when it has
+// borders) tinted by `tint`; without one, or when the sprite is missing, a rectangle of `fallback`.
+Image* AddImage(GameObject* o, const std::string& spriteName, Color tint, Color fallback);
+// A child image object.
+Image* ImageNode(Engine& engine, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
+                 const std::string& spriteName, Color tint, Color fallback);
+// A child text object; not a raycast target.
+Text* TextNode(Engine& engine, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
+               const std::string& text, float fontSize, Color color, bool bold = true);
+// A button: a background image (the raycast target) and a Button with the click sound and vibration.
+// `listener` is added after the sound.
+Button* ButtonNode(Engine& engine, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
+                   const std::string& spriteName, Color fallback);
+// An icon child of a button, drawn in `tint`.
+Image* IconNode(Engine& engine, GameObject* parent, Vec3 pos, float size, const std::string& spriteName,
+                Color tint);
+
+}  // namespace UiKit
+}  // namespace tp

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "DemoScene.h"
 #include "FrameLoop.h"
+#include "Probe.h"
 #include "SqlitePreferences.h"
 #include "game_data/GameTypes.h"
 #include "game_data/Helper.h"
@@ -92,6 +94,7 @@ int Run(int argc, char** argv) {
     std::string dataDir;
     std::string screenshotPath;
     std::string statsPath;
+    std::string probePath;
     bool demo = false;
     bool noAudio = false;
     int width = 540, height = 960;
@@ -106,6 +109,8 @@ int Run(int argc, char** argv) {
     app.add_flag("--no-audio", noAudio, "Run without sound");
     app.add_option("--screenshot", screenshotPath,
                    "On SIGUSR1, save the next frame to this PNG file (for tests and screenshots)");
+    app.add_option("--probe", probePath,
+                   "On SIGUSR1, write the texts, tiles and a joinable set as JSON to this file (for tests)");
     app.add_option("--stats", statsPath, "At exit, write frame timings as JSON to this file");
     CLI11_PARSE(app, argc, argv);
     height = width * 16 / 9;
@@ -119,7 +124,7 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "tilepath: cannot create the data folder %s\n", dataDir.c_str());
         return 1;
     }
-    if (!screenshotPath.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
+    if (!screenshotPath.empty() || !probePath.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
 
     uint64_t startCounter = SDL_GetPerformanceCounter();
     auto sinceStart = [&] {
@@ -192,7 +197,16 @@ int Run(int argc, char** argv) {
             stats.maxUpdate = std::max(stats.maxUpdate, frontEnd.lastUpdateSeconds());
             stats.maxDraw = std::max(stats.maxDraw, frontEnd.lastDrawSeconds());
         }
-        if (gScreenshotRequested.exchange(false)) frontEnd.RequestScreenshot(screenshotPath);
+        if (gScreenshotRequested.exchange(false)) {
+            if (!probePath.empty()) {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(frontEnd.window(), &ww, &wh);
+                float sx = static_cast<float>(engine->screen().width) / static_cast<float>(std::max(1, ww));
+                float sy = static_cast<float>(engine->screen().height) / static_cast<float>(std::max(1, wh));
+                tp::Files::WriteAtomic(probePath, tp::DescribeGame(*engine, sx, sy));
+            }
+            if (!screenshotPath.empty()) frontEnd.RequestScreenshot(screenshotPath);
+        }
         frontEnd.WaitForWork();
     }
     stats.wallSeconds = sinceStart();

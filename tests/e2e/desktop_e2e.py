@@ -1,0 +1,366 @@
+#!/usr/bin/python3
+"""End-to-end test of the desktop game under Xvfb with real X pointer events.
+
+Starts `tilepath` on a private X server, reads its frames back as PNG screenshots (the game saves the next frame
+on SIGUSR1) together with a JSON description of the board, clicks with xdotool, closes the window with a real
+WM_DELETE_WINDOW message and checks what was drawn and saved.
+
+  desktop_e2e.py --binary build/debug/app/desktop/tilepath [--cli build/debug/tools/tilepath-cli]
+                 [--screenshots docs/screenshots] [--measure]
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import sqlite3
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+# ---------------------------------------------------------------- PNG reading (8-bit RGB / RGBA, no interlace)
+
+
+def read_png(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG")
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or ctype not in (2, 6) or interlace:
+                raise ValueError(f"{path}: unsupported PNG format")
+            channels = 3 if ctype == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        ftype = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if ftype == 1:
+                line[i] = (line[i] + a) & 255
+            elif ftype == 2:
+                line[i] = (line[i] + b) & 255
+            elif ftype == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif ftype == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return Image(width, height, channels, rows)
+
+
+class Image:
+    def __init__(self, width, height, channels, rows):
+        self.width, self.height, self.channels, self.rows = width, height, channels, rows
+
+    def pixel(self, x, y):
+        x = min(max(int(x), 0), self.width - 1)
+        y = min(max(int(y), 0), self.height - 1)
+        o = x * self.channels
+        return tuple(self.rows[y][o:o + 3])
+
+    def region(self, x0, y0, x1, y1, step=2):
+        return [self.pixel(x, y) for y in range(int(y0), int(y1), step) for x in range(int(x0), int(x1), step)]
+
+
+def close(c1, c2, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(c1, c2))
+
+
+def mean(pixels):
+    n = max(1, len(pixels))
+    return tuple(sum(p[i] for p in pixels) / n for i in range(3))
+
+
+# ---------------------------------------------------------------- the game under a private X server
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print(f"  ok: {message}")
+
+
+class Game:
+    def __init__(self, binary, work, args, env):
+        self.work = work
+        self.shot = os.path.join(work, "frame.png")
+        self.probe = os.path.join(work, "probe.json")
+        self.stats = os.path.join(work, "stats.json")
+        self.env = env
+        self.log = open(os.path.join(work, "game.log"), "w")
+        cmd = [binary, "--screenshot", self.shot, "--probe", self.probe, "--stats", self.stats] + args
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen(cmd, env=env, stdout=self.log, stderr=subprocess.STDOUT)
+        out = self.xdotool("search", "--sync", "--onlyvisible", "--name", "^Tilepath$", timeout=20)
+        self.window = out.split()[0]
+
+    def xdotool(self, *args, timeout=10):
+        return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, text=True,
+                              timeout=timeout).stdout
+
+    def snapshot(self, timeout=10):
+        """The next frame as an Image and the game's description of itself at that moment."""
+        for p in (self.shot, self.probe):
+            if os.path.exists(p):
+                os.remove(p)
+        self.proc.send_signal(signal.SIGUSR1)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if os.path.exists(self.shot) and os.path.exists(self.probe):
+                with open(self.probe) as f:
+                    return read_png(self.shot), json.load(f)
+            if self.proc.poll() is not None:
+                raise Failure(f"the game exited with {self.proc.returncode}")
+            time.sleep(0.05)
+        raise Failure("no screenshot within the timeout")
+
+    def click(self, x, y):
+        """A real pointer press and release at window point (x, y)."""
+        self.xdotool("mousemove", "--window", self.window, str(int(round(x))), str(int(round(y))))
+        time.sleep(0.05)
+        self.xdotool("click", "1")
+
+    def close_window(self, timeout=15):
+        """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW)."""
+        from Xlib import X, display, protocol
+        d = display.Display(self.env["DISPLAY"])
+        w = d.create_resource_object("window", int(self.window))
+        protocols = d.intern_atom("WM_PROTOCOLS")
+        delete = d.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        w.send_event(event, event_mask=X.NoEventMask)
+        d.flush()
+        d.close()
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            if os.environ.get("TILEPATH_E2E_DEBUG"):
+                subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex", "thread apply all bt 15"])
+            self.proc.kill()
+            raise Failure("the game did not exit after its window was closed")
+
+    def peak_rss_kib(self):
+        with open(f"/proc/{self.proc.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return -1
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.proc.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.log.close()
+
+
+def start_xvfb(width=1080, height=1920):
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
+                             "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_fd)
+    if not number.strip():
+        proc.kill()
+        raise Failure("Xvfb did not start")
+    return proc, ":" + number.decode().strip()
+
+
+# ---------------------------------------------------------------- the checks
+
+def demo_test(binary, work, env, screenshots):
+    print("renderer demo:")
+    game = Game(binary, work, ["--demo", "--data-dir", os.path.join(work, "demo-data")], env)
+    try:
+        time.sleep(0.5)
+        before, _ = game.snapshot()
+        check(before.width == 540 and before.height == 960, f"a 540 x 960 frame ({before.width} x {before.height})")
+        check(close(before.pixel(90, 230), (230, 77, 77)), "the red disc sprite is drawn")
+        check(close(before.pixel(200, 705), (51, 140, 89)), "the button is green before the click")
+        label = (180, 695, 360, 745)
+        white_before = {(x, y) for y in range(label[1], label[3]) for x in range(label[0], label[2])
+                        if min(before.pixel(x, y)) > 220}
+        check(len(white_before) > 200, f"the button's label is drawn ({len(white_before)} white pixels)")
+        game.click(270, 720)
+        time.sleep(0.4)
+        after, _ = game.snapshot()
+        check(close(after.pixel(200, 705), (217, 89, 51)), "the button turned orange after the click")
+        white_after = {(x, y) for y in range(label[1], label[3]) for x in range(label[0], label[2])
+                       if min(after.pixel(x, y)) > 220}
+        changed = len(white_before ^ white_after)
+        check(changed > 200, f"the label's text changed ({changed} pixels differ)")
+        if screenshots:
+            shutil.copy(game.shot, os.path.join(screenshots, "demo.png"))
+        code = game.close_window()
+        check(code == 0, f"the demo exits with 0 after its window is closed (got {code})")
+    finally:
+        game.stop()
+
+
+def tiles_of(probe):
+    return {(t["column"], t["row"]): t for t in probe.get("tiles", [])}
+
+
+def board_test(binary, work, env, cli, mode, screenshots, measure):
+    print(f"{mode} board:")
+    data = os.path.join(work, f"data-{mode}")
+    game = Game(binary, work, ["--seed", "42", "--mode", mode, "--data-dir", data], env)
+    results = {}
+    try:
+        deadline = time.monotonic() + 20
+        probe = {}
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            image, probe = game.snapshot()
+            if len(probe.get("tiles", [])) >= 2 and len(probe.get("matchable", [])) >= probe.get("setSize", 2):
+                break
+        tiles = tiles_of(probe)
+        check(len(tiles) >= 6, f"a board is dealt ({len(tiles)} tiles)")
+        faces = {t["face"] for t in tiles.values()}
+        check(len(faces) >= 3, f"tiles of several faces ({len(faces)})")
+        background = image.pixel(3, image.height // 2)
+        drawn = 0
+        looks = {}
+        for t in tiles.values():
+            x, y = t["window"]
+            patch = image.region(x - 12, y - 12, x + 12, y + 12)
+            if sum(1 for p in patch if not close(p, background, 12)) > len(patch) // 2:
+                drawn += 1
+            looks.setdefault(t["face"], mean(patch))
+        check(drawn == len(tiles), f"every tile is drawn where its cell is ({drawn} of {len(tiles)})")
+        distinct = {tuple(round(c / 24) for c in m) for m in looks.values()}
+        check(len(distinct) >= 3, f"different faces look different ({len(distinct)} looks)")
+        hud = [t for t in probe.get("texts", []) if "Hud" in t["path"] or "Top" in t["path"]]
+        if hud:
+            check(True, f"HUD texts: {[t['text'] for t in hud][:6]}")
+        if screenshots:
+            shutil.copy(game.shot, os.path.join(screenshots, f"{mode}-board.png"))
+        if measure:
+            results["peakRssKiB"] = game.peak_rss_kib()
+            cpu0, t0 = game.cpu_seconds(), time.monotonic()
+            time.sleep(5)
+            results["idleCpuShare"] = (game.cpu_seconds() - cpu0) / (time.monotonic() - t0)
+
+        stars_before = probe.get("stars", 0)
+        chosen = probe["matchable"][:probe["setSize"]]
+        for t in chosen:
+            game.click(*t["window"])
+            time.sleep(0.25)
+        deadline = time.monotonic() + 8
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            after_image, after = game.snapshot()
+            remaining = tiles_of(after)
+            # Tiles may slide after a removal: count the face's tiles rather than look at the cells.
+            gone = sum(1 for t in chosen if (t["column"], t["row"]) not in remaining or
+                       remaining[(t["column"], t["row"])]["face"] != t["face"])
+            if len(remaining) == len(tiles) - len(chosen) and after.get("stars", 0) > stars_before:
+                break
+        check(len(remaining) == len(tiles) - len(chosen),
+              f"the clicked set is removed ({len(tiles)} -> {len(remaining)} tiles, {gone} cells changed)")
+        check(after.get("stars", 0) > stars_before, f"its stars are counted ({stars_before} -> {after.get('stars')})")
+        redrawn = 0
+        for t in chosen:
+            if (t["column"], t["row"]) in remaining:
+                continue
+            x, y = t["window"]
+            patch = after_image.region(x - 12, y - 12, x + 12, y + 12)
+            if sum(1 for p in patch if close(p, background, 12)) > len(patch) // 2:
+                redrawn += 1
+        check(redrawn == sum(1 for t in chosen if (t["column"], t["row"]) not in remaining),
+              "the emptied cells show the background")
+        code = game.close_window()
+        check(code == 0, f"the game exits with 0 after its window is closed (got {code})")
+        check(os.path.exists(os.path.join(data, "sav")), "the record file was saved")
+        db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+        tables = [r[0] for r in db.execute("select name from sqlite_master where type='table'")]
+        saved = any(db.execute(f"select count(*) from \"{t}\" where key = 'sav'").fetchone()[0] for t in tables)
+        db.close()
+        check(saved, "the record was saved in the preferences store")
+        if cli and os.path.exists(cli):
+            out = subprocess.run([cli, "record", "--data-dir", data], capture_output=True, text=True, timeout=30)
+            check(out.returncode == 0, "tilepath-cli reads the saved record back")
+        if measure:
+            with open(game.stats) as f:
+                results.update(json.load(f))
+        return results
+    finally:
+        game.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--cli")
+    parser.add_argument("--screenshots", help="copy the checked frames here")
+    parser.add_argument("--measure", action="store_true", help="print start-up time, memory and idle CPU")
+    parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"desktop e2e: {tool} is missing (scripts/bootstrap installs it)", file=sys.stderr)
+            return 1
+    if args.screenshots:
+        os.makedirs(args.screenshots, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="tilepath-e2e-")
+    xvfb, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
+               XDG_DATA_HOME=os.path.join(work, "xdg"))
+    # GL and X libraries keep allocations until exit on purpose; the sanitizer build would report them.
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+    status = 0
+    try:
+        demo_test(args.binary, work, env, args.screenshots)
+        measures = {}
+        for mode in ("link", "classic"):
+            measures[mode] = board_test(args.binary, work, env, args.cli, mode, args.screenshots, args.measure)
+        if args.measure:
+            print(json.dumps(measures, indent=2))
+        print("desktop e2e: passed")
+    except Failure as e:
+        print(f"desktop e2e: FAILED: {e} (work folder {work})", file=sys.stderr)
+        args.keep = True
+        status = 1
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,15 +1,136 @@
-// Opening the panels over the board and choosing the end-of-level panel.
+// Opening the panels over the board and choosing the end-of-level panel. Opening a panel freezes the board
+// (clock, auto-hint, selection, state); the panel's close actions and its own buttons bring play back.
+#include "board/GameTile.h"
 #include "board/TileContainer.h"
+#include "game_data/GameData.h"
+#include "game_data/Helper.h"
+#include "platform/GameObject.h"
+#include "popups/Highlight.h"
+#include "popups/Panels.h"
+#include "screens/GameUI.h"
 
 namespace tp {
 
+namespace {
+constexpr float POPUP_SOUND_DELAY = 0.15f;
+// Levels whose end asks for a rating while the player has not answered yet.
+constexpr int32_t LINK_RATE_LEVEL = 2;
+constexpr int32_t CLASSIC_RATE_LEVEL = 5;
+constexpr int32_t SHARE_LEVEL_STEP = 50;
+}  // namespace
+
 PopUp* BoardController::OpenPopUp(PopUpType popUpType) {
-    (void)popUpType;
-    return nullptr;
+    GameData* gd = GameData::instance;
+    GameUI* ui = gameUI ? gameUI : (gd ? gd->gameUI : nullptr);
+    if (ui) ui->ShowBlackCover();
+    StopTimeCountDown();
+    StopHintCountDown();
+    for (GameTile* tile : selectList)
+        if (tile) tile->IsSelected(false);
+    selectList.clear();
+    if (gd) gd->currentGameState = GameState::pause;
+    if (!ui) return nullptr;
+
+    PopUp* panel = nullptr;
+    const char* sound = nullptr;
+    switch (popUpType) {
+        case PopUpType::gameComplete:
+            if (ui->levelCompletePanel) ui->levelCompletePanel->SwitchToLvCompletedPanel();
+            panel = ui->levelCompletePanel;
+            sound = "win";
+            break;
+        case PopUpType::bombExplode:
+            panel = ui->bombExplodePanel;
+            sound = "lose";
+            break;
+        case PopUpType::timeUp:
+            panel = ui->timeUpPanel;
+            sound = "lose";
+            break;
+        case PopUpType::pause: panel = ui->gamePausePanel; break;
+        case PopUpType::getPropReward: panel = ui->getPropRewardPanel; break;
+        case PopUpType::rate:
+            if (ui->levelCompletePanel) ui->levelCompletePanel->SwitchToRatePanel();
+            panel = ui->levelCompletePanel;
+            sound = "win";
+            break;
+        case PopUpType::share:
+            if (ui->levelCompletePanel) ui->levelCompletePanel->SwtichToSharePanel();
+            panel = ui->levelCompletePanel;
+            sound = "win";
+            break;
+        default: break;
+    }
+    if (sound) {
+        std::string name = sound;
+        Helper::DW(POPUP_SOUND_DELAY, [name] {
+            if (GameData::instance) GameData::instance->PlaySound(name, -1, false);
+        });
+    }
+    if (!panel) {
+        // Nothing to open: do not leave the board frozen under a cover nobody closes.
+        ui->CloseBlockCover();
+        return nullptr;
+    }
+    Ref<GameUI> hud = ui->RefTo(ui);
+    panel->closeAct.push_back([hud] {
+        if (GameUI* h = hud.get()) h->CloseBlockCover();
+    });
+    panel->gameObject()->SetActive(true);
+    return panel;
 }
 
-void BoardController::OpenGetPropRewardPanel(RewardType rewardTypeV) { (void)rewardTypeV; }
+void BoardController::OpenGetPropRewardPanel(RewardType rewardTypeV) {
+    StopBomb();
+    GameData* gd = GameData::instance;
+    GameUI* ui = gameUI ? gameUI : (gd ? gd->gameUI : nullptr);
+    GameObject* button = nullptr;
+    if (ui) {
+        switch (rewardTypeV) {
+            case RewardType::shuffle: button = ui->shuffleBtnObj; break;
+            case RewardType::hint: button = ui->hintBtnObj; break;
+            case RewardType::switchSet: button = ui->switchBtnObj; break;
+        }
+    }
+    SetHighlight(button, true);
+    PopUp* panel = OpenPopUp(PopUpType::getPropReward);
+    if (!panel) {
+        // No panel: play goes on at once.
+        SetHighlight(button, false);
+        ResumeBomb();
+        StartTimeCountDown();
+        StartHintCountDown();
+        if (gd) gd->currentGameState = GameState::normal;
+        return;
+    }
+    Ref<BoardController> self = RefTo(this);
+    Ref<GameObject> highlighted = button ? button->ref() : Ref<GameObject>();
+    panel->closeAct.push_back([self, highlighted] {
+        SetHighlight(highlighted.get(), false);
+        if (BoardController* b = self.get()) {
+            b->ResumeBomb();
+            b->StartTimeCountDown();
+            b->StartHintCountDown();
+        }
+        if (GameData::instance) GameData::instance->currentGameState = GameState::normal;
+    });
+    if (auto* reward = dynamic_cast<GetPropRewardPanel*>(panel)) reward->SetUp(rewardTypeV);
+}
 
-void BoardController::ShowLevelCompletePanel() {}
+void BoardController::ShowLevelCompletePanel() {
+    GameData* gd = GameData::instance;
+    if (!gd) return;
+    const int32_t level = gd->currentLvIndex;
+    const int32_t rateLevel = IsLink() ? LINK_RATE_LEVEL : CLASSIC_RATE_LEVEL;
+    if (level == rateLevel && !gd->currentPlayerData.isSubmitRate) {
+        OpenPopUp(PopUpType::rate);
+        return;
+    }
+    if (level > 0 && level % SHARE_LEVEL_STEP == 0) {
+        OpenPopUp(PopUpType::share);
+        return;
+    }
+    OpenPopUp(PopUpType::gameComplete);
+}
 
 }  // namespace tp

@@ -1,0 +1,89 @@
+#include "popups/Panels.h"
+
+#include "game_data/GameData.h"
+#include "platform/GameObject.h"
+#include "platform/render/Renderers.h"
+#include "popups/UiEffects.h"
+
+namespace tp {
+
+namespace {
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- LevelCompletePanel
+
+void LevelCompletePanel::ResetContents() {
+    Show(levelCompleteContent, false);
+    Show(rateContent, false);
+    Show(shareContent, false);
+}
+
+void LevelCompletePanel::ShowView(GameObject* view) {
+    ResetContents();
+    if (!view) return;
+    view->transform().localScale = {1, 1, 1};
+    view->SetActive(true);
+}
+
+void LevelCompletePanel::SwitchToLvCompletedPanel() { ShowView(levelCompleteContent); }
+
+void LevelCompletePanel::SwitchToRatePanel() {
+    ResetContents();
+    ResetRateContent();
+    ShowView(rateContent);
+}
+
+void LevelCompletePanel::SwtichToSharePanel() { ShowView(shareContent); }
+
+void LevelCompletePanel::ResetRateContent() {
+    Show(likeThisTxObj, true);
+    Show(thankTxObj, false);
+    if (submitBtn) {
+        submitBtn->gameObject()->SetActive(true);
+        if (auto* button = submitBtn->gameObject()->GetComponent<Button>()) button->interactable = false;
+    }
+    Show(closeBtnObj, true);
+    for (GameObject* star : starsObjArr)
+        if (Image* image = star ? star->GetComponent<Image>() : nullptr) image->sprite = emptyStarSprite;
+}
+
+// ---------------------------------------------------------------- TimeUpPanel
+
+void TimeUpPanel::OnEnable() {
+    PopUp::OnEnable();
+    const bool revived = GameData::instance && GameData::instance->isCurrentLvRevive;
+    Show(restartContent, revived);
+    Show(watchVideoContent, !revived);
+}
+
+// ---------------------------------------------------------------- GamePausePanel
+
+void GamePausePanel::OnEnable() {
+    PopUp::OnEnable();
+    GameData* gd = GameData::instance;
+    if (!gd) return;
+    const PlayerData& record = gd->currentPlayerData;
+    if (soundCloseImg) soundCloseImg->gameObject()->SetActive(!record.isSoundOn);
+    if (musicCloseImg) musicCloseImg->gameObject()->SetActive(!record.isMusicOn);
+    if (shakeCloseImg) shakeCloseImg->gameObject()->SetActive(!record.isShakeOn);
+}
+
+// ---------------------------------------------------------------- GetPropRewardPanel
+
+void GetPropRewardPanel::SetUp(RewardType rewardTypeVal) {
+    rewardType = rewardTypeVal;
+    Show(shuffleContent, false);
+    Show(switchContent, false);
+    Show(hintContent, false);
+    switch (rewardTypeVal) {
+        case RewardType::shuffle: Show(shuffleContent, true); break;
+        case RewardType::hint: Show(hintContent, true); break;
+        case RewardType::switchSet: Show(switchContent, true); break;
+        default: break;
+    }
+}
+
+}  // namespace tp

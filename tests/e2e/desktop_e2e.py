@@ -240,26 +240,28 @@ def board_test(binary, work, env, cli, mode, screenshots, measure):
     game = Game(binary, work, ["--seed", "42", "--mode", mode, "--data-dir", data], env)
     results = {}
     try:
+        # The deal pops the tiles in: wait until every dealt tile covers its cell.
         deadline = time.monotonic() + 20
-        probe = {}
-        while time.monotonic() < deadline:
+        settled = False  # two frames in a row with every tile drawn
+        while True:
             time.sleep(0.5)
             image, probe = game.snapshot()
-            if len(probe.get("tiles", [])) >= 2 and len(probe.get("matchable", [])) >= probe.get("setSize", 2):
+            tiles = tiles_of(probe)
+            background = image.pixel(3, image.height // 2)
+            drawn, looks = 0, {}
+            for t in tiles.values():
+                x, y = t["window"]
+                patch = image.region(x - 25, y - 25, x + 25, y + 25)
+                if sum(1 for p in patch if not close(p, background, 16)) > len(patch) * 0.2:
+                    drawn += 1
+                looks.setdefault(t["face"], mean(patch))
+            ready = len(tiles) >= 2 and len(probe.get("matchable", [])) >= probe.get("setSize", 2)
+            if (ready and drawn == len(tiles) and settled) or time.monotonic() > deadline:
                 break
-        tiles = tiles_of(probe)
+            settled = ready and drawn == len(tiles)
         check(len(tiles) >= 6, f"a board is dealt ({len(tiles)} tiles)")
         faces = {t["face"] for t in tiles.values()}
         check(len(faces) >= 3, f"tiles of several faces ({len(faces)})")
-        background = image.pixel(3, image.height // 2)
-        drawn = 0
-        looks = {}
-        for t in tiles.values():
-            x, y = t["window"]
-            patch = image.region(x - 12, y - 12, x + 12, y + 12)
-            if sum(1 for p in patch if not close(p, background, 12)) > len(patch) // 2:
-                drawn += 1
-            looks.setdefault(t["face"], mean(patch))
         check(drawn == len(tiles), f"every tile is drawn where its cell is ({drawn} of {len(tiles)})")
         distinct = {tuple(round(c / 24) for c in m) for m in looks.values()}
         check(len(distinct) >= 3, f"different faces look different ({len(distinct)} looks)")

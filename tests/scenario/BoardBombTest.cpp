@@ -90,7 +90,7 @@ TEST(Bombs, TenSecondFuseExplodesAtTheHundredthStep) {
     f.headless().StepFrame(kFrame);
     EXPECT_TRUE(board.bombTileList.empty());
     EXPECT_FALSE(BombShown(tile));
-    if (f.gd().gameUI->bombExplodePanel) { EXPECT_TRUE(PanelShown(f.gd().gameUI->bombExplodePanel)); }
+    EXPECT_TRUE(PanelShown(f.gd().gameUI->bombExplodePanel));
 }
 
 // The fuse burns on through a short pause, but the bomb only explodes at the first step that finds the game

@@ -152,7 +152,7 @@ TEST(HintProp, WithNoHintsLeftOnlyTheFirstUseFlagChanges) {
     EXPECT_FALSE(f.gd().currentPlayerData.isClickHint);
     EXPECT_EQ(f.gd().currentPlayerData.hint(), 0);
     EXPECT_FALSE(AnyPulsed(LowestFrameScales(f, 1.0f)));
-    if (f.gd().gameUI->getPropRewardPanel) { EXPECT_TRUE(PanelShown(f.gd().gameUI->getPropRewardPanel)); }
+    EXPECT_TRUE(PanelShown(f.gd().gameUI->getPropRewardPanel));
 }
 
 TEST(Props, HintAndSwitchDoNothingWhilePausedOrOnAnEmptyBoard) {

@@ -118,7 +118,7 @@ TEST(BoardClock, TimeUpFreezesTheBombAndOpensThePanelHalfASecondLater) {
     // ...and stops when the panel opens.
     ASSERT_TRUE(StepUntil(f, [&] { return !bomb->countDownHandle.Running(); }, 0.3f));
     EXPECT_NEAR(Seconds(f) - timeUp, 0.5f, 2 * kFrame);
-    if (f.gd().gameUI->timeUpPanel) { EXPECT_TRUE(PanelShown(f.gd().gameUI->timeUpPanel)); }
+    EXPECT_TRUE(PanelShown(f.gd().gameUI->timeUpPanel));
     const float frozen = bomb->time;
     f.Step(3.0f);
     EXPECT_EQ(bomb->time, frozen);
@@ -164,7 +164,7 @@ TEST(BoardClock, TimeUpDuringAShortPauseFiresAtTheFirstStepAfterIt) {
     EXPECT_FALSE(board.timeCountDownHandle.Running());
     EXPECT_EQ(TimeText(f), "00:00");
     f.Step(0.6f);
-    if (f.gd().gameUI->timeUpPanel) { EXPECT_TRUE(PanelShown(f.gd().gameUI->timeUpPanel)); }
+    EXPECT_TRUE(PanelShown(f.gd().gameUI->timeUpPanel));
     f.Step(2.0f);
     EXPECT_EQ(f.gd().currentLevelTime, -1);
 }
@@ -209,7 +209,7 @@ TEST(BoardPause, PauseButtonWorksOnlyInNormalPlayOnABoardWithTiles) {
         EXPECT_EQ(bomb->countDownHandle.Running(), !c.pauses);
         if (c.pauses) {
             EXPECT_EQ(f.gd().currentGameState, GameState::pause);
-            if (f.gd().gameUI->gamePausePanel) { EXPECT_TRUE(PanelShown(f.gd().gameUI->gamePausePanel)); }
+            EXPECT_TRUE(PanelShown(f.gd().gameUI->gamePausePanel));
             // Nothing ends this pause but the panel: a second later the game is still paused.
             f.Step(1.2f);
             EXPECT_EQ(f.gd().currentGameState, GameState::pause);

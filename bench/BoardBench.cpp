@@ -33,7 +33,8 @@ struct LinkBoard {
     BoardController* board = nullptr;
 
     explicit LinkBoard(int32_t maxAssetType) : headless(Options()) {
-        if (!headless.engine().folders().assetPath.empty()) SceneAssets::Open(headless.engine().folders().assetPath);
+        if (!headless.engine().folders().assetPath.empty())
+            SceneAssets::Open(headless.engine().folders().assetPath);
         RegisterScenes(headless.engine());
         headless.LoadScene("Game");
         headless.StepFrame();
@@ -50,7 +51,8 @@ struct LinkBoard {
         EnterGameScreen(headless.engine(), GameMode::Link);
         headless.Step(1.0f);
         board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
-        // The deal's own faces, whatever set is loaded: faces 1..maxAssetType, then 0, as the deal gives them.
+        // The deal's own faces, whatever set is loaded: faces 1..maxAssetType, then 0, as the deal gives
+        // them.
         int32_t face = 0, dealt = 0;
         for (GameTile* tile : board->tileArr) {
             if (!tile) continue;

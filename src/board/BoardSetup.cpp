@@ -38,15 +38,20 @@ BoardController::BoardController(GameMode boardMode) : mode(boardMode) {
 
 int2 BoardController::LinkGridSize(LevelType levelType) {
     switch (levelType) {
-        case LevelType::LevelType1: return {7, 8};
+        case LevelType::LevelType1:
+            return {7, 8};
         case LevelType::LevelType2:
-        case LevelType::LevelType3: return {8, 8};
+        case LevelType::LevelType3:
+            return {8, 8};
         case LevelType::LevelType4:
-        case LevelType::LevelType5: return {8, 9};
+        case LevelType::LevelType5:
+            return {8, 9};
         case LevelType::LevelType6:
-        case LevelType::LevelType7: return {8, 10};
+        case LevelType::LevelType7:
+            return {8, 10};
         case LevelType::LevelType8:
-        case LevelType::LevelType9: return {9, 11};
+        case LevelType::LevelType9:
+            return {9, 11};
     }
     return {9, 11};
 }
@@ -54,15 +59,20 @@ int2 BoardController::LinkGridSize(LevelType levelType) {
 int32_t BoardController::LinkBaseTime(LevelType levelType, int32_t movement) {
     const bool still = movement == static_cast<int32_t>(Movement::no);
     switch (levelType) {
-        case LevelType::LevelType1: return still ? 58 : 68;
+        case LevelType::LevelType1:
+            return still ? 58 : 68;
         case LevelType::LevelType2:
-        case LevelType::LevelType3: return still ? 88 : 105;
+        case LevelType::LevelType3:
+            return still ? 88 : 105;
         case LevelType::LevelType4:
-        case LevelType::LevelType5: return still ? 100 : 110;
+        case LevelType::LevelType5:
+            return still ? 100 : 110;
         case LevelType::LevelType6:
-        case LevelType::LevelType7: return still ? 110 : 130;
+        case LevelType::LevelType7:
+            return still ? 110 : 130;
         case LevelType::LevelType8:
-        case LevelType::LevelType9: return still ? 125 : 155;
+        case LevelType::LevelType9:
+            return still ? 125 : 155;
     }
     return still ? 125 : 155;
 }
@@ -81,7 +91,9 @@ Vec3 BoardController::GetLocalPostionByTilePos(int2 tilePos) const {
 
 // ---------------------------------------------------------------- activation
 
-void BoardController::Start() { isInitialed = true; }
+void BoardController::Start() {
+    isInitialed = true;
+}
 
 void BoardController::OnEnable() {
     GameData* gd = GameData::instance;
@@ -98,12 +110,13 @@ void BoardController::OnEnable() {
     // Classic enters once it has had its first Start.
     const int32_t generation = activationGeneration_;
     Ref<BoardController> self = RefTo(this);
-    enterLevelHandle = Helper::DE([self] { return !self || self->isInitialed; },
-                                  [self, generation] {
-                                      BoardController* b = self.get();
-                                      if (b && b->activationGeneration_ == generation && b->isActiveAndEnabled())
-                                          b->EnterLevel();
-                                  });
+    enterLevelHandle =
+        Helper::DE([self] { return !self || self->isInitialed; },
+                   [self, generation] {
+                       BoardController* b = self.get();
+                       if (b && b->activationGeneration_ == generation && b->isActiveAndEnabled())
+                           b->EnterLevel();
+                   });
 }
 
 void BoardController::OnDisable() {
@@ -115,8 +128,10 @@ void BoardController::OnDisable() {
 void BoardController::EnterLevel() {
     GameData* gd = GameData::instance;
     if (!gd) return;
-    if (IsLink()) pathFinding = std::make_unique<PathFinding>();
-    else pathFindingC = std::make_unique<PathFindingClassic>();
+    if (IsLink())
+        pathFinding = std::make_unique<PathFinding>();
+    else
+        pathFindingC = std::make_unique<PathFindingClassic>();
     gd->currentLvIndex = Helper::CurrentSaveLv();
     LoadLevelData();
     if (IsLink()) {
@@ -141,8 +156,10 @@ void BoardController::WriteChosenSet() {
     GameData* gd = GameData::instance;
     if (!gd) return;
     PlayerData record = Helper::PD();
-    if (IsLink()) record.choiseSet = gd->currentLevelUnitData.assetType;
-    else record.choiseSetClassc = gd->currentLevelUnitData.assetType;
+    if (IsLink())
+        record.choiseSet = gd->currentLevelUnitData.assetType;
+    else
+        record.choiseSetClassc = gd->currentLevelUnitData.assetType;
     Helper::PD(record);
 }
 

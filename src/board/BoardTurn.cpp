@@ -30,15 +30,24 @@ namespace {
 
 const char* LevelTypeName(LevelType type) {
     switch (type) {
-        case LevelType::LevelType1: return "LevelType1";
-        case LevelType::LevelType2: return "LevelType2";
-        case LevelType::LevelType3: return "LevelType3";
-        case LevelType::LevelType4: return "LevelType4";
-        case LevelType::LevelType5: return "LevelType5";
-        case LevelType::LevelType6: return "LevelType6";
-        case LevelType::LevelType7: return "LevelType7";
-        case LevelType::LevelType8: return "LevelType8";
-        case LevelType::LevelType9: return "LevelType9";
+        case LevelType::LevelType1:
+            return "LevelType1";
+        case LevelType::LevelType2:
+            return "LevelType2";
+        case LevelType::LevelType3:
+            return "LevelType3";
+        case LevelType::LevelType4:
+            return "LevelType4";
+        case LevelType::LevelType5:
+            return "LevelType5";
+        case LevelType::LevelType6:
+            return "LevelType6";
+        case LevelType::LevelType7:
+            return "LevelType7";
+        case LevelType::LevelType8:
+            return "LevelType8";
+        case LevelType::LevelType9:
+            return "LevelType9";
     }
     return "LevelType9";
 }
@@ -82,7 +91,8 @@ void BoardController::Update() {
     if (!input.GetMouseButtonUp(0) || gd->currentGameState != GameState::normal || gd->isEditorMode) return;
     const Vec2 pointer = input.mousePosition();
     const Camera* camera = engine().mainCamera();
-    const Vec3 world = camera ? camera->ScreenToWorldPoint({pointer.x, pointer.y, 0}) : Vec3{pointer.x, pointer.y, 0};
+    const Vec3 world =
+        camera ? camera->ScreenToWorldPoint({pointer.x, pointer.y, 0}) : Vec3{pointer.x, pointer.y, 0};
     HandleTapAtWorld(world);
 }
 
@@ -99,7 +109,8 @@ TilePos BoardController::GetTilePosByMouseLocalPos(Vec3 mouseLocalPos) const {
 
 GameTile* BoardController::TileAt(int32_t column, int32_t row) const {
     if (tileArr.empty() || column < 0 || column >= maxColumn || row < 0 || row >= maxRow) return nullptr;
-    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(maxColumn) + static_cast<size_t>(column);
+    const size_t index =
+        static_cast<size_t>(row) * static_cast<size_t>(maxColumn) + static_cast<size_t>(column);
     return index < tileArr.size() ? tileArr[index] : nullptr;
 }
 
@@ -197,30 +208,39 @@ void BoardController::Refuse(GameTile* tapped) {
 
 void BoardController::FeedbackSelect() {
     Sound("tileClick");
-    if (IsLink()) Helper::PlayShakeAct([] {
-            if (Vibration* v = VibrationService()) v->Pop();
-        }, false);
+    if (IsLink())
+        Helper::PlayShakeAct(
+            [] {
+                if (Vibration* v = VibrationService()) v->Pop();
+            },
+            false);
 }
 
 void BoardController::FeedbackClear() {
     Sound("tileClear");
     if (IsLink()) {
-        Helper::PlayShakeAct([] {
-            if (Vibration* v = VibrationService()) v->Peek();
-        }, false);
+        Helper::PlayShakeAct(
+            [] {
+                if (Vibration* v = VibrationService()) v->Peek();
+            },
+            false);
     } else {
-        Helper::PlayShakeAct([] {
-            if (Vibration* v = VibrationService(); v && v->IsMobile()) v->Vibrate(100);
-        }, false);
+        Helper::PlayShakeAct(
+            [] {
+                if (Vibration* v = VibrationService(); v && v->IsMobile()) v->Vibrate(100);
+            },
+            false);
     }
 }
 
 void BoardController::FeedbackRefuse(GameTile* tapped) {
     Sound("tileShake");
     if (tapped) ShakeTheObj(tapped->gameObject());
-    Helper::PlayShakeAct([] {
-        if (Vibration* v = VibrationService()) v->Nope();
-    }, false);
+    Helper::PlayShakeAct(
+        [] {
+            if (Vibration* v = VibrationService()) v->Nope();
+        },
+        false);
 }
 
 void BoardController::ShakeTheObj(GameObject* obj) {
@@ -248,14 +268,16 @@ void BoardController::ShowAttentionEffect(GameObject* obj) {
 
 BoardPathView BoardController::PathView() {
     return BoardPathView{{maxColumn, maxRow}, [this](int32_t index) {
-                             const GameTile* tile =
-                                 index >= 0 && static_cast<size_t>(index) < tileArr.size() ? tileArr[index] : nullptr;
+                             const GameTile* tile = index >= 0 && static_cast<size_t>(index) < tileArr.size()
+                                                        ? tileArr[index]
+                                                        : nullptr;
                              if (!tile) return PathCell{};
                              return PathCell{true, tile->tileType, tile->isCleaning, tile->IsSelected()};
                          }};
 }
 
-std::vector<int2> BoardController::CheckIsTwoTileConectable(const GameTile* gameTile1, const GameTile* gametile2) {
+std::vector<int2> BoardController::CheckIsTwoTileConectable(const GameTile* gameTile1,
+                                                            const GameTile* gametile2) {
     if (!gameTile1 || !gametile2) return {};
     if (!pathFinding) pathFinding = std::make_unique<PathFinding>();
     return tp::CheckIsTwoTileConectable(PathView(), *pathFinding, {gameTile1->column, gameTile1->row},
@@ -316,7 +338,8 @@ bool BoardController::LinkThreeTileTest() {
     }
     // Three compare-exchanges by point count; the longest ends last and is not drawn.
     auto order = [this](size_t a, size_t b) {
-        if (pathSetScratch_[a].size() > pathSetScratch_[b].size()) std::swap(pathSetScratch_[a], pathSetScratch_[b]);
+        if (pathSetScratch_[a].size() > pathSetScratch_[b].size())
+            std::swap(pathSetScratch_[a], pathSetScratch_[b]);
     };
     order(0, 1);
     order(0, 2);
@@ -329,13 +352,16 @@ bool BoardController::ClassicPairTest(GameTile* first, GameTile* tapped) {
     if (!pathFindingC) pathFindingC = std::make_unique<PathFindingClassic>();
     unwalkableScratch_.clear();
     for (GameTile* tile : tileArr)
-        if (tile && !tile->IsSelected() && !tile->isCleaning) unwalkableScratch_.push_back({tile->column, tile->row});
+        if (tile && !tile->IsSelected() && !tile->isCleaning)
+            unwalkableScratch_.push_back({tile->column, tile->row});
     pathScratch_.clear();
     const bool joined = pathFindingC->FindPath({first->column, first->row}, {tapped->column, tapped->row},
                                                pathScratch_, unwalkableScratch_, {maxColumn, maxRow});
     unwalkableScratch_.clear();
-    if (joined) selectList.push_back(tapped);
-    else pathScratch_.clear();
+    if (joined)
+        selectList.push_back(tapped);
+    else
+        pathScratch_.clear();
     return joined;
 }
 
@@ -415,7 +441,8 @@ void BoardController::OnTileRemoved(GameTile* tile, bool isLastOfSet) {
     gd->currentTileTotalCnt -= 1;
     if (maxColumn > 0) {
         const int32_t index = CalculateIndex(tile->column, tile->row, maxColumn);
-        if (index >= 0 && static_cast<size_t>(index) < tileArr.size() && tileArr[index] == tile) tileArr[index] = nullptr;
+        if (index >= 0 && static_cast<size_t>(index) < tileArr.size() && tileArr[index] == tile)
+            tileArr[index] = nullptr;
     }
     std::erase(matchableTileList, tile);
     std::erase(selectList, tile);
@@ -424,8 +451,10 @@ void BoardController::OnTileRemoved(GameTile* tile, bool isLastOfSet) {
 
     if (IsLink()) {
         if (!isLastOfSet) return;
-        if (gd->currentTileTotalCnt > 0) LinkAfterRemoval();
-        else LevelCompleted();
+        if (gd->currentTileTotalCnt > 0)
+            LinkAfterRemoval();
+        else
+            LevelCompleted();
     } else if (gd->currentTileTotalCnt <= 0) {
         LevelCompleted();
     }
@@ -495,7 +524,8 @@ void BoardController::LevelCompleted() {
     gd->PauseBGM();
     if (Services* services = engine().services(); services && services->engineAnalytics) {
         EngineAnalytics* analytics = services->engineAnalytics.get();
-        const std::string name = std::string(LevelTypeName(currentLevelType)) + ":" + std::to_string(currentLevelMoveIndex);
+        const std::string name =
+            std::string(LevelTypeName(currentLevelType)) + ":" + std::to_string(currentLevelMoveIndex);
         const int32_t stars = gd->currentLevelTime + gd->currentLevelStar - gd->currentLvCareTime;
         const int32_t levelIndex = gd->currentLvIndex;
         const int32_t seconds = levelCompleteTimer;

@@ -52,7 +52,9 @@ void GameTile::SetUpBomb(float time) {
     if (bombCanvas) bombCanvas->overrideSorting = true;
 }
 
-float GameTile::GetBombTime() const { return bombEffect ? bombEffect->time : 0; }
+float GameTile::GetBombTime() const {
+    return bombEffect ? bombEffect->time : 0;
+}
 
 void GameTile::RemoveBomb() {
     if (bombObj) bombObj->SetActive(false);
@@ -68,7 +70,9 @@ void GameTile::ResumeBombCountDown() {
 
 // ---------------------------------------------------------------- selection glow
 
-void TileSelectAnim::OnEnable() { startTime_ = engine().time(); }
+void TileSelectAnim::OnEnable() {
+    startTime_ = engine().time();
+}
 
 void TileSelectAnim::Update() {
     if (!target) return;

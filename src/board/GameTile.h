@@ -17,8 +17,8 @@ class SpriteRenderer;
 
 class GameTile : public Component {
 public:
-    int32_t tileType = 0;   // face number: index into the current tile set's tileSpArr
-    int32_t column = 0;     // current cell
+    int32_t tileType = 0;  // face number: index into the current tile set's tileSpArr
+    int32_t column = 0;    // current cell
     int32_t row = 0;
     int32_t tileIndex = 0;  // cell index at the deal; fixes the draw order
     Vec3 tileOriginScale{1, 1, 1};
@@ -31,8 +31,8 @@ public:
     Canvas* bombCanvas = nullptr;          // layer of the bomb countdown display
 
     // Parts of the template beyond the named ones.
-    SpriteRenderer* tileRim = nullptr;    // the rim drawn over the plate, same order as the plate
-    Component* selectAnim = nullptr;      // animation of the selection glow, enabled while selected
+    SpriteRenderer* tileRim = nullptr;  // the rim drawn over the plate, same order as the plate
+    Component* selectAnim = nullptr;    // animation of the selection glow, enabled while selected
 
     void SetTileType(int32_t typeVal) { tileType = typeVal; }
     int32_t GetTileType() const { return tileType; }

@@ -42,9 +42,9 @@ class BoardController : public Component {
 public:
     // Names other components run by Invoke(name, 0).
     static constexpr const char* kOperationNames[] = {
-        "ShuffleBtnClick",    "HintBtnClick",       "SwitchSetBtnClick", "PauseBtnClick",
-        "TimeBtnClick",       "LevelEditorBtnClick", "StartTimeCountDown", "StartHintCountDown",
-        "ResumeBomb",         "ReSetupTile",        "BombExploded",      "LoadLevelData"};
+        "ShuffleBtnClick", "HintBtnClick",        "SwitchSetBtnClick",  "PauseBtnClick",
+        "TimeBtnClick",    "LevelEditorBtnClick", "StartTimeCountDown", "StartHintCountDown",
+        "ResumeBomb",      "ReSetupTile",         "BombExploded",       "LoadLevelData"};
 
     // The tile template is drawn for a cell of this many units.
     static constexpr float TILE_TEMPLATE_SIZE = 120.0f;

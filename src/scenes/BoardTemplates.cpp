@@ -34,7 +34,7 @@ GameObject* Tile(GameObject* parent) {
     tile->tileFrame = AddSprite(frame, "tilePlate", {120, 120});
     tile->tileRim = AddSprite(e.CreateObject("Rim", frame), "tileFrame", {120, 120});
     GameObject* face = e.CreateObject("Face", frame);
-    face->transform().localPosition = {0, 3, 0};  // the rim's lower lip is deeper
+    face->transform().localPosition = {0, 3, 0};               // the rim's lower lip is deeper
     tile->tileSprite = AddSprite(face, nullptr, {92, 92}, 1);  // the face comes from the tile set
 
     GameObject* select = e.CreateObject("Select", root);

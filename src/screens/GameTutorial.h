@@ -21,7 +21,8 @@ public:
     std::vector<GameObject*> needClickObjs;  // the objects to touch, in order
     Component* blackConvert = nullptr;       // the dimming cover (a BlackConver)
 
-    void StartTutorilalObj(std::function<void()> finishAct, bool isUIV, bool isCloseCoverV, float handRotationZ);
+    void StartTutorilalObj(std::function<void()> finishAct, bool isUIV, bool isCloseCoverV,
+                           float handRotationZ);
     void GotoNext();
     void HighLighObjects(const std::vector<GameObject*>& highLightObjs, bool isUIv);
     void FinishHighLight();

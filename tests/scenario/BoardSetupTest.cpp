@@ -9,6 +9,7 @@
 #include "board/TileContainer.h"
 #include "game_data/Helper.h"
 #include "platform/render/Renderers.h"
+#include "screens/GameTutorial.h"
 #include "screens/GameUI.h"
 #include "support/GameFixture.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 using testing::GameFixture;
 
-LevelUnitData Level(LevelType type, int32_t movement, int32_t maxAssetType, int32_t column = 6, int32_t row = 6) {
+LevelUnitData Level(LevelType type, int32_t movement, int32_t maxAssetType, int32_t column = 6,
+                    int32_t row = 6) {
     LevelUnitData level;
     level.levelType = type;
     level.assetType = 0;
@@ -43,7 +45,8 @@ TEST(BoardSetup, ExtraTimeInSinglePrecision) {
     EXPECT_EQ(BoardController::CareTime(GameMode::Link, 50), 15);
     EXPECT_EQ(BoardController::CareTime(GameMode::Link, 99), 0);
     EXPECT_EQ(BoardController::CareTime(GameMode::Link, 101), 0);
-    for (int32_t level : {1, 37, 100}) EXPECT_EQ(BoardController::CareTime(GameMode::Classic, level), 100 - level);
+    for (int32_t level : {1, 37, 100})
+        EXPECT_EQ(BoardController::CareTime(GameMode::Classic, level), 100 - level);
     EXPECT_EQ(BoardController::CareTime(GameMode::Classic, 250), 0);
 }
 
@@ -57,7 +60,9 @@ struct BudgetCase {
     int2 grid;
 };
 
-void PrintTo(const BudgetCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BudgetCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TimeBudget : public ::testing::TestWithParam<BudgetCase> {};
 
@@ -78,14 +83,36 @@ INSTANTIATE_TEST_SUITE_P(
     Board, TimeBudget,
     ::testing::Values(
         // 105 s: the bomb's 73.5 goes to the even 74; 155 s: 108.5 goes to the even 108.
-        BudgetCase{"LinkType2Moving", GameMode::Link, 100, Level(LevelType::LevelType2, 1, 5), 105, 74, {8, 8}},
-        BudgetCase{"LinkType9Moving", GameMode::Link, 120, Level(LevelType::LevelType9, 5, 5), 155, 108, {9, 11}},
-        BudgetCase{"LinkType1StillLevel5", GameMode::Link, 5, Level(LevelType::LevelType1, 0, 5), 58 + 28, 60, {7, 8}},
-        BudgetCase{"LinkType5StillLevel50", GameMode::Link, 50, Level(LevelType::LevelType5, 0, 5), 100 + 15, 80, {8, 9}},
-        BudgetCase{"LinkType7Moving", GameMode::Link, 130, Level(LevelType::LevelType7, 2, 5), 130, 91, {8, 10}},
+        BudgetCase{
+            "LinkType2Moving", GameMode::Link, 100, Level(LevelType::LevelType2, 1, 5), 105, 74, {8, 8}},
+        BudgetCase{
+            "LinkType9Moving", GameMode::Link, 120, Level(LevelType::LevelType9, 5, 5), 155, 108, {9, 11}},
+        BudgetCase{"LinkType1StillLevel5",
+                   GameMode::Link,
+                   5,
+                   Level(LevelType::LevelType1, 0, 5),
+                   58 + 28,
+                   60,
+                   {7, 8}},
+        BudgetCase{"LinkType5StillLevel50",
+                   GameMode::Link,
+                   50,
+                   Level(LevelType::LevelType5, 0, 5),
+                   100 + 15,
+                   80,
+                   {8, 9}},
+        BudgetCase{
+            "LinkType7Moving", GameMode::Link, 130, Level(LevelType::LevelType7, 2, 5), 130, 91, {8, 10}},
         // Classic 7 x 9: nearest(100.8) = 101 s, no extra time above level 100.
-        BudgetCase{"Classic7x9", GameMode::Classic, 101, Level(LevelType::LevelType1, 0, 5, 7, 9), 101, 71, {7, 9}},
-        BudgetCase{"Classic6x6Level30", GameMode::Classic, 30, Level(LevelType::LevelType1, 0, 5), 58 + 70, 90, {6, 6}}),
+        BudgetCase{
+            "Classic7x9", GameMode::Classic, 101, Level(LevelType::LevelType1, 0, 5, 7, 9), 101, 71, {7, 9}},
+        BudgetCase{"Classic6x6Level30",
+                   GameMode::Classic,
+                   30,
+                   Level(LevelType::LevelType1, 0, 5),
+                   58 + 70,
+                   90,
+                   {6, 6}}),
     [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- grid and deal
@@ -117,7 +144,9 @@ struct DealCase {
     std::map<int32_t, int32_t> faces;  // face -> tiles
 };
 
-void PrintTo(const DealCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DealCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Deal : public ::testing::TestWithParam<DealCase> {};
 
@@ -218,7 +247,8 @@ TEST(BoardSetup, ReEnteringDealsAFreshBoard) {
     EXPECT_EQ(game.gd().currentTileTotalCnt, 0);
     EXPECT_TRUE(game.board().gameObject()->children().empty() ||
                 std::all_of(game.board().gameObject()->children().begin(),
-                            game.board().gameObject()->children().end(), [](auto& c) { return c->destroyed(); }));
+                            game.board().gameObject()->children().end(),
+                            [](auto& c) { return c->destroyed(); }));
     game.Enter(GameMode::Link, 6);
     EXPECT_EQ(game.gd().currentTileTotalCnt, 30);
     EXPECT_EQ(game.gd().currentLevelTime, game.gd().currentLevelMaxTime - 0);
@@ -260,6 +290,58 @@ TEST(BoardSetup, ReSetupTileDealsTheCurrentLevelInPlace) {
     EXPECT_EQ(game.gd().currentTileTotalCnt, 63);
     EXPECT_EQ(Helper::CurrentSaveLv(), 6);  // the saved level is not touched
 }
+
+struct StartCase {
+    const char* name;
+    GameMode mode;
+    int32_t level;
+    bool propUsed;  // the first-use flag of the level's prop
+    bool tutorial;  // a tutorial starts instead of the timers
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartOfPlay : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartOfPlay, TutorialOrTimersByLevel) {
+    const StartCase& c = GetParam();
+    GameFixture game;
+    auto* tutorial = game.engine().CreateObject("Tutorial")->AddComponent<GameTutorial>();
+    game.gd().gameTutorial = tutorial;
+    PlayerData& record = game.gd().currentPlayerData;
+    const bool link = c.mode == GameMode::Link;
+    (link ? record.isClickHint : record.isClickHintClassic) = c.propUsed;
+    (link ? record.isClickShuffle : record.isClickShuffleClassic) = c.propUsed;
+    record.isClickSwitch = c.propUsed;
+    game.SetLevel(c.mode, c.level, Level(LevelType::LevelType1, 0, 5));
+    game.Enter(c.mode, c.level);
+    EXPECT_EQ(game.board().hintCountDownHandle.Running(), !c.tutorial);
+    GameUI* ui = game.gd().gameUI;
+    GameObject* button = c.level == 2 ? ui->hintBtnObj : c.level == 3 ? ui->shuffleBtnObj : ui->switchBtnObj;
+    if (c.tutorial && c.level > 1) {
+        std::vector<GameObject*> expected;
+        if (button) expected.push_back(button);
+        EXPECT_EQ(tutorial->needClickObjs, expected);
+    }
+    if (!c.tutorial) {
+        EXPECT_FALSE(tutorial->isTutorialMode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, StartOfPlay,
+    ::testing::Values(StartCase{"Level1", GameMode::Link, 1, true, true},
+                      StartCase{"ClassicLevel1", GameMode::Classic, 1, true, true},
+                      StartCase{"Level2HintTutorial", GameMode::Link, 2, false, true},
+                      StartCase{"Level2HintUsed", GameMode::Link, 2, true, false},
+                      StartCase{"Level3ShuffleTutorial", GameMode::Classic, 3, false, true},
+                      StartCase{"Level3ShuffleUsed", GameMode::Classic, 3, true, false},
+                      StartCase{"Level4SwitchTutorial", GameMode::Link, 4, false, true},
+                      StartCase{"Level4SwitchUsed", GameMode::Classic, 4, true, false},
+                      StartCase{"Level5", GameMode::Link, 5, false, false}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST(BoardSetup, ClassicEntersAfterItsFirstStart) {
     GameFixture game;

@@ -11,8 +11,8 @@
 #include "game_data/Helper.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/render/Renderers.h"
-#include "popups/StarDisplay.h"
 #include "platform/services/RecordingServices.h"
+#include "popups/StarDisplay.h"
 #include "screens/GameUI.h"
 #include "support/GameFixture.h"
 
@@ -28,7 +28,9 @@ struct Cell {
     friend bool operator==(Cell, Cell) = default;
 };
 
-std::ostream& operator<<(std::ostream& out, Cell c) { return out << '(' << c.column << ',' << c.row << ')'; }
+std::ostream& operator<<(std::ostream& out, Cell c) {
+    return out << '(' << c.column << ',' << c.row << ')';
+}
 
 constexpr int32_t kLevel = 6;  // past the tutorials; the clock runs
 
@@ -86,7 +88,7 @@ int32_t Cleaning(BoardController& board) {
 struct TapCase {
     const char* name;
     GameMode mode;
-    std::vector<Cell> sameFace;  // face 1; every other tile has a face of its own
+    std::vector<Cell> sameFace;   // face 1; every other tile has a face of its own
     std::vector<Cell> otherFace;  // face 2
     std::vector<Cell> emptied;
     std::vector<Cell> taps;
@@ -96,7 +98,9 @@ struct TapCase {
     Strings vibrations;
 };
 
-void PrintTo(const TapCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TapCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SelectionRules : public ::testing::TestWithParam<TapCase> {};
 
@@ -112,7 +116,8 @@ TEST_P(SelectionRules, TapsThroughTheInputPath) {
     EXPECT_EQ(Cleaning(board), c.removing);
     for (const GameTile* t : board.tileArr) {
         if (!t) continue;
-        const bool inList = std::find(board.selectList.begin(), board.selectList.end(), t) != board.selectList.end();
+        const bool inList =
+            std::find(board.selectList.begin(), board.selectList.end(), t) != board.selectList.end();
         EXPECT_EQ(t->IsSelected(), inList) << "tile " << Cell{t->column, t->row};
         EXPECT_EQ(t->selectedEffect->activeSelf(), inList) << "glow of " << Cell{t->column, t->row};
     }
@@ -128,45 +133,184 @@ INSTANTIATE_TEST_SUITE_P(
     Board, SelectionRules,
     ::testing::Values(
         // Both modes: the first tile is selected; a second tap on it deselects silently.
-        TapCase{"LinkFirstTileSelects", GameMode::Link, {{1, 1}}, {}, {}, {{1, 1}}, {{1, 1}}, 0, kClick, {"Pop"}},
-        TapCase{"ClassicFirstTileSelects", GameMode::Classic, {{1, 1}}, {}, {}, {{1, 1}}, {{1, 1}}, 0, kClick, {}},
-        TapCase{"LinkTapAgainDeselects", GameMode::Link, {{1, 1}}, {}, {}, {{1, 1}, {1, 1}}, {}, 0, kClick, {"Pop"}},
-        TapCase{"ClassicTapAgainDeselects", GameMode::Classic, {{1, 1}}, {}, {}, {{1, 1}, {1, 1}}, {}, 0, kClick, {}},
+        TapCase{
+            "LinkFirstTileSelects", GameMode::Link, {{1, 1}}, {}, {}, {{1, 1}}, {{1, 1}}, 0, kClick, {"Pop"}},
+        TapCase{"ClassicFirstTileSelects",
+                GameMode::Classic,
+                {{1, 1}},
+                {},
+                {},
+                {{1, 1}},
+                {{1, 1}},
+                0,
+                kClick,
+                {}},
+        TapCase{"LinkTapAgainDeselects",
+                GameMode::Link,
+                {{1, 1}},
+                {},
+                {},
+                {{1, 1}, {1, 1}},
+                {},
+                0,
+                kClick,
+                {"Pop"}},
+        TapCase{"ClassicTapAgainDeselects",
+                GameMode::Classic,
+                {{1, 1}},
+                {},
+                {},
+                {{1, 1}, {1, 1}},
+                {},
+                0,
+                kClick,
+                {}},
         // Another face restarts the selection with the tapped tile.
-        TapCase{"LinkOtherFaceRestarts", GameMode::Link, {{1, 1}}, {{2, 1}}, {}, {{1, 1}, {2, 1}}, {{2, 1}}, 0,
-                {"tileClick", "tileClick"}, {"Pop", "Pop"}},
-        TapCase{"ClassicOtherFaceRestarts", GameMode::Classic, {{1, 1}}, {{2, 1}}, {}, {{1, 1}, {2, 1}}, {{2, 1}}, 0,
-                {"tileClick", "tileClick"}, {}},
-        TapCase{"LinkOtherFaceAfterTwoRestarts", GameMode::Link, {{1, 1}, {2, 1}}, {{3, 1}}, {},
-                {{1, 1}, {2, 1}, {3, 1}}, {{3, 1}}, 0, {"tileClick", "tileClick", "tileClick"}, {"Pop", "Pop", "Pop"}},
+        TapCase{"LinkOtherFaceRestarts",
+                GameMode::Link,
+                {{1, 1}},
+                {{2, 1}},
+                {},
+                {{1, 1}, {2, 1}},
+                {{2, 1}},
+                0,
+                {"tileClick", "tileClick"},
+                {"Pop", "Pop"}},
+        TapCase{"ClassicOtherFaceRestarts",
+                GameMode::Classic,
+                {{1, 1}},
+                {{2, 1}},
+                {},
+                {{1, 1}, {2, 1}},
+                {{2, 1}},
+                0,
+                {"tileClick", "tileClick"},
+                {}},
+        TapCase{"LinkOtherFaceAfterTwoRestarts",
+                GameMode::Link,
+                {{1, 1}, {2, 1}},
+                {{3, 1}},
+                {},
+                {{1, 1}, {2, 1}, {3, 1}},
+                {{3, 1}},
+                0,
+                {"tileClick", "tileClick", "tileClick"},
+                {"Pop", "Pop", "Pop"}},
         // Link: a joinable second tile is selected, also through a same-face tile the first reaches.
-        TapCase{"LinkJoinedSecondSelects", GameMode::Link, {{1, 1}, {2, 1}}, {}, {}, {{1, 1}, {2, 1}},
-                {{1, 1}, {2, 1}}, 0, {"tileClick", "tileClick"}, {"Pop", "Pop"}},
-        TapCase{"LinkSecondThroughReachableSameFace", GameMode::Link, {{1, 3}, {2, 3}, {3, 3}}, {}, {},
-                {{1, 3}, {3, 3}}, {{1, 3}, {3, 3}}, 0, {"tileClick", "tileClick"}, {"Pop", "Pop"}},
-        TapCase{"LinkUnreachableSecondRefused", GameMode::Link, {{3, 3}, {3, 5}}, {}, {}, {{3, 3}, {3, 5}}, {}, 0,
-                {"tileClick", "tileShake"}, {"Pop", "Nope"}},
+        TapCase{"LinkJoinedSecondSelects",
+                GameMode::Link,
+                {{1, 1}, {2, 1}},
+                {},
+                {},
+                {{1, 1}, {2, 1}},
+                {{1, 1}, {2, 1}},
+                0,
+                {"tileClick", "tileClick"},
+                {"Pop", "Pop"}},
+        TapCase{"LinkSecondThroughReachableSameFace",
+                GameMode::Link,
+                {{1, 3}, {2, 3}, {3, 3}},
+                {},
+                {},
+                {{1, 3}, {3, 3}},
+                {{1, 3}, {3, 3}},
+                0,
+                {"tileClick", "tileClick"},
+                {"Pop", "Pop"}},
+        TapCase{"LinkUnreachableSecondRefused",
+                GameMode::Link,
+                {{3, 3}, {3, 5}},
+                {},
+                {},
+                {{3, 3}, {3, 5}},
+                {},
+                0,
+                {"tileClick", "tileShake"},
+                {"Pop", "Nope"}},
         // Link: the third tile removes the set, or refuses it when it cannot reach the first.
-        TapCase{"LinkThirdRemovesTheSet", GameMode::Link, {{1, 1}, {2, 1}, {3, 1}}, {}, {},
-                {{1, 1}, {2, 1}, {3, 1}}, {}, 3, {"tileClick", "tileClick", "tileClear"}, {"Pop", "Pop", "Peek"}},
-        TapCase{"LinkUnreachableThirdRefused", GameMode::Link, {{1, 1}, {2, 1}, {3, 3}}, {}, {},
-                {{1, 1}, {2, 1}, {3, 3}}, {}, 0, {"tileClick", "tileClick", "tileShake"}, {"Pop", "Pop", "Nope"}},
-        TapCase{"LinkTileBeingRemovedIgnored", GameMode::Link, {{1, 1}, {2, 1}, {3, 1}}, {}, {},
-                {{1, 1}, {2, 1}, {3, 1}, {1, 1}}, {}, 3, {"tileClick", "tileClick", "tileClear"},
+        TapCase{"LinkThirdRemovesTheSet",
+                GameMode::Link,
+                {{1, 1}, {2, 1}, {3, 1}},
+                {},
+                {},
+                {{1, 1}, {2, 1}, {3, 1}},
+                {},
+                3,
+                {"tileClick", "tileClick", "tileClear"},
+                {"Pop", "Pop", "Peek"}},
+        TapCase{"LinkUnreachableThirdRefused",
+                GameMode::Link,
+                {{1, 1}, {2, 1}, {3, 3}},
+                {},
+                {},
+                {{1, 1}, {2, 1}, {3, 3}},
+                {},
+                0,
+                {"tileClick", "tileClick", "tileShake"},
+                {"Pop", "Pop", "Nope"}},
+        TapCase{"LinkTileBeingRemovedIgnored",
+                GameMode::Link,
+                {{1, 1}, {2, 1}, {3, 1}},
+                {},
+                {},
+                {{1, 1}, {2, 1}, {3, 1}, {1, 1}},
+                {},
+                3,
+                {"tileClick", "tileClick", "tileClear"},
                 {"Pop", "Pop", "Peek"}},
         // Classic: a pair joined within two turns is removed; three turns are refused.
-        TapCase{"ClassicAdjacentPairRemoved", GameMode::Classic, {{1, 1}, {2, 1}}, {}, {}, {{1, 1}, {2, 1}}, {}, 2,
-                {"tileClick", "tileClear"}, {"Vibrate(100)"}},
-        TapCase{"ClassicTwoTurnPairRemoved", GameMode::Classic, {{1, 4}, {4, 4}}, {}, {}, {{1, 4}, {4, 4}}, {}, 2,
-                {"tileClick", "tileClear"}, {"Vibrate(100)"}},
-        TapCase{"ClassicThreeTurnPairRefused", GameMode::Classic, {{1, 2}, {3, 3}}, {}, {{3, 4}},
-                {{1, 2}, {3, 3}}, {}, 0, {"tileClick", "tileShake"}, {"Nope"}},
-        TapCase{"ClassicBlockedPairRefused", GameMode::Classic, {{2, 2}, {3, 3}}, {}, {}, {{2, 2}, {3, 3}}, {}, 0,
-                {"tileClick", "tileShake"}, {"Nope"}},
+        TapCase{"ClassicAdjacentPairRemoved",
+                GameMode::Classic,
+                {{1, 1}, {2, 1}},
+                {},
+                {},
+                {{1, 1}, {2, 1}},
+                {},
+                2,
+                {"tileClick", "tileClear"},
+                {"Vibrate(100)"}},
+        TapCase{"ClassicTwoTurnPairRemoved",
+                GameMode::Classic,
+                {{1, 4}, {4, 4}},
+                {},
+                {},
+                {{1, 4}, {4, 4}},
+                {},
+                2,
+                {"tileClick", "tileClear"},
+                {"Vibrate(100)"}},
+        TapCase{"ClassicThreeTurnPairRefused",
+                GameMode::Classic,
+                {{1, 2}, {3, 3}},
+                {},
+                {{3, 4}},
+                {{1, 2}, {3, 3}},
+                {},
+                0,
+                {"tileClick", "tileShake"},
+                {"Nope"}},
+        TapCase{"ClassicBlockedPairRefused",
+                GameMode::Classic,
+                {{2, 2}, {3, 3}},
+                {},
+                {},
+                {{2, 2}, {3, 3}},
+                {},
+                0,
+                {"tileClick", "tileShake"},
+                {"Nope"}},
         // Taps that hit no tile do nothing.
         TapCase{"EmptyCellDoesNothing", GameMode::Link, {}, {}, {{1, 1}}, {{1, 1}}, {}, 0, {}, {}},
         TapCase{"BorderRingDoesNothing", GameMode::Link, {}, {}, {}, {{0, 0}, {6, 3}, {2, 7}}, {}, 0, {}, {}},
-        TapCase{"OutsideTheGridDoesNothing", GameMode::Classic, {}, {}, {}, {{-2, 1}, {1, 9}, {12, 12}}, {}, 0, {},
+        TapCase{"OutsideTheGridDoesNothing",
+                GameMode::Classic,
+                {},
+                {},
+                {},
+                {{-2, 1}, {1, 9}, {12, 12}},
+                {},
+                0,
+                {},
                 {}}),
     [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
 
@@ -231,7 +375,8 @@ TEST(BoardRemoval, LinkTimeline) {
     for (GameObject* line : lines) EXPECT_EQ(line->GetComponent<LineRenderer>()->positions.size(), 2u);
     std::vector<Vec3> points = LinePoints(game);
     for (Cell c : {Cell{1, 1}, Cell{2, 1}, Cell{3, 1}})
-        EXPECT_NE(std::find(points.begin(), points.end(), game.CellWorld(c.column, c.row)), points.end()) << c;
+        EXPECT_NE(std::find(points.begin(), points.end(), game.CellWorld(c.column, c.row)), points.end())
+            << c;
     EXPECT_EQ(game.BoardChildren("Star").size(), 3u);  // one per distinct cell
     EXPECT_EQ(game.gd().currentGameState, GameState::normal);
 
@@ -321,7 +466,9 @@ struct CompletionCase {
     const char* eventName;
 };
 
-void PrintTo(const CompletionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CompletionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LevelCompletion : public ::testing::TestWithParam<CompletionCase> {};
 
@@ -355,7 +502,8 @@ TEST_P(LevelCompletion, SavesTheNextLevelTwoSecondsAfterTheLastTap) {
     game.Step(0.07f);
     EXPECT_EQ(Helper::CurrentSaveLv(), kLevel + 1);
     ASSERT_TRUE(game.headless().preferences().HasKey("sav"));
-    PlayerRecordStore store(game.headless().preferences(), game.headless().dataDir(), [](const std::string&) {});
+    PlayerRecordStore store(game.headless().preferences(), game.headless().dataDir(),
+                            [](const std::string&) {});
     const PlayerData saved = store.Load();
     EXPECT_EQ(c.mode == GameMode::Link ? saved.lv() : saved.lvC(), kLevel + 1);
 
@@ -370,24 +518,28 @@ TEST_P(LevelCompletion, SavesTheNextLevelTwoSecondsAfterTheLastTap) {
     EXPECT_TRUE(events[2].args["data"].contains("stars"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, LevelCompletion,
-    ::testing::Values(
-        // Link 7 x 8: ten vertical threes.
-        CompletionCase{"Link", GameMode::Link, LinkLevel(),
-                       [] {
-                           std::vector<std::vector<Cell>> sets;
-                           for (int32_t c = 1; c <= 5; ++c) {
-                               sets.push_back({{c, 6}, {c, 5}, {c, 4}});
-                               sets.push_back({{c, 3}, {c, 2}, {c, 1}});
-                           }
-                           return sets;
-                       }(),
-                       "LevelType1:0"},
-        // Classic 4 x 4: two pairs.
-        CompletionCase{"Classic", GameMode::Classic, ClassicLevel(4, 4), {{{1, 1}, {2, 1}}, {{1, 2}, {2, 2}}},
-                       "LevelType9:0"}),
-    [](const ::testing::TestParamInfo<CompletionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Board, LevelCompletion,
+                         ::testing::Values(
+                             // Link 7 x 8: ten vertical threes.
+                             CompletionCase{"Link", GameMode::Link, LinkLevel(),
+                                            [] {
+                                                std::vector<std::vector<Cell>> sets;
+                                                for (int32_t c = 1; c <= 5; ++c) {
+                                                    sets.push_back({{c, 6}, {c, 5}, {c, 4}});
+                                                    sets.push_back({{c, 3}, {c, 2}, {c, 1}});
+                                                }
+                                                return sets;
+                                            }(),
+                                            "LevelType1:0"},
+                             // Classic 4 x 4: two pairs.
+                             CompletionCase{"Classic",
+                                            GameMode::Classic,
+                                            ClassicLevel(4, 4),
+                                            {{{1, 1}, {2, 1}}, {{1, 2}, {2, 2}}},
+                                            "LevelType9:0"}),
+                         [](const ::testing::TestParamInfo<CompletionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LevelCompletion, ContinuedLevelSendsNoStarsEvent) {
     GameFixture game;

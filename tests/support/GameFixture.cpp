@@ -1,9 +1,9 @@
 #include "support/GameFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -73,7 +73,8 @@ BoardController& GameFixture::board() {
 void GameFixture::SetLevel(GameMode mode, int32_t level, const LevelUnitData& record) {
     // Beyond the end of the catalogue the generator grows it first.
     gd().catalogues.Lookup(mode, level, gd().tables, gd().currentPlayerData.randomSetPoolList);
-    if (!gd().catalogues.Store(mode, level, record)) ADD_FAILURE() << "level " << level << " cannot be stored";
+    if (!gd().catalogues.Store(mode, level, record))
+        ADD_FAILURE() << "level " << level << " cannot be stored";
 }
 
 void GameFixture::Enter(GameMode mode, int32_t level, float settle) {
@@ -85,9 +86,13 @@ void GameFixture::Enter(GameMode mode, int32_t level, float settle) {
     ClearRecords();
 }
 
-void GameFixture::LeaveBoard() { board().gameObject()->SetActive(false); }
+void GameFixture::LeaveBoard() {
+    board().gameObject()->SetActive(false);
+}
 
-GameTile* GameFixture::Tile(int32_t column, int32_t row) { return board().TileAt(column, row); }
+GameTile* GameFixture::Tile(int32_t column, int32_t row) {
+    return board().TileAt(column, row);
+}
 
 void GameFixture::SetFace(int32_t column, int32_t row, int32_t face) {
     GameTile* tile = Tile(column, row);

@@ -38,7 +38,9 @@ bool IsTutorialMode() {
 }
 
 // Levels whose auto-hint shows the set itself: Link 1 to 5, Classic 1.
-bool IsFreeHintLevel(const BoardController& board, int32_t level) { return level <= (board.IsLink() ? 5 : 1); }
+bool IsFreeHintLevel(const BoardController& board, int32_t level) {
+    return level <= (board.IsLink() ? 5 : 1);
+}
 
 // Waits, then either shows a free hint (which restarts the countdown) or pulses the hint button, again and
 // again. The level is read anew before every wait.
@@ -62,8 +64,10 @@ void BoardController::HintBtnClick() {
     GameData* gd = GameData::instance;
     if (!gd || gd->currentGameState == GameState::pause || gd->currentTileTotalCnt <= 0) return;
     PlayerData& record = gd->currentPlayerData;
-    if (IsLink()) record.isClickHint = true;
-    else record.isClickHintClassic = true;
+    if (IsLink())
+        record.isClickHint = true;
+    else
+        record.isClickHintClassic = true;
     if (record.hint() <= 0) {
         OpenGetPropRewardPanel(RewardType::hint);
         return;
@@ -134,14 +138,17 @@ void BoardController::SwitchSet() {
         pool.erase(pool.begin() + index);
         if (chosen < 0 || chosen >= GameData::TILE_SET_COUNT) {
             // A stored pool with a number that names no tile set: drop it like a used entry.
-            Log::Warning("switch set: dropping set " + std::to_string(chosen) + " from the pool, no such tile set");
+            Log::Warning("switch set: dropping set " + std::to_string(chosen) +
+                         " from the pool, no such tile set");
             continue;
         }
         gd->currentSet = chosen;
         if (chosen != current) break;
     }
-    if (IsLink()) record.choiseSet = chosen;
-    else record.choiseSetClassc = chosen;
+    if (IsLink())
+        record.choiseSet = chosen;
+    else
+        record.choiseSetClassc = chosen;
     record.switchSetPoolList = pool;
     Helper::PD(record);
 
@@ -156,10 +163,18 @@ void BoardController::SwitchSet() {
         tile->IsSelected(false);
         int32_t steps = 0;
         switch (direction) {
-            case 0: steps = tile->column + tile->row; break;
-            case 1: steps = maxRow + tile->column - tile->row; break;
-            case 2: steps = maxColumn + tile->row - tile->column; break;
-            default: steps = maxColumn + maxRow - tile->column - tile->row; break;
+            case 0:
+                steps = tile->column + tile->row;
+                break;
+            case 1:
+                steps = maxRow + tile->column - tile->row;
+                break;
+            case 2:
+                steps = maxColumn + tile->row - tile->column;
+                break;
+            default:
+                steps = maxColumn + maxRow - tile->column - tile->row;
+                break;
         }
         const float delay = static_cast<float>(steps) * SWEEP_STEP;
         Ref<GameTile> ref = tile->RefTo(tile);

@@ -18,7 +18,8 @@ Routine BombCountDown(BombEffect* self) {
         GameData* gd = GameData::instance;
         if (!gd) co_return;
         if (!first) self->time += BombEffect::STEP_TIME;
-        if (self->time >= static_cast<float>(gd->currentLvBombTime) && gd->currentGameState == GameState::normal) {
+        if (self->time >= static_cast<float>(gd->currentLvBombTime) &&
+            gd->currentGameState == GameState::normal) {
             gd->currentGameState = GameState::pause;
             if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke("BombExploded", 0);
             self->countDownHandle.Stop();
@@ -46,7 +47,9 @@ void BombEffect::OnDisable() {
     animSe.Kill();
 }
 
-void BombEffect::OnDestroy() { animSe.Kill(); }
+void BombEffect::OnDestroy() {
+    animSe.Kill();
+}
 
 void BombEffect::Begin() {
     animSe.Kill();

@@ -9,7 +9,9 @@
 namespace tp::testing {
 namespace {
 
-bool BombShown(GameTile* t) { return t->bombObj->activeInHierarchy(); }
+bool BombShown(GameTile* t) {
+    return t->bombObj->activeInHierarchy();
+}
 
 int32_t BombsShown(BoardController& board) {
     int32_t n = 0;
@@ -24,7 +26,7 @@ TEST(Bombs, AppearOnLinkFromLevelFortyAndOnClassicFromTheStart) {
         int32_t bombCnt;
         int32_t shown;
     } cases[] = {
-        {GameMode::Link, 6, 3, 0},  {GameMode::Link, 39, 1, 0}, {GameMode::Link, 40, 1, 1},
+        {GameMode::Link, 6, 3, 0},  {GameMode::Link, 39, 1, 0},   {GameMode::Link, 40, 1, 1},
         {GameMode::Link, 80, 0, 0}, {GameMode::Classic, 1, 1, 1}, {GameMode::Classic, 6, 2, 1},
     };
     for (const Case& c : cases) {
@@ -32,7 +34,8 @@ TEST(Bombs, AppearOnLinkFromLevelFortyAndOnClassicFromTheStart) {
         GameFixture f;
         SkipButtonTutorials(f);
         f.SetLevel(c.mode, c.level,
-                   c.mode == GameMode::Link ? LinkLevel(LevelType::LevelType1, 0, c.bombCnt) : ClassicLevel(c.bombCnt));
+                   c.mode == GameMode::Link ? LinkLevel(LevelType::LevelType1, 0, c.bombCnt)
+                                            : ClassicLevel(c.bombCnt));
         f.Enter(c.mode, c.level);
         BoardController& board = f.board();
         EXPECT_EQ(static_cast<int32_t>(board.bombTileList.size()), c.shown);
@@ -56,7 +59,8 @@ TEST(Bombs, TenSecondFuseExplodesAtTheHundredthStep) {
     Helper::CurrentSaveLv(6);
     EnterGameScreen(f.engine(), GameMode::Classic);
     BoardController& board = f.board();
-    ASSERT_TRUE(StepUntil(f, [&] { return !board.bombTileList.empty(); }, 1.0f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return !board.bombTileList.empty(); }, 1.0f));
     f.gd().currentLvBombTime = 10;
     GameTile* tile = board.bombTileList[0];
     BombEffect* bomb = tile->bombEffect;
@@ -64,7 +68,8 @@ TEST(Bombs, TenSecondFuseExplodesAtTheHundredthStep) {
     ASSERT_NE(bar, nullptr);
 
     // The display starts burning in the frame after it is shown; count its steps from there.
-    ASSERT_TRUE(StepUntil(f, [&] { return bomb->countDownHandle.Running(); }, 0.2f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return bomb->countDownHandle.Running(); }, 0.2f));
     EXPECT_EQ(bomb->time, 0.0f);
     EXPECT_EQ(bar->fillAmount, 0.0f);
     const float started = Seconds(f);
@@ -109,14 +114,15 @@ TEST(Bombs, AFuseThatRunsOutDuringAShortPauseExplodesWhenThePauseEnds) {
     EXPECT_GE(bomb->time, static_cast<float>(f.gd().currentLvBombTime));
     EXPECT_TRUE(bomb->countDownHandle.Running());
     EXPECT_EQ(board.bombTileList.size(), 1u);
-    ASSERT_TRUE(StepUntil(f, [&] { return board.bombTileList.empty(); }, 1.0f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return board.bombTileList.empty(); }, 1.0f));
     EXPECT_GE(Seconds(f), pauseEnd);
     EXPECT_LE(Seconds(f), pauseEnd + 0.1f + 3 * kFrame);
     EXPECT_EQ(f.gd().currentGameState, GameState::pause);
 }
 
-// The bomb tile cleared by a real pair: the bomb count drops, and 0.65 s after the tap the next bomb is placed
-// on another tile and starts from an empty bar.
+// The bomb tile cleared by a real pair: the bomb count drops, and 0.65 s after the tap the next bomb is
+// placed on another tile and starts from an empty bar.
 TEST(Bombs, ClearingTheBombTileBringsTheNextBombAfterAMoment) {
     GameFixture f;
     f.SetLevel(GameMode::Classic, 6, ClassicLevel(/*bombs=*/2));
@@ -143,7 +149,8 @@ TEST(Bombs, ClearingTheBombTileBringsTheNextBombAfterAMoment) {
     EXPECT_EQ(f.gd().currentBombCnt, 1);
     f.Step(0.6f);
     EXPECT_EQ(BombsShown(board), 0);
-    ASSERT_TRUE(StepUntil(f, [&] { return !board.bombTileList.empty(); }, 0.2f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return !board.bombTileList.empty(); }, 0.2f));
     EXPECT_NEAR(Seconds(f) - cleared, 0.65f, 2 * kFrame);
     GameTile* next = board.bombTileList[0];
     EXPECT_FALSE(next->isCleaning);

@@ -41,7 +41,9 @@ bool AnyPulsed(const std::map<GameTile*, float>& lowest) {
     return false;
 }
 
-float ButtonScale(GameFixture& f) { return f.gd().gameUI->hintBtnObj->transform().localScale.x; }
+float ButtonScale(GameFixture& f) {
+    return f.gd().gameUI->hintBtnObj->transform().localScale.x;
+}
 
 TEST(AutoHint, FreeHintOnEarlyLinkLevelsEveryFiveSecondsWithoutSpendingHints) {
     GameFixture f;
@@ -61,11 +63,15 @@ TEST(AutoHint, FreeHintOnEarlyLinkLevelsEveryFiveSecondsWithoutSpendingHints) {
         const auto lowest = LowestFrameScales(f, 1.3f);  // the hint, then its 1.2 s of pulses
         for (GameTile* t : set) EXPECT_LT(lowest.at(t), 0.75f);
         for (const auto& [tile, scale] : lowest)
-            if (std::find(set.begin(), set.end(), tile) == set.end()) { EXPECT_FLOAT_EQ(scale, 1.0f); }
+            if (std::find(set.begin(), set.end(), tile) == set.end()) {
+                EXPECT_FLOAT_EQ(scale, 1.0f);
+            }
         for (GameTile* t : set) EXPECT_FLOAT_EQ(FrameScale(t), 1.0f);
     }
     EXPECT_EQ(f.gd().currentPlayerData.hint(), hints);
-    if (GameFixture::HasAssets()) { EXPECT_EQ(Count(f.Sounds(), "hint"), 6u); }  // one per pulse, three per hint
+    if (GameFixture::HasAssets()) {
+        EXPECT_EQ(Count(f.Sounds(), "hint"), 6u);
+    }  // one per pulse, three per hint
 }
 
 TEST(AutoHint, LaterLevelsPulseTheHintButtonEveryTenSecondsAndNoTile) {
@@ -221,7 +227,9 @@ TEST(SwitchSet, EighteenSwitchesFromAnEmptyPoolShowTheOtherSetsOnce) {
             TileSet* set = f.gd().GetCurrentTileSetSpArr();
             ASSERT_NE(set, nullptr);
             for (GameTile* t : board.tileArr)
-                if (t) { ASSERT_EQ(t->tileSprite->sprite, set->tileSpArr.at(static_cast<size_t>(t->tileType))); }
+                if (t) {
+                    ASSERT_EQ(t->tileSprite->sprite, set->tileSpArr.at(static_cast<size_t>(t->tileType)));
+                }
         }
         EXPECT_FLOAT_EQ(FrameScale(probe), 1.0f);
     }
@@ -259,34 +267,34 @@ TEST(SwitchSet, APoolHoldingTheShownSetDropsItAndDrawsOn) {
         {GameMode::Link, {40, -1, 2}, -1},  // numbers that name no set are dropped too
     };
     for (const Case& c : cases) {
-      for (uint64_t seed : {1u, 2u, 3u, 4u}) {
-        SCOPED_TRACE(::testing::PrintToString(c.pool) + " seed " + std::to_string(seed));
-        GameFixture f(seed);
-        SkipButtonTutorials(f);
-        f.SetLevel(c.mode, 6, c.mode == GameMode::Link ? LinkLevel() : ClassicLevel());
-        f.Enter(c.mode, 6);
-        PlayerData& record = f.gd().currentPlayerData;
-        const int32_t shown = c.mode == GameMode::Link ? record.choiseSet : record.choiseSetClassc;
-        record.switchSetPoolList = c.pool;
-        f.board().SwitchSet();
-        const PlayerData& after = f.gd().currentPlayerData;
-        const int32_t now = c.mode == GameMode::Link ? after.choiseSet : after.choiseSetClassc;
-        EXPECT_NE(now, shown);
-        EXPECT_GE(now, 0);
-        EXPECT_LT(now, GameData::TILE_SET_COUNT);
-        EXPECT_EQ(f.gd().currentSet, now);
-        const std::vector<int32_t>& pool = *after.switchSetPoolList;
-        if (c.taken >= 0) {
-            // Drawn first or after the shown set was dropped: what is left is at most the shown set.
-            EXPECT_EQ(now, c.taken);
-            EXPECT_LE(pool.size(), 1u);
-            EXPECT_EQ(std::count(pool.begin(), pool.end(), shown), static_cast<long>(pool.size()));
-        } else {
-            EXPECT_EQ(pool.size(), 17u);
-            EXPECT_EQ(std::count(pool.begin(), pool.end(), shown), 0);
-            EXPECT_EQ(std::count(pool.begin(), pool.end(), now), 0);
+        for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE(::testing::PrintToString(c.pool) + " seed " + std::to_string(seed));
+            GameFixture f(seed);
+            SkipButtonTutorials(f);
+            f.SetLevel(c.mode, 6, c.mode == GameMode::Link ? LinkLevel() : ClassicLevel());
+            f.Enter(c.mode, 6);
+            PlayerData& record = f.gd().currentPlayerData;
+            const int32_t shown = c.mode == GameMode::Link ? record.choiseSet : record.choiseSetClassc;
+            record.switchSetPoolList = c.pool;
+            f.board().SwitchSet();
+            const PlayerData& after = f.gd().currentPlayerData;
+            const int32_t now = c.mode == GameMode::Link ? after.choiseSet : after.choiseSetClassc;
+            EXPECT_NE(now, shown);
+            EXPECT_GE(now, 0);
+            EXPECT_LT(now, GameData::TILE_SET_COUNT);
+            EXPECT_EQ(f.gd().currentSet, now);
+            const std::vector<int32_t>& pool = *after.switchSetPoolList;
+            if (c.taken >= 0) {
+                // Drawn first or after the shown set was dropped: what is left is at most the shown set.
+                EXPECT_EQ(now, c.taken);
+                EXPECT_LE(pool.size(), 1u);
+                EXPECT_EQ(std::count(pool.begin(), pool.end(), shown), static_cast<long>(pool.size()));
+            } else {
+                EXPECT_EQ(pool.size(), 17u);
+                EXPECT_EQ(std::count(pool.begin(), pool.end(), shown), 0);
+                EXPECT_EQ(std::count(pool.begin(), pool.end(), now), 0);
+            }
         }
-      }
     }
 }
 
@@ -329,7 +337,9 @@ TEST(SwitchSet, SweepsDiagonallyFromOneCorner) {
         }
         EXPECT_EQ(matching, 1);
         for (GameTile* t : board.tileArr)
-            if (t) { EXPECT_FLOAT_EQ(FrameScale(t), 1.0f); }
+            if (t) {
+                EXPECT_FLOAT_EQ(FrameScale(t), 1.0f);
+            }
     }
 }
 

@@ -9,13 +9,15 @@
 namespace tp::testing {
 namespace {
 
-std::string TimeText(GameFixture& f) { return f.gd().gameUI->timeTx->text; }
+std::string TimeText(GameFixture& f) {
+    return f.gd().gameUI->timeTx->text;
+}
 
 TEST(BoardClockFormat, MinutesAndSecondsClampedToTheShownRange) {
     struct Case {
         int32_t seconds;
         const char* shown;
-    } cases[] = {{75, "01:15"}, {0, "00:00"}, {-1, "00:00"}, {-300, "00:00"}, {9, "00:09"},
+    } cases[] = {{75, "01:15"},  {0, "00:00"},   {-1, "00:00"},   {-300, "00:00"}, {9, "00:09"},
                  {600, "10:00"}, {999, "16:39"}, {1000, "16:39"}, {86400, "16:39"}};
     for (const Case& c : cases) EXPECT_EQ(BoardController::FormatTime(c.seconds), c.shown) << c.seconds;
 }
@@ -28,7 +30,8 @@ TEST(BoardClock, LevelFourShowsDashesAndNeverTimesOut) {
     const int32_t fullTime = f.gd().currentLevelMaxTime;
     ASSERT_GT(fullTime, 0);
     bool alwaysDashes = true;
-    Watch(f, static_cast<float>(fullTime) + 20.0f, [&] { alwaysDashes = alwaysDashes && TimeText(f) == "--:--"; });
+    Watch(f, static_cast<float>(fullTime) + 20.0f,
+          [&] { alwaysDashes = alwaysDashes && TimeText(f) == "--:--"; });
     EXPECT_TRUE(alwaysDashes);
     EXPECT_EQ(f.gd().currentLevelTime, fullTime);
     EXPECT_EQ(f.gd().currentGameState, GameState::normal);
@@ -48,14 +51,16 @@ TEST(BoardClock, LevelFiveShowsItsFullTimeAtOnceAndCountsDownEverySecond) {
     ASSERT_EQ(fullTime, 58 + 28);  // LevelType1 without movement, plus 28 s for level 5
 
     // The clock starts with play, after the 0.4 s deal, showing the full time in that very frame.
-    ASSERT_TRUE(StepUntil(f, [&] { return TimeText(f) != "--:--"; }, 1.0f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return TimeText(f) != "--:--"; }, 1.0f));
     const float started = Seconds(f);
     EXPECT_NEAR(started, 0.4f, 2 * kFrame);
     EXPECT_EQ(TimeText(f), BoardController::FormatTime(fullTime));
 
     // Then one second off per second of game time.
     for (int32_t tick = 1; tick <= 3; ++tick) {
-        ASSERT_TRUE(StepUntil(f, [&] { return f.gd().currentLevelTime == fullTime - tick; }, 1.5f));
+        ASSERT_TRUE(StepUntil(
+            f, [&] { return f.gd().currentLevelTime == fullTime - tick; }, 1.5f));
         EXPECT_NEAR(Seconds(f) - started, static_cast<float>(tick), 1.5f * kFrame);
         EXPECT_EQ(TimeText(f), BoardController::FormatTime(fullTime - tick));
         EXPECT_EQ(f.board().levelCompleteTimer, tick);
@@ -104,7 +109,8 @@ TEST(BoardClock, TimeUpFreezesTheBombAndOpensThePanelHalfASecondLater) {
 
     f.gd().currentLevelTime = 2;
     board.StartTimeCountDown();
-    ASSERT_TRUE(StepUntil(f, [&] { return f.gd().currentLevelTime == 0; }, 2.5f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return f.gd().currentLevelTime == 0; }, 2.5f));
     const float timeUp = Seconds(f);
     EXPECT_EQ(f.gd().currentGameState, GameState::pause);
     EXPECT_FALSE(board.timeCountDownHandle.Running());
@@ -116,7 +122,8 @@ TEST(BoardClock, TimeUpFreezesTheBombAndOpensThePanelHalfASecondLater) {
     EXPECT_GT(bomb->time, burnt + 0.3f);
     EXPECT_FALSE(PanelShown(f.gd().gameUI->timeUpPanel));
     // ...and stops when the panel opens.
-    ASSERT_TRUE(StepUntil(f, [&] { return !bomb->countDownHandle.Running(); }, 0.3f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return !bomb->countDownHandle.Running(); }, 0.3f));
     EXPECT_NEAR(Seconds(f) - timeUp, 0.5f, 2 * kFrame);
     EXPECT_TRUE(PanelShown(f.gd().gameUI->timeUpPanel));
     const float frozen = bomb->time;
@@ -151,14 +158,17 @@ TEST(BoardClock, TimeUpDuringAShortPauseFiresAtTheFirstStepAfterIt) {
     EXPECT_EQ(f.gd().currentGameState, GameState::pause);
 
     // The step at 1 s finds 0 during the pause: nothing happens, the clock goes on.
-    ASSERT_TRUE(StepUntil(f, [&] { return f.gd().currentLevelTime == 0; }, 1.0f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return f.gd().currentLevelTime == 0; }, 1.0f));
     EXPECT_NEAR(Seconds(f) - t0, 1.0f, 2 * kFrame);
     EXPECT_EQ(f.gd().currentGameState, GameState::pause);
     EXPECT_TRUE(board.timeCountDownHandle.Running());
-    ASSERT_TRUE(StepUntil(f, [&] { return f.gd().currentGameState == GameState::normal; }, 0.5f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return f.gd().currentGameState == GameState::normal; }, 0.5f));
 
     // The next step, at 2 s, finds it below 0 in normal play: time up.
-    ASSERT_TRUE(StepUntil(f, [&] { return f.gd().currentLevelTime == -1; }, 1.0f));
+    ASSERT_TRUE(StepUntil(
+        f, [&] { return f.gd().currentLevelTime == -1; }, 1.0f));
     EXPECT_NEAR(Seconds(f) - t0, 2.0f, 2 * kFrame);
     EXPECT_EQ(f.gd().currentGameState, GameState::pause);
     EXPECT_FALSE(board.timeCountDownHandle.Running());

@@ -17,7 +17,8 @@ namespace tp::testing {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline LevelUnitData LinkLevel(LevelType type = LevelType::LevelType1, int32_t movement = 0, int32_t bombs = 0) {
+inline LevelUnitData LinkLevel(LevelType type = LevelType::LevelType1, int32_t movement = 0,
+                               int32_t bombs = 0) {
     LevelUnitData level;
     level.levelType = type;
     level.assetType = 2;
@@ -60,7 +61,9 @@ inline void SkipButtonTutorials(GameFixture& f) {
     record.isClickSwitch = true;
 }
 
-inline float Seconds(GameFixture& f) { return static_cast<float>(f.engine().time()); }
+inline float Seconds(GameFixture& f) {
+    return static_cast<float>(f.engine().time());
+}
 
 // Steps one frame at a time for `seconds`, calling `each` after every frame.
 inline void Watch(GameFixture& f, float seconds, const std::function<void()>& each) {
@@ -76,7 +79,9 @@ inline bool StepUntil(GameFixture& f, const std::function<bool()>& condition, fl
     return f.headless().StepUntil(condition, maxSeconds, kFrame);
 }
 
-inline bool PanelShown(const PopUp* panel) { return panel && panel->gameObject()->activeInHierarchy(); }
+inline bool PanelShown(const PopUp* panel) {
+    return panel && panel->gameObject()->activeInHierarchy();
+}
 
 inline size_t Count(const std::vector<std::string>& names, const std::string& name) {
     size_t n = 0;
@@ -84,6 +89,8 @@ inline size_t Count(const std::vector<std::string>& names, const std::string& na
     return n;
 }
 
-inline float FrameScale(GameTile* tile) { return tile->tileFrame->transform().localScale.x; }
+inline float FrameScale(GameTile* tile) {
+    return tile->tileFrame->transform().localScale.x;
+}
 
 }  // namespace tp::testing

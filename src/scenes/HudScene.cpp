@@ -125,6 +125,9 @@ void Tip(SceneContext& ctx, GameUI& ui) {
 void BuildHud(SceneContext& ctx) {
     if (!ctx.gameUI || !ctx.hudCanvas) return;
     GameUI& ui = *ctx.gameUI;
+    // Safe-area heights are measured from the bottom edge of the canvas: this frame sits there, so a bottom
+    // inset of h pixels reads as h units above it.
+    ui.useForConvert = Node(ctx.engine, "ScreenBottom", ctx.hudCanvas, {0, -960, 0}, {1080, 0});
     TopBar(ctx, ui);
     BottomBar(ctx, ui);
     Tip(ctx, ui);

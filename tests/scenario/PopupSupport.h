@@ -1,0 +1,80 @@
+// Helpers of the popup and HUD scenarios: level records past the tutorials, taps on HUD buttons through the
+// real input path, and reading what the popup routing did.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game_data/Helper.h"
+#include "platform/GameObject.h"
+#include "platform/render/Renderers.h"
+#include "popups/BlackConver.h"
+#include "popups/Panels.h"
+#include "screens/GameUI.h"
+#include "support/GameFixture.h"
+
+namespace tp::testing::popup {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int32_t kPlayLevel = 6;  // past the tutorials: the clock runs
+
+// Link 7 x 8 (interior 5 x 6), no bombs.
+inline LevelUnitData LinkRecord() {
+    LevelUnitData level;
+    level.levelType = LevelType::LevelType1;
+    level.assetType = 0;
+    level.maxAssetType(5);
+    level.movement(0);
+    level.bombCnt(0);
+    return level;
+}
+
+// Classic with an interior of (column - 2) x (row - 2).
+inline LevelUnitData ClassicRecord(int32_t column = 6, int32_t row = 6, int32_t bombs = 0) {
+    LevelUnitData level;
+    level.assetType = 0;
+    level.maxAssetType(5);
+    level.column(column);
+    level.row(row);
+    level.movement(0);
+    level.bombCnt(bombs);
+    return level;
+}
+
+inline GameUI& Ui(GameFixture& f) { return *f.gd().gameUI; }
+inline bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
+inline bool Shown(const Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+inline bool CoverShown(GameFixture& f) { return Shown(Ui(f).blackConver); }
+
+// Taps the middle of an interface object through the real input path and steps the frame that reads it.
+inline void TapObject(GameFixture& f, GameObject* o) {
+    f.headless().TapWorld(o->transform().position());
+    f.headless().StepFrame(kDt);
+}
+
+// The panels that are open now.
+inline std::vector<PopUp*> OpenPanels(GameFixture& f) {
+    GameUI& ui = Ui(f);
+    std::vector<PopUp*> open;
+    for (PopUp* p : {static_cast<PopUp*>(ui.levelCompletePanel), ui.timeUpPanel, ui.gamePausePanel,
+                     ui.bombExplodePanel, ui.getPropRewardPanel})
+        if (Shown(p)) open.push_back(p);
+    return open;
+}
+
+// The time of the first sound named `name` played at or after `from`; -1 when none.
+inline double SoundTime(GameFixture& f, const std::string& name, double from) {
+    for (const SoundRecord& s : f.headless().sounds())
+        if (s.name == name && s.time >= from - 1e-9) return s.time;
+    return -1;
+}
+
+// Every sound played at or after `from`.
+inline std::vector<std::string> SoundsSince(GameFixture& f, double from) {
+    std::vector<std::string> out;
+    for (const SoundRecord& s : f.headless().sounds())
+        if (s.time >= from - 1e-9) out.push_back(s.name);
+    return out;
+}
+
+}  // namespace tp::testing::popup

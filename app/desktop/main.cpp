@@ -80,6 +80,7 @@ struct FrameStats {
     double firstFrameSeconds = -1;
     double firstTilesSeconds = -1;
     uint64_t frames = 0;
+    uint64_t animatingFrames = 0;
     double updateSeconds = 0, drawSeconds = 0, wallSeconds = 0;
     double maxUpdate = 0, maxDraw = 0;
 };
@@ -192,6 +193,7 @@ int Run(int argc, char** argv) {
             stats.firstTilesSeconds = sinceStart();
         }
         if (engine->IsAnimating()) {
+            ++stats.animatingFrames;
             stats.updateSeconds += frontEnd.lastUpdateSeconds();
             stats.drawSeconds += frontEnd.lastDrawSeconds();
             stats.maxUpdate = std::max(stats.maxUpdate, frontEnd.lastUpdateSeconds());
@@ -215,6 +217,7 @@ int Run(int argc, char** argv) {
         std::ofstream out(statsPath);
         out << "{\"firstFrameSeconds\": " << stats.firstFrameSeconds
             << ", \"firstTilesSeconds\": " << stats.firstTilesSeconds << ", \"frames\": " << stats.frames
+            << ", \"animatingFrames\": " << stats.animatingFrames
             << ", \"updateSeconds\": " << stats.updateSeconds << ", \"drawSeconds\": " << stats.drawSeconds
             << ", \"maxUpdateSeconds\": " << stats.maxUpdate << ", \"maxDrawSeconds\": " << stats.maxDraw
             << ", \"wallSeconds\": " << stats.wallSeconds << "}\n";

@@ -97,14 +97,8 @@ void Mixer::Mix(float* out, size_t frames) {
         }
         const double step = static_cast<double>(clip.sampleRate) / outputRate_;
         const float* s = clip.samples.data();
+        if (v.position >= static_cast<double>(clipFrames)) v.position = 0;
         for (size_t f = 0; f < frames; ++f) {
-            if (v.position >= static_cast<double>(clipFrames)) {
-                if (!v.loop) {
-                    v.active = false;
-                    break;
-                }
-                v.position = std::fmod(v.position, static_cast<double>(clipFrames));
-            }
             size_t i0 = static_cast<size_t>(v.position);
             size_t i1 = i0 + 1 < clipFrames ? i0 + 1 : (v.loop ? 0 : i0);
             float t = static_cast<float>(v.position - static_cast<double>(i0));
@@ -115,6 +109,13 @@ void Mixer::Mix(float* out, size_t frames) {
             out[2 * f] += (l0 + (l1 - l0) * t) * v.volume;
             out[2 * f + 1] += (r0 + (r1 - r0) * t) * v.volume;
             v.position += step;
+            if (v.position >= static_cast<double>(clipFrames)) {
+                if (!v.loop) {
+                    v.active = false;
+                    break;
+                }
+                v.position = std::fmod(v.position, static_cast<double>(clipFrames));
+            }
         }
     }
     for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

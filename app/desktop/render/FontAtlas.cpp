@@ -186,7 +186,7 @@ void FontAtlas::Layout(std::string_view line, float size, size_t levelIndex, std
         if (!g || !m) continue;
         x += Kern(prev, cp) * size;
         const stbtt_packedchar& p = g->packed;
-        if (p.x1 > p.x0 && p.y1 > p.y0) {
+        if (p.x1 > p.x0 && p.y1 > p.y0 && cp != ' ' && cp != 0xA0) {  // spaces only advance
             out.push_back({x + p.xoff * scale, p.yoff * scale, x + p.xoff2 * scale, p.yoff2 * scale, p.x0 * inv,
                            p.y0 * inv, p.x1 * inv, p.y1 * inv});
         }

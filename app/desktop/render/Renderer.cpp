@@ -45,6 +45,7 @@ AdCardLayout LayoutAdCard(float width, float height) {
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     items_.reserve(1024);
+    batches_.reserve(256);
     mesh_.vertices.reserve(16384);
     mesh_.indices.reserve(24576);
 }
@@ -119,26 +120,39 @@ void Renderer::Use(SDL_Texture* texture) {
 }
 
 void Renderer::Flush() {
-    if (!mesh_.Empty()) {
-        if (SDL_RenderGeometry(sdl_, batchTexture_, mesh_.vertices.data(), static_cast<int>(mesh_.vertices.size()),
-                               mesh_.indices.data(), static_cast<int>(mesh_.indices.size())) != 0 &&
+    // Closes the open batch: the indices since the last one, all drawn with batchTexture_.
+    size_t first = batches_.empty() ? 0 : batches_.back().firstIndex + batches_.back().indexCount;
+    if (mesh_.indices.size() > first) batches_.push_back({batchTexture_, first, mesh_.indices.size() - first});
+}
+
+void Renderer::Submit() {
+    for (const Batch& b : batches_) {
+        if (SDL_RenderGeometry(sdl_, b.texture, mesh_.vertices.data(), static_cast<int>(mesh_.vertices.size()),
+                               mesh_.indices.data() + b.firstIndex, static_cast<int>(b.indexCount)) != 0 &&
             !geometryErrorLogged_) {
             geometryErrorLogged_ = true;
             Log::Warning(std::string("renderer: drawing triangles failed: ") + SDL_GetError());
         }
-        stats_.vertices += mesh_.vertices.size();
-        ++stats_.batches;
     }
-    mesh_.Clear();
+    stats_.vertices = mesh_.vertices.size();
+    stats_.batches = batches_.size();
 }
 
 void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
+    Build(engine, adCard);
+    SDL_Color bg = ToSdl(background_);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
+    Submit();
+}
+
+void Renderer::Build(Engine& engine, const AdCardState* adCard) {
     ++frame_;
     stats_ = {};
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     Camera* camera = engine.mainCamera();
-    Color background = camera ? camera->backgroundColor : Color::Black();
+    background_ = camera ? camera->backgroundColor : Color::Black();
     map_.width = static_cast<float>(w);
     map_.height = static_cast<float>(h);
     if (camera) {
@@ -150,12 +164,9 @@ void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
         map_.unitsPerPixel = std::max(Camera::kDesignWidth / map_.width, Camera::kDesignHeight / map_.height);
         map_.cameraX = map_.cameraY = 0;
     }
-    SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(sdl_);
-
     batchTexture_ = nullptr;
     mesh_.Clear();
+    batches_.clear();
     if (camera) {
         BuildDrawList(engine, items_);
         stats_.items = items_.size();

@@ -36,7 +36,7 @@ AdCardLayout LayoutAdCard(float width, float height);
 struct RenderStats {
     size_t items = 0;
     size_t vertices = 0;
-    size_t batches = 0;
+    size_t batches = 0;  // one SDL_RenderGeometry call each
     size_t textures = 0;  // in the cache
 };
 
@@ -54,6 +54,9 @@ public:
     // Clears to the camera's background and draws every visible item of the engine's scene, then the ad card
     // when one shows. Does not present.
     void Draw(Engine& engine, const AdCardState* adCard = nullptr);
+    // Draw in two halves: the triangles of the frame, then handing them to SDL (for measuring them apart).
+    void Build(Engine& engine, const AdCardState* adCard = nullptr);
+    void Submit();
 
     const RenderStats& stats() const { return stats_; }
     SDL_Renderer* sdl() const { return sdl_; }
@@ -66,6 +69,11 @@ private:
     SDL_Texture* TextureFor(const Texture& texture);
     void Use(SDL_Texture* texture);
     void Flush();
+    struct Batch {
+        SDL_Texture* texture;
+        size_t firstIndex;
+        size_t indexCount;
+    };
     void DrawSprite(const DrawItem& item);
     void DrawImage(const DrawItem& item);
     void DrawText(const Text& text, const Affine& world, const ScreenMap& map);
@@ -83,7 +91,9 @@ private:
 
     ScreenMap map_;
     std::vector<DrawItem> items_;
-    Mesh mesh_;
+    Mesh mesh_;  // the whole frame's triangles
+    std::vector<Batch> batches_;
+    Color background_;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_FPoint> points_;
     std::vector<GlyphQuad> glyphs_;

@@ -43,9 +43,10 @@ TEST_P(FilledArea, CoversTheAskedShareOfTheRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FilledArea,
                          ::testing::Values(FillCase{FillKind::Horizontal, 0.3f}, FillCase{FillKind::Vertical, 0.7f},
-                                           FillCase{FillKind::Radial360, 0.1f}, FillCase{FillKind::Radial360, 0.125f},
-                                           FillCase{FillKind::Radial360, 0.5f}, FillCase{FillKind::Radial360, 0.65f},
-                                           FillCase{FillKind::Radial360, 0.99f}, FillCase{FillKind::Radial360, 1.0f},
+                                           // Radial fills by angle: on a square, eighths are also eighths of the area.
+                                           FillCase{FillKind::Radial360, 0.125f}, FillCase{FillKind::Radial360, 0.375f},
+                                           FillCase{FillKind::Radial360, 0.5f}, FillCase{FillKind::Radial360, 0.875f},
+                                           FillCase{FillKind::Radial360, 1.0f},
                                            FillCase{FillKind::Radial360, 0.0f}, FillCase{FillKind::Horizontal, 1.5f},
                                            FillCase{FillKind::Vertical, -0.2f}));
 
@@ -69,6 +70,19 @@ TEST(Filled, RadialStartsStraightUpAndTurnsClockwise) {
     for (auto& v : mesh.vertices) {
         EXPECT_GE(v.position.x, 200 - 1e-3f);
         EXPECT_LE(v.position.y, 200 + 1e-3f);
+    }
+}
+
+TEST(Filled, RadialEndsOnTheRayOfItsAngle) {
+    for (float amount : {0.1f, 0.3f, 0.65f, 0.99f}) {
+        Mesh mesh;
+        AppendFilled(mesh, UnitMap(), Affine{}, kSquare, FillKind::Radial360, amount, kWhite);
+        ASSERT_FALSE(mesh.vertices.empty());
+        const SDL_FPoint& end = mesh.vertices.back().position;
+        // Clockwise from straight up, in pixels where y runs down.
+        float angle = std::atan2(end.x - 200, 200 - end.y);
+        if (angle < 0) angle += 2 * 3.14159265f;
+        EXPECT_NEAR(angle / (2 * 3.14159265f), amount, 1e-4) << amount;
     }
 }
 

@@ -161,6 +161,23 @@ TEST(HintProp, WithNoHintsLeftOnlyTheFirstUseFlagChanges) {
     EXPECT_TRUE(PanelShown(f.gd().gameUI->getPropRewardPanel));
 }
 
+TEST(HintProp, IsSpentEvenWhenNoSetCanBeShown) {
+    GameFixture f;
+    f.SetLevel(GameMode::Link, 6, LinkLevel());
+    f.Enter(GameMode::Link, 6);
+    BoardController& board = f.board();
+    f.SetAllFacesDistinct();  // nothing joins
+    board.matchableTileList.clear();
+    f.gd().currentPlayerData.hint(1);
+    board.Invoke("HintBtnClick", 0);
+    f.headless().StepFrame(kFrame);
+    EXPECT_EQ(f.gd().currentPlayerData.hint(), 0);
+    for (Button* b : board.usePropNeedDisableBtns)
+        EXPECT_TRUE(b->interactable);  // no cool-down without a set
+    EXPECT_FALSE(AnyPulsed(LowestFrameScales(f, 1.0f)));
+    EXPECT_FALSE(PanelShown(f.gd().gameUI->getPropRewardPanel));
+}
+
 TEST(Props, HintAndSwitchDoNothingWhilePausedOrOnAnEmptyBoard) {
     struct Case {
         const char* name;

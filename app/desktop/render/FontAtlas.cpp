@@ -99,8 +99,12 @@ bool FontAtlas::Load(std::string ttfBytes) {
             offset += r.count;
         }
         // Glyphs the font lacks are packed empty; a failed pack of a few glyphs still leaves the others usable.
-        if (!stbtt_PackFontRanges(&pack, data, 0, ranges.data(), static_cast<int>(ranges.size())))
-            Log::Warning("font: some glyphs did not fit the atlas of size " + std::to_string(static_cast<int>(size)));
+        // One range per call: this stb_truetype remembers the font's missing-glyph slot across the ranges of one
+        // call and copies it by an index of the wrong range (a read past the range's end).
+        bool complete = true;
+        for (stbtt_pack_range& range : ranges) complete = stbtt_PackFontRanges(&pack, data, 0, &range, 1) && complete;
+        if (!complete)
+            Log::Info("font: glyphs the font lacks draw as '?' (atlas " + std::to_string(static_cast<int>(size)) + ")");
         stbtt_PackEnd(&pack);
         for (size_t i = 0; i < total; ++i) level.glyphs[i].packed = chars[i];
         levels_.push_back(std::move(level));

@@ -230,6 +230,30 @@ def demo_test(binary, work, env, screenshots):
         game.stop()
 
 
+def brightness(image):
+    pixels = image.region(0, 0, image.width, image.height, step=8)
+    return sum(sum(p) for p in pixels) / (3 * len(pixels))
+
+
+def popup_test(game, before, screenshots):
+    """Escape runs the board's pause: the pause panel opens over a dimmed board."""
+    game.xdotool("mousemove", "--window", game.window, "270", "480")
+    game.xdotool("key", "--window", game.window, "Escape")
+    deadline = time.monotonic() + 5
+    while True:
+        time.sleep(0.6)
+        image, probe = game.snapshot()
+        if probe.get("gameState") == 1 or time.monotonic() > deadline:
+            break
+    check(probe.get("gameState") == 1, "Escape pauses the level")
+    time.sleep(0.8)  # the panel's opening animation
+    image, probe = game.snapshot()
+    check(brightness(image) < brightness(before) - 10,
+          f"the cover dims the board ({brightness(before):.0f} -> {brightness(image):.0f})")
+    if screenshots:
+        shutil.copy(game.shot, os.path.join(screenshots, "popup.png"))
+
+
 def tiles_of(probe):
     return {(t["column"], t["row"]): t for t in probe.get("tiles", [])}
 
@@ -304,6 +328,8 @@ def board_test(binary, work, env, cli, mode, screenshots, measure):
                 redrawn += 1
         check(redrawn == sum(1 for t in chosen if (t["column"], t["row"]) not in remaining),
               "the emptied cells show the background")
+        if mode == "link":
+            popup_test(game, after_image, screenshots)
         code = game.close_window()
         check(code == 0, f"the game exits with 0 after its window is closed (got {code})")
         check(os.path.exists(os.path.join(data, "sav")), "the record file was saved")

@@ -141,10 +141,16 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateScreenInfo(); break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateScreenInfo();
+                    redraw_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
                 default: break;
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
         case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
         case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
         case SDL_MOUSEBUTTONDOWN:
@@ -220,6 +226,7 @@ bool FrontEnd::Frame() {
     double dt = Seconds(lastCounter_, now);
     lastCounter_ = now;
     drawStart_ = 0;
+    drewThisFrame_ = false;
     engine_.Frame(static_cast<float>(dt));
     uint64_t end = SDL_GetPerformanceCounter();
     if (drawStart_) {
@@ -230,7 +237,7 @@ bool FrontEnd::Frame() {
         lastDrawSeconds_ = 0;
     }
     audio_.Update(engine_);
-    SDL_RenderPresent(sdlRenderer_);
+    if (drewThisFrame_) SDL_RenderPresent(sdlRenderer_);
     return true;
 }
 
@@ -238,6 +245,12 @@ void FrontEnd::Draw() {
     drawStart_ = SDL_GetPerformanceCounter();
     LocalRewardedAds* ads = services_ ? LocalAds(*services_) : nullptr;
     AdCardState card = ads ? ads->Card() : AdCardState{};
+    // An unchanged scene keeps the picture already on screen: an idle board costs no drawing.
+    uint64_t fingerprint = renderer_->Fingerprint(engine_);
+    if (!redraw_ && fingerprint == lastFingerprint_ && !card.showing && screenshotPath_.empty()) return;
+    redraw_ = false;
+    lastFingerprint_ = fingerprint;
+    drewThisFrame_ = true;
     renderer_->Draw(engine_, &card);
     ++framesDrawn_;
     if (!screenshotPath_.empty()) SaveScreenshot();

@@ -57,6 +57,8 @@ public:
     double lastUpdateSeconds() const { return lastUpdateSeconds_; }
     double lastDrawSeconds() const { return lastDrawSeconds_; }
     uint64_t framesDrawn() const { return framesDrawn_; }
+    // Whether the last frame drew (an unchanged picture is not drawn again).
+    bool lastFrameDrawn() const { return drewThisFrame_; }
     render::Renderer* renderer() const { return renderer_.get(); }
     SDL_Window* window() const { return window_; }
 
@@ -86,6 +88,9 @@ private:
     double lastUpdateSeconds_ = 0, lastDrawSeconds_ = 0;
     uint64_t drawStart_ = 0;
     uint64_t framesDrawn_ = 0;
+    uint64_t lastFingerprint_ = 0;
+    bool redraw_ = true;  // the window needs a fresh picture whatever the scene (exposed, resized)
+    bool drewThisFrame_ = false;
     std::string screenshotPath_;
     std::function<void(bool)> screenshotDone_;
 };

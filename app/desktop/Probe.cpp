@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
+#include "platform/tween/Tween.h"
 
 namespace tp {
 
@@ -25,6 +26,9 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
     nlohmann::ordered_json j;
     j["scene"] = engine.currentSceneName();
     j["screen"] = {engine.screen().width, engine.screen().height};
+    j["animating"] = engine.IsAnimating();
+    j["routines"] = engine.runningRoutineCount();
+    j["tweens"] = engine.tweens().ActiveCount();
     nlohmann::ordered_json texts = nlohmann::ordered_json::array();
     for (auto& root : engine.roots()) CollectTexts(root.get(), texts);
     j["texts"] = texts;

@@ -90,7 +90,7 @@ struct FrameStats {
 namespace {
 int Run(int argc, char** argv) {
     CLI::App app{"Tilepath: join tiles of the same face by paths through empty cells."};
-    std::string mode = "link";
+    std::optional<std::string> mode;
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string screenshotPath;
@@ -99,9 +99,10 @@ int Run(int argc, char** argv) {
     bool demo = false;
     bool noAudio = false;
     int width = 540, height = 960;
-    app.add_option("--mode", mode, "Game screen to open: link or classic (at its saved level)")
-        ->check(CLI::IsMember({"link", "classic"}))
-        ->capture_default_str();
+    app.add_option("--mode", mode,
+                   "Open the game screen of this mode at its saved level: link or classic (default: the main "
+                   "menu, or link while the game has no main menu)")
+        ->check(CLI::IsMember({"link", "classic"}));
     app.add_option("--seed", seed, "Seed of the random draws, for a reproducible run");
     app.add_option("--data-dir", dataDir,
                    "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
@@ -163,18 +164,17 @@ int Run(int argc, char** argv) {
 
     tp::RegisterScenes(*engine);
     tp::RegisterDemoScene(*engine);
-    tp::SceneAssets::Open(engine->folders().assetPath);
-    if (auto font = tp::SceneAssets::FontBytes(); !font || !frontEnd.LoadFont(std::move(*font)))
-        tp::Log::Warning("tilepath: no font in the start archive; texts are not drawn");
-
     bool enterGame = false;
     if (demo) {
+        tp::SceneAssets::Open(engine->folders().assetPath);
         engine->LoadScene("Demo");
     } else {
         // The start scene opens the shared archive and goes on to the game scene.
         engine->LoadScene("Start");
         enterGame = true;
     }
+    if (auto font = tp::SceneAssets::FontBytes(); !font || !frontEnd.LoadFont(std::move(*font)))
+        tp::Log::Warning("tilepath: no font in the start archive; texts are not drawn");
     tp::GameMode gameMode = mode == "classic" ? tp::GameMode::Classic : tp::GameMode::Link;
 
     FrameStats stats;
@@ -184,9 +184,11 @@ int Run(int argc, char** argv) {
         ++stats.frames;
         if (stats.firstFrameSeconds < 0) stats.firstFrameSeconds = sinceStart();
         if (enterGame && engine->currentSceneName() == "Game") {
-            // The main menu is not built yet: go straight to the game screen of the chosen mode.
+            // After the game scene's first frame: the main menu shows unless a mode was asked for (or the
+            // scene has no main menu to show).
             enterGame = false;
-            tp::EnterGameScreen(*engine, gameMode);
+            tp::GameObject* menu = engine->FindObject("MainMenu");
+            if (mode || !menu || menu->children().empty()) tp::EnterGameScreen(*engine, gameMode);
         }
         if (watchTiles && BoardSprites(*engine, probe) >= 4) {
             watchTiles = false;

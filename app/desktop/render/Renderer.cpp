@@ -34,6 +34,35 @@ Rect FitAspect(Rect r, Vec2 spriteSize) {
 ScreenMap PixelMap(float w, float h) { return {1.0f, w * 0.5f, h * 0.5f, w, h}; }
 }  // namespace
 
+namespace {
+// FNV-1a over plain values.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+    void Add(const Color& c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+    void Add(const Affine& m) {
+        const float v[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+        Bytes(v, sizeof v);
+    }
+};
+}  // namespace
+
 AdCardLayout LayoutAdCard(float width, float height) {
     float pw = width * 0.8f, ph = height * 0.5f;
     SDL_FRect panel{(width - pw) * 0.5f, (height - ph) * 0.5f, pw, ph};
@@ -185,6 +214,74 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
     Flush();
     if (frame_ % 120 == 0) SweepTextures();
     stats_.textures = textures_.size();
+}
+
+uint64_t Renderer::Fingerprint(Engine& engine) {
+    Hasher h;
+    int w = 1, ht = 1;
+    SDL_GetRendererOutputSize(sdl_, &w, &ht);
+    h.Add(w);
+    h.Add(ht);
+    Camera* camera = engine.mainCamera();
+    h.Add(camera);
+    if (!camera) return h.h;
+    h.Add(camera->backgroundColor);
+    h.Add(camera->UnitsPerPixel());
+    Vec3 c = camera->transform().position();
+    h.Add(c.x);
+    h.Add(c.y);
+    BuildDrawList(engine, items_);
+    for (const DrawItem& item : items_) {
+        h.Add(item.component);
+        h.Add(item.world);
+        const Transform& t = item.component->transform();
+        h.Add(t.size.x);
+        h.Add(t.size.y);
+        h.Add(t.pivot.x);
+        h.Add(t.pivot.y);
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite: {
+                const auto& s = *static_cast<const SpriteRenderer*>(item.component);
+                h.Add(s.sprite.get());
+                h.Add(s.color);
+                h.Add(s.size.x);
+                h.Add(s.size.y);
+                break;
+            }
+            case DrawItem::Kind::Image: {
+                const auto& i = *static_cast<const Image*>(item.component);
+                h.Add(i.sprite.get());
+                h.Add(i.color);
+                h.Add(i.type);
+                h.Add(i.fillMethod);
+                h.Add(i.fillAmount);
+                h.Add(i.preserveAspect);
+                break;
+            }
+            case DrawItem::Kind::Text: {
+                const auto& x = *static_cast<const Text*>(item.component);
+                h.Add(x.text);
+                h.Add(x.fontSize);
+                h.Add(x.alignment);
+                h.Add(x.bold);
+                h.Add(x.color);
+                h.Add(x.outlineColor);
+                break;
+            }
+            case DrawItem::Kind::Line: {
+                const auto& l = *static_cast<const LineRenderer*>(item.component);
+                h.Add(l.useWorldSpace);
+                h.Add(l.width);
+                h.Add(l.color);
+                for (const Vec3& p : l.positions) {
+                    h.Add(p.x);
+                    h.Add(p.y);
+                }
+                break;
+            }
+        }
+    }
+    return h.h;
 }
 
 void Renderer::DrawSprite(const DrawItem& item) {

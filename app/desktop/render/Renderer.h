@@ -58,6 +58,11 @@ public:
     void Build(Engine& engine, const AdCardState* adCard = nullptr);
     void Submit();
 
+    // A fingerprint of everything the next Draw would show (the draw list's items with their transforms,
+    // pictures, colours, texts, fills and lines, the camera and the target's size). Equal fingerprints draw equal
+    // frames, so a front end can skip drawing an unchanged scene.
+    uint64_t Fingerprint(Engine& engine);
+
     const RenderStats& stats() const { return stats_; }
     SDL_Renderer* sdl() const { return sdl_; }
 

@@ -73,8 +73,7 @@ Button* WideButton(SceneContext& ctx, GameObject* parent, const char* name, Vec3
 // A round close button at the panel's top right corner.
 Button* CloseCorner(SceneContext& ctx, GameObject* parent, float panelHeight) {
     Button* b = ButtonNode(ctx.engine, "CloseBtn", parent, {kPanelWidth / 2 - 60, panelHeight / 2 - 60, 0},
-                           {120, 120}, "roundButton", Palette::kRed);
-    b->gameObject()->GetComponent<Image>()->color = Palette::kRed;
+                           {120, 120}, "buttonRed", Palette::kRed);
     IconNode(ctx.engine, b->gameObject(), {0, 0, 0}, 64, "iconClose", Palette::kCream);
     return b;
 }
@@ -128,17 +127,18 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx) {
     struct Node3 {
         float at;
         const char* icon;
+        const char* sprite;
         Color color;
         Text** counter;
-    } nodes[] = {{0.7f, "iconSwitchSet", Palette::kBlue, &p->switchTx},
-                 {0.85f, "iconShuffle", Palette::kGreen, &p->shuffleTx},
-                 {1.0f, "iconHint", Palette::kOrange, &p->hintTx}};
+    } nodes[] = {{0.7f, "iconSwitchSet", "buttonBlue", Palette::kBlue, &p->switchTx},
+                 {0.85f, "iconShuffle", "buttonGreen", Palette::kGreen, &p->shuffleTx},
+                 {1.0f, "iconHint", "buttonOrange", Palette::kOrange, &p->hintTx}};
     for (size_t i = 0; i < 3; ++i) {
         const float x = -400 + nodes[i].at * 800;
         Image* mark = ImageNode(e, "Node", sum, {x, 110, 0}, {20, 90}, "white", Palette::kInk, Palette::kInk);
         mark->raycastTarget = false;
         const float cx = -260 + static_cast<float>(i) * 260;
-        Image* chip = ImageNode(e, "Prop", sum, {cx, -30, 0}, {130, 130}, "roundButton", nodes[i].color,
+        Image* chip = ImageNode(e, "Prop", sum, {cx, -30, 0}, {130, 130}, nodes[i].sprite, Color::White(),
                                 nodes[i].color);
         chip->raycastTarget = false;
         IconNode(e, chip->gameObject(), {0, 0, 0}, 76, nodes[i].icon, Palette::kCream);
@@ -263,8 +263,7 @@ GamePausePanel* Pause(SceneContext& ctx) {
                    {"ShakeBtn", "iconVibration", "VIBRATION", &p->shakeCloseImg}};
     for (int i = 0; i < 3; ++i) {
         const float x = -270.0f + static_cast<float>(i) * 270;
-        Button* b = ButtonNode(e, toggles[i].name, root, {x, 230, 0}, {170, 170}, "roundButton", Palette::kBlue);
-        b->gameObject()->GetComponent<Image>()->color = Palette::kBlue;
+        Button* b = ButtonNode(e, toggles[i].name, root, {x, 230, 0}, {170, 170}, "buttonBlue", Palette::kBlue);
         IconNode(e, b->gameObject(), {0, 0, 0}, 96, toggles[i].icon, Palette::kCream);
         Image* mark = ImageNode(e, "Off", b->gameObject(), {0, 0, 0}, {150, 150}, "offMark", Color::White(),
                                 {0.9f, 0.2f, 0.2f, 0.6f});
@@ -302,14 +301,16 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
         const char* name;
         const char* icon;
         const char* term;
+        const char* sprite;
         Color color;
         GameObject** view;
-    } offers[] = {{"ShuffleContent", "iconShuffle", "SHUFFLE", Palette::kGreen, &p->shuffleContent},
-                  {"HintContent", "iconHint", "HINT", Palette::kOrange, &p->hintContent},
-                  {"SwitchContent", "iconSwitchSet", "SWITCH_SET", Palette::kBlue, &p->switchContent}};
+    } offers[] = {{"ShuffleContent", "iconShuffle", "SHUFFLE", "buttonGreen", Palette::kGreen, &p->shuffleContent},
+                  {"HintContent", "iconHint", "HINT", "buttonOrange", Palette::kOrange, &p->hintContent},
+                  {"SwitchContent", "iconSwitchSet", "SWITCH_SET", "buttonBlue", Palette::kBlue,
+                   &p->switchContent}};
     for (const Offer& o : offers) {
         GameObject* view = View(ctx, root, o.name);
-        Image* chip = ImageNode(e, "Prop", view, {0, 220, 0}, {190, 190}, "roundButton", o.color, o.color);
+        Image* chip = ImageNode(e, "Prop", view, {0, 220, 0}, {190, 190}, o.sprite, Color::White(), o.color);
         chip->raycastTarget = false;
         IconNode(e, chip->gameObject(), {0, 0, 0}, 110, o.icon, Palette::kCream);
         Line(ctx, view, "Name", 80, "+1 " + T(ctx, o.term), 58);

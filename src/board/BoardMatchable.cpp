@@ -5,7 +5,9 @@
 // the hint and the first tutorial also show. When there is none the faces are shuffled among the tiles until
 // one exists. Shuffling only swaps face numbers between tiles, so every face keeps its count on the board.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 

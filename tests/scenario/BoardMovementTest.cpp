@@ -11,6 +11,7 @@
 #include "board/GameTile.h"
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
+#include "platform/GameObject.h"
 #include "support/GameFixture.h"
 
 namespace tp {
@@ -272,6 +273,26 @@ TEST(BoardMovement, ASlidingTileKeepsItsFaceDrawOrderAndSelectionLook) {
     // The slid tile is tapped at its new cell.
     game.TapCell(b->column, b->row);
     EXPECT_TRUE(b->IsSelected());
+}
+
+TEST(BoardMovement, ABombTravelsWithItsTileAndBurnsOn) {
+    GameFixture game;
+    SmallBoard board(game, 1, kBefore);
+    game.gd().currentLvBombTime = 100;
+    GameTile* c = board.Letter('c');
+    c->SetUpBomb(0);
+    game.board().bombTileList.push_back(c);
+    ASSERT_NE(c->bombObj, nullptr);
+    const Vec3 offset = c->bombObj->transform().position() - c->transform().position();
+    board.RemovePair();
+    game.Step(kSettle + kMove + 0.2f);
+    board.ExpectPicture(kSlidLeft);
+    EXPECT_TRUE(c->bombObj->activeInHierarchy());
+    const Vec3 now = c->bombObj->transform().position() - c->transform().position();
+    EXPECT_NEAR(now.x, offset.x, 0.01f);
+    EXPECT_NEAR(now.y, offset.y, 0.01f);
+    EXPECT_EQ(game.board().bombTileList, std::vector<GameTile*>{c});
+    EXPECT_GT(c->GetBombTime(), 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,171 @@
+// The renderer against SDL's software renderer: what it draws lands where the camera puts it, an unchanged scene
+// keeps its fingerprint, and once warm a frame allocates nothing.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
+#include "render/Renderer.h"
+
+// Counts heap allocations while armed (the whole test binary shares these operators). GCC cannot see that
+// these operator new and delete belong together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tp::render {
+namespace {
+
+SpritePtr WhiteSprite() {
+    Texture t;
+    t.name = "white";
+    t.width = t.height = 8;
+    t.rgba.assign(8 * 8 * 4, 255);
+    Sprite s;
+    s.texture = MakeTexture(std::move(t));
+    s.rect = {0, 0, 8, 8};
+    for (float& b : s.border) b = 2;
+    return std::make_shared<const Sprite>(std::move(s));
+}
+
+std::string FontBytes() {
+    std::ifstream in("/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.screen().width = 108;
+        engine.screen().height = 192;
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr);
+        renderer = std::make_unique<Renderer>(sdl);
+        renderer->LoadFont(FontBytes());
+        camera = engine.CreateObject("Camera")->AddComponent<Camera>();
+        camera->backgroundColor = Color::Black();
+        SpritePtr white = WhiteSprite();
+        // A red sprite in the lower left quarter of the design canvas.
+        GameObject* s = engine.CreateObject("Sprite");
+        s->transform().localPosition = {-270, -480, 0};
+        sprite = s->AddComponent<SpriteRenderer>();
+        sprite->sprite = white;
+        sprite->size = {200, 200};
+        sprite->color = {1, 0, 0, 1};
+        // A canvas with a sliced image, a half-filled image, a text and a line.
+        GameObject* c = engine.CreateObject("Canvas");
+        c->AddComponent<Canvas>();
+        GameObject* i = engine.CreateObject("Panel", c);
+        i->transform().localPosition = {270, 480, 0};
+        i->transform().size = {300, 300};
+        auto* panel = i->AddComponent<Image>();
+        panel->sprite = white;
+        panel->type = Image::Type::Sliced;
+        panel->color = {0, 0, 1, 1};
+        GameObject* f = engine.CreateObject("Fill", c);
+        f->transform().size = {200, 200};
+        fill = f->AddComponent<Image>();
+        fill->type = Image::Type::Filled;
+        fill->fillMethod = Image::FillMethod::Radial360;
+        fill->fillAmount = 0.5f;
+        GameObject* t = engine.CreateObject("Text", c);
+        t->transform().localPosition = {0, 700, 0};
+        t->transform().size = {1000, 100};
+        text = t->AddComponent<Text>();
+        text->text = "Level 12: a text wide enough to wrap onto a second line";
+        GameObject* l = engine.CreateObject("Line");
+        auto* line = l->AddComponent<LineRenderer>();
+        line->SetPositions({{-400, 0, 0}, {0, 300, 0}, {400, 0, 0}});
+        engine.Frame(1.0f / 60);
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    SDL_Color PixelAt(int x, int y) {
+        SDL_RenderFlush(sdl);
+        const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    Engine engine;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    Camera* camera = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    Image* fill = nullptr;
+    Text* text = nullptr;
+};
+
+TEST_F(RendererTest, DrawsWhereTheCameraFitsTheDesignCanvas) {
+    renderer->Draw(engine);
+    // 1080 x 1920 design units on 108 x 192 pixels: the sprite's centre (-270, -480) is pixel (27, 144).
+    SDL_Color red = PixelAt(27, 144);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 50);
+    SDL_Color blue = PixelAt(81, 48);  // the panel at (270, 480)
+    EXPECT_GT(blue.b, 200);
+    EXPECT_LT(blue.r, 50);
+    // The radial fill covers its right half only (clockwise from the top, half way round).
+    EXPECT_GT(PixelAt(60, 96).g, 200);
+    EXPECT_LT(PixelAt(48, 96).g, 50);
+    EXPECT_GT(renderer->stats().items, 4u);
+}
+
+TEST_F(RendererTest, FingerprintFollowsWhatIsShown) {
+    uint64_t a = renderer->Fingerprint(engine);
+    EXPECT_EQ(renderer->Fingerprint(engine), a);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"text", [&] { text->text = "Level 13"; }},
+        {"fill", [&] { fill->fillAmount = 0.6f; }},
+        {"colour", [&] { sprite->color.a = 0.5f; }},
+        {"move", [&] { sprite->transform().localPosition.x += 1; }},
+        {"hide", [&] { sprite->gameObject()->SetActive(false); }},
+    };
+    for (const Change& c : changes) {
+        uint64_t before = renderer->Fingerprint(engine);
+        c.apply();
+        EXPECT_NE(renderer->Fingerprint(engine), before) << c.what;
+    }
+}
+
+TEST_F(RendererTest, AWarmFrameAllocatesNothing) {
+    for (int i = 0; i < 3; ++i) renderer->Draw(engine);
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 10; ++i) {
+        renderer->Fingerprint(engine);
+        renderer->Build(engine);
+    }
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+}
+
+}  // namespace
+}  // namespace tp::render

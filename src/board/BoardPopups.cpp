@@ -47,8 +47,12 @@ PopUp* BoardController::OpenPopUp(PopUpType popUpType) {
             panel = ui->timeUpPanel;
             sound = "lose";
             break;
-        case PopUpType::pause: panel = ui->gamePausePanel; break;
-        case PopUpType::getPropReward: panel = ui->getPropRewardPanel; break;
+        case PopUpType::pause:
+            panel = ui->gamePausePanel;
+            break;
+        case PopUpType::getPropReward:
+            panel = ui->getPropRewardPanel;
+            break;
         case PopUpType::rate:
             if (ui->levelCompletePanel) ui->levelCompletePanel->SwitchToRatePanel();
             panel = ui->levelCompletePanel;
@@ -59,7 +63,8 @@ PopUp* BoardController::OpenPopUp(PopUpType popUpType) {
             panel = ui->levelCompletePanel;
             sound = "win";
             break;
-        default: break;
+        default:
+            break;
     }
     if (sound) {
         std::string name = sound;
@@ -87,9 +92,15 @@ void BoardController::OpenGetPropRewardPanel(RewardType rewardTypeV) {
     GameObject* button = nullptr;
     if (ui) {
         switch (rewardTypeV) {
-            case RewardType::shuffle: button = ui->shuffleBtnObj; break;
-            case RewardType::hint: button = ui->hintBtnObj; break;
-            case RewardType::switchSet: button = ui->switchBtnObj; break;
+            case RewardType::shuffle:
+                button = ui->shuffleBtnObj;
+                break;
+            case RewardType::hint:
+                button = ui->hintBtnObj;
+                break;
+            case RewardType::switchSet:
+                button = ui->switchBtnObj;
+                break;
         }
     }
     SetHighlight(button, true);

@@ -15,7 +15,9 @@ bool IsOpaqueBlack(Color c) {
 }
 }  // namespace
 
-Image* BlackConver::image() { return gameObject()->GetComponent<Image>(); }
+Image* BlackConver::image() {
+    return gameObject()->GetComponent<Image>();
+}
 
 void BlackConver::Awake() {
     if (IsOpaqueBlack(coverColor))

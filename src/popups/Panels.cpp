@@ -28,7 +28,9 @@ void LevelCompletePanel::ShowView(GameObject* view) {
     view->SetActive(true);
 }
 
-void LevelCompletePanel::SwitchToLvCompletedPanel() { ShowView(levelCompleteContent); }
+void LevelCompletePanel::SwitchToLvCompletedPanel() {
+    ShowView(levelCompleteContent);
+}
 
 void LevelCompletePanel::SwitchToRatePanel() {
     ResetContents();
@@ -36,7 +38,9 @@ void LevelCompletePanel::SwitchToRatePanel() {
     ShowView(rateContent);
 }
 
-void LevelCompletePanel::SwtichToSharePanel() { ShowView(shareContent); }
+void LevelCompletePanel::SwtichToSharePanel() {
+    ShowView(shareContent);
+}
 
 void LevelCompletePanel::ResetRateContent() {
     Show(likeThisTxObj, true);
@@ -79,10 +83,17 @@ void GetPropRewardPanel::SetUp(RewardType rewardTypeVal) {
     Show(switchContent, false);
     Show(hintContent, false);
     switch (rewardTypeVal) {
-        case RewardType::shuffle: Show(shuffleContent, true); break;
-        case RewardType::hint: Show(hintContent, true); break;
-        case RewardType::switchSet: Show(switchContent, true); break;
-        default: break;
+        case RewardType::shuffle:
+            Show(shuffleContent, true);
+            break;
+        case RewardType::hint:
+            Show(hintContent, true);
+            break;
+        case RewardType::switchSet:
+            Show(switchContent, true);
+            break;
+        default:
+            break;
     }
 }
 

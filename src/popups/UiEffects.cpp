@@ -68,13 +68,19 @@ void ButtonTipEffect::Awake() {
     se.Pause();
 }
 
-void ButtonTipEffect::OnEnable() { se.Play(); }
+void ButtonTipEffect::OnEnable() {
+    se.Play();
+}
 
-void ButtonTipEffect::OnDisable() { se.Pause(); }
+void ButtonTipEffect::OnDisable() {
+    se.Pause();
+}
 
 // ---------------------------------------------------------------- PopUpEffect
 
-void PopUpEffect::Awake() { originScale = transform().localScale; }
+void PopUpEffect::Awake() {
+    originScale = transform().localScale;
+}
 
 void PopUpEffect::OnEnable() {
     if (hasSe_ && se.IsActive()) {

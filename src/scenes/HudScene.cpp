@@ -27,13 +27,15 @@ constexpr float kPropSpacing = 300;
 GameObject* PropButton(SceneContext& ctx, GameObject* bar, const char* name, float x, const char* sprite,
                        Color fallback, const char* icon, const char* term, Text** countTx) {
     Engine& e = ctx.engine;
-    Button* button = ButtonNode(e, name, bar, {x, 10, 0}, {kPropButtonSize, kPropButtonSize}, sprite, fallback);
+    Button* button =
+        ButtonNode(e, name, bar, {x, 10, 0}, {kPropButtonSize, kPropButtonSize}, sprite, fallback);
     GameObject* o = button->gameObject();
     IconNode(e, o, {0, 22, 0}, 110, icon, Palette::kCream);
-    Text* label = TextNode(e, "Name", o, {0, -64, 0}, {kPropButtonSize - 16, 44}, GameTexts::Term(e, term), 34,
-                           Palette::kCream);
+    Text* label = TextNode(e, "Name", o, {0, -64, 0}, {kPropButtonSize - 16, 44}, GameTexts::Term(e, term),
+                           34, Palette::kCream);
     label->outlineColor = {0, 0, 0, 0.25f};
-    Image* badge = ImageNode(e, "Badge", o, {78, 84, 0}, {120, 74}, "buttonRed", Color::White(), Palette::kBadge);
+    Image* badge =
+        ImageNode(e, "Badge", o, {78, 84, 0}, {120, 74}, "buttonRed", Color::White(), Palette::kBadge);
     badge->raycastTarget = false;
     *countTx = TextNode(e, "Count", badge->gameObject(), {0, 2, 0}, {112, 66}, "0", 42, Color::White());
     (*countTx)->outlineColor = {0.45f, 0.05f, 0.08f, 0.6f};
@@ -61,16 +63,17 @@ void TopBar(SceneContext& ctx, GameUI& ui) {
     IconNode(e, pause->gameObject(), {0, 0, 0}, 84, "iconPause", Palette::kCream);
     pause->AddListener([&ui] { ui.PauseBtnClick(); });
 
-    Image* levelBack = ImageNode(e, "Level", row, {-205, 0, 0}, {270, 112}, "buttonBlue", Color::White(),
-                                 Palette::kBlue);
+    Image* levelBack =
+        ImageNode(e, "Level", row, {-205, 0, 0}, {270, 112}, "buttonBlue", Color::White(), Palette::kBlue);
     levelBack->raycastTarget = false;
-    ui.levelTx = TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100}, "Lv:1", 58,
-                          Palette::kCream);
+    ui.levelTx =
+        TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100}, "Lv:1", 58, Palette::kCream);
     ui.levelTx->outlineColor = {0, 0, 0, 0.25f};
 
     Button* time = ButtonNode(e, "TimeBtn", row, {85, 0, 0}, {280, 112}, "buttonOrange", Palette::kOrange);
     IconNode(e, time->gameObject(), {-92, 0, 0}, 72, "iconTime", Palette::kCream);
-    ui.timeTx = TextNode(e, "TimeText", time->gameObject(), {32, 2, 0}, {190, 100}, "--:--", 58, Palette::kCream);
+    ui.timeTx =
+        TextNode(e, "TimeText", time->gameObject(), {32, 2, 0}, {190, 100}, "--:--", 58, Palette::kCream);
     ui.timeTx->outlineColor = {0, 0, 0, 0.25f};
     time->AddListener([&ui] { ui.TimeBtnClick(); });
 
@@ -78,11 +81,12 @@ void TopBar(SceneContext& ctx, GameUI& ui) {
                                 Palette::kGreen);
     starBack->raycastTarget = false;
     auto* stars = starBack->gameObject()->AddComponent<StarDisplay>();
-    stars->star = ImageNode(e, "Star", starBack->gameObject(), {-78, 4, 0}, {104, 104}, "star", Color::White(),
-                            {1.0f, 0.84f, 0.2f, 1})
+    stars->star = ImageNode(e, "Star", starBack->gameObject(), {-78, 4, 0}, {104, 104}, "star",
+                            Color::White(), {1.0f, 0.84f, 0.2f, 1})
                       ->gameObject();
     stars->star->GetComponent<Image>()->raycastTarget = false;
-    stars->starTx = TextNode(e, "StarText", starBack->gameObject(), {40, 2, 0}, {160, 100}, "0", 58, Palette::kCream);
+    stars->starTx =
+        TextNode(e, "StarText", starBack->gameObject(), {40, 2, 0}, {160, 100}, "0", 58, Palette::kCream);
     stars->starTx->outlineColor = {0, 0, 0, 0.25f};
     ui.starDisplay = stars;
 }
@@ -91,13 +95,14 @@ void BottomBar(SceneContext& ctx, GameUI& ui) {
     Engine& e = ctx.engine;
     GameObject* bottom = Node(e, "BottomUI", ctx.hudCanvas, {0, -790, 0}, {1080, 300});
     ui.bottomUI = bottom;
-    Image* back = ImageNode(e, "Back", bottom, {0, -20, 0}, {1080, 380}, "white", Palette::kBar, Palette::kBar);
+    Image* back =
+        ImageNode(e, "Back", bottom, {0, -20, 0}, {1080, 380}, "white", Palette::kBar, Palette::kBar);
     back->raycastTarget = true;
 
     ui.shuffleBtnObj = PropButton(ctx, bottom, "ShuffleBtn", -kPropSpacing, "buttonGreen", Palette::kGreen,
                                   "iconShuffle", "SHUFFLE", &ui.shufflePropTx);
-    ui.hintBtnObj = PropButton(ctx, bottom, "HintBtn", 0, "buttonOrange", Palette::kOrange, "iconHint", "HINT",
-                               &ui.hintPropTx);
+    ui.hintBtnObj = PropButton(ctx, bottom, "HintBtn", 0, "buttonOrange", Palette::kOrange, "iconHint",
+                               "HINT", &ui.hintPropTx);
     ui.switchBtnObj = PropButton(ctx, bottom, "SwitchBtn", kPropSpacing, "buttonBlue", Palette::kBlue,
                                  "iconSwitchSet", "SWITCH_SET", &ui.switchPropTx);
     ui.shuffleBtnObj->GetComponent<Button>()->AddListener([&ui] { ui.ShuffleBtnClick(); });
@@ -109,7 +114,8 @@ void BottomBar(SceneContext& ctx, GameUI& ui) {
 void Tip(SceneContext& ctx, GameUI& ui) {
     Engine& e = ctx.engine;
     GameObject* parent = ctx.popupCanvas ? ctx.popupCanvas : ctx.hudCanvas;
-    Image* tip = ImageNode(e, "Tip", parent, {0, 560, 0}, {860, 140}, "panel", Color::White(), Palette::kPanel);
+    Image* tip =
+        ImageNode(e, "Tip", parent, {0, 560, 0}, {860, 140}, "panel", Color::White(), Palette::kPanel);
     tip->raycastTarget = false;
     auto* own = tip->gameObject()->AddComponent<Canvas>();  // above the panels drawn after it
     own->overrideSorting = true;

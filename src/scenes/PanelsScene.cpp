@@ -22,7 +22,9 @@ using namespace UiKit;
 
 constexpr float kPanelWidth = 920;
 
-std::string T(SceneContext& ctx, const char* term) { return GameTexts::Term(ctx.engine, term); }
+std::string T(SceneContext& ctx, const char* term) {
+    return GameTexts::Term(ctx.engine, term);
+}
 
 BlackConver* Cover(SceneContext& ctx) {
     GameObject* o = Node(ctx.engine, "BlackConver", ctx.popupCanvas, {0, 0, 0}, {4000, 4000});
@@ -38,7 +40,8 @@ BlackConver* Cover(SceneContext& ctx) {
 
 // A panel: its root (hidden, carrying the panel component), a body, a header with the title.
 template <class Panel>
-Panel* PanelRoot(SceneContext& ctx, const char* name, float height, const std::string& title, GameObject** body) {
+Panel* PanelRoot(SceneContext& ctx, const char* name, float height, const std::string& title,
+                 GameObject** body) {
     Engine& e = ctx.engine;
     GameObject* root = Node(e, name, ctx.popupCanvas, {0, 0, 0}, {kPanelWidth, height});
     root->SetActive(false);
@@ -49,7 +52,8 @@ Panel* PanelRoot(SceneContext& ctx, const char* name, float height, const std::s
     Image* header = ImageNode(e, "Header", root, {0, height / 2 - 10, 0}, {700, 150}, "panelHeader",
                               Color::White(), Palette::kHeader);
     header->raycastTarget = false;
-    Text* titleTx = TextNode(e, "Title", header->gameObject(), {0, 4, 0}, {660, 120}, title, 66, Palette::kCream);
+    Text* titleTx =
+        TextNode(e, "Title", header->gameObject(), {0, 4, 0}, {660, 120}, title, 66, Palette::kCream);
     titleTx->outlineColor = {0.55f, 0.25f, 0.05f, 0.6f};
     *body = back->gameObject();
     return panel;
@@ -65,7 +69,8 @@ Button* WideButton(SceneContext& ctx, GameObject* parent, const char* name, Vec3
         IconNode(e, b->gameObject(), {-width / 2 + 80, 0, 0}, 80, icon, Palette::kCream);
         textX = 40;
     }
-    Text* t = TextNode(e, "Label", b->gameObject(), {textX, 2, 0}, {width - 120, 120}, label, 58, Palette::kCream);
+    Text* t =
+        TextNode(e, "Label", b->gameObject(), {textX, 2, 0}, {width - 120, 120}, label, 58, Palette::kCream);
     t->outlineColor = {0, 0, 0, 0.25f};
     return b;
 }
@@ -144,15 +149,15 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx) {
         IconNode(e, chip->gameObject(), {0, 0, 0}, 76, nodes[i].icon, Palette::kCream);
         *nodes[i].counter = TextNode(e, "Count", sum, {cx + 100, -30, 0}, {100, 90}, "0", 60, Palette::kInk);
     }
-    Button* next = WideButton(ctx, sum, "NextBtn", {0, -220, 0}, 560, "buttonGreen", Palette::kGreen, "iconNext",
-                              T(ctx, "NEXT"));
+    Button* next = WideButton(ctx, sum, "NextBtn", {0, -220, 0}, 560, "buttonGreen", Palette::kGreen,
+                              "iconNext", T(ctx, "NEXT"));
     next->gameObject()->AddComponent<ButtonTipEffect>();
     CloseOn(next, p);
-    Button* restart = WideButton(ctx, sum, "RestartBtn", {-200, -420, 0}, 380, "buttonOrange", Palette::kOrange,
-                                 "iconRestart", T(ctx, "RESTART"));
+    Button* restart = WideButton(ctx, sum, "RestartBtn", {-200, -420, 0}, 380, "buttonOrange",
+                                 Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
     CloseOn(restart, p);
-    Button* rate = WideButton(ctx, sum, "RateBtn", {200, -420, 0}, 380, "buttonBlue", Palette::kBlue, "iconRate",
-                              T(ctx, "RATE"));
+    Button* rate = WideButton(ctx, sum, "RateBtn", {200, -420, 0}, 380, "buttonBlue", Palette::kBlue,
+                              "iconRate", T(ctx, "RATE"));
     CloseOn(rate, p);
     p->rateBtnObj = rate->gameObject();
     Button* share = WideButton(ctx, sum, "ShareBtn", {200, -420, 0}, 380, "buttonBlue", Palette::kBlue,
@@ -168,8 +173,8 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx) {
     p->likeThisTxObj = ask->gameObject();
     Line(ctx, rateView, "RateText", 270, T(ctx, "RATE_TEXT"), 46);
     for (int i = 0; i < 5; ++i) {
-        Button* star = ButtonNode(e, "Star", rateView, {-320.0f + static_cast<float>(i) * 160, 100, 0}, {140, 140},
-                                  "star", {1.0f, 0.84f, 0.2f, 1});
+        Button* star = ButtonNode(e, "Star", rateView, {-320.0f + static_cast<float>(i) * 160, 100, 0},
+                                  {140, 140}, "star", {1.0f, 0.84f, 0.2f, 1});
         p->starsObjArr.push_back(star->gameObject());
     }
     Text* thanks = Line(ctx, rateView, "ThankText", -60, T(ctx, "THANKS"), 72);
@@ -206,12 +211,12 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx) {
 
 void ContinueOffer(SceneContext& ctx, GameObject* parent, PopUp* p, float textY, const std::string& text) {
     Line(ctx, parent, "Text", textY, text, 50);
-    Button* free = WideButton(ctx, parent, "FreeBtn", {0, -80, 0}, 600, "buttonGreen", Palette::kGreen, "iconAd",
-                              T(ctx, "CONTINUE"));
+    Button* free = WideButton(ctx, parent, "FreeBtn", {0, -80, 0}, 600, "buttonGreen", Palette::kGreen,
+                              "iconAd", T(ctx, "CONTINUE"));
     free->gameObject()->AddComponent<ButtonTipEffect>();
     CloseOn(free, p);
-    Button* giveUp = WideButton(ctx, parent, "NoThankBtn", {0, -260, 0}, 460, "buttonGrey", Palette::kGrey, nullptr,
-                                T(ctx, "GIVE_UP"));
+    Button* giveUp = WideButton(ctx, parent, "NoThankBtn", {0, -260, 0}, 460, "buttonGrey", Palette::kGrey,
+                                nullptr, T(ctx, "GIVE_UP"));
     CloseOn(giveUp, p);
 }
 
@@ -236,8 +241,8 @@ BombExplodePanel* BombExploded(SceneContext& ctx) {
     constexpr float H = 900;
     GameObject* body = nullptr;
     auto* p = PanelRoot<BombExplodePanel>(ctx, "BombExplodePanel", H, T(ctx, "BOMB_EXPLODED"), &body);
-    Image* bomb = ImageNode(ctx.engine, "Bomb", p->gameObject(), {0, 230, 0}, {160, 160}, "bomb", Color::White(),
-                            Palette::kInk);
+    Image* bomb = ImageNode(ctx.engine, "Bomb", p->gameObject(), {0, 230, 0}, {160, 160}, "bomb",
+                            Color::White(), Palette::kInk);
     bomb->raycastTarget = false;
     bomb->gameObject()->AddComponent<PopUpEffect>()->loop = -1;
     ContinueOffer(ctx, p->gameObject(), p, 90, T(ctx, "BOMB_EXPLODED_TEXT"));
@@ -263,7 +268,8 @@ GamePausePanel* Pause(SceneContext& ctx) {
                    {"ShakeBtn", "iconVibration", "VIBRATION", &p->shakeCloseImg}};
     for (int i = 0; i < 3; ++i) {
         const float x = -270.0f + static_cast<float>(i) * 270;
-        Button* b = ButtonNode(e, toggles[i].name, root, {x, 230, 0}, {170, 170}, "buttonBlue", Palette::kBlue);
+        Button* b =
+            ButtonNode(e, toggles[i].name, root, {x, 230, 0}, {170, 170}, "buttonBlue", Palette::kBlue);
         IconNode(e, b->gameObject(), {0, 0, 0}, 96, toggles[i].icon, Palette::kCream);
         Image* mark = ImageNode(e, "Off", b->gameObject(), {0, 0, 0}, {150, 150}, "offMark", Color::White(),
                                 {0.9f, 0.2f, 0.2f, 0.6f});
@@ -275,8 +281,8 @@ GamePausePanel* Pause(SceneContext& ctx) {
     Button* resume = WideButton(ctx, root, "ResumeBtn", {0, -60, 0}, 600, "buttonGreen", Palette::kGreen,
                                 "iconPlay", T(ctx, "RESUME"));
     CloseOn(resume, p);
-    Button* restart = WideButton(ctx, root, "RestartBtn", {-160, -260, 0}, 420, "buttonOrange", Palette::kOrange,
-                                 "iconRestart", T(ctx, "RESTART"));
+    Button* restart = WideButton(ctx, root, "RestartBtn", {-160, -260, 0}, 420, "buttonOrange",
+                                 Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
     CloseOn(restart, p);
     Button* home = ButtonNode(e, "HomeBtn", root, {250, -260, 0}, {170, 150}, "buttonBlue", Palette::kBlue);
     IconNode(e, home->gameObject(), {0, 0, 0}, 90, "iconHome", Palette::kCream);
@@ -304,10 +310,10 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
         const char* sprite;
         Color color;
         GameObject** view;
-    } offers[] = {{"ShuffleContent", "iconShuffle", "SHUFFLE", "buttonGreen", Palette::kGreen, &p->shuffleContent},
-                  {"HintContent", "iconHint", "HINT", "buttonOrange", Palette::kOrange, &p->hintContent},
-                  {"SwitchContent", "iconSwitchSet", "SWITCH_SET", "buttonBlue", Palette::kBlue,
-                   &p->switchContent}};
+    } offers[] = {
+        {"ShuffleContent", "iconShuffle", "SHUFFLE", "buttonGreen", Palette::kGreen, &p->shuffleContent},
+        {"HintContent", "iconHint", "HINT", "buttonOrange", Palette::kOrange, &p->hintContent},
+        {"SwitchContent", "iconSwitchSet", "SWITCH_SET", "buttonBlue", Palette::kBlue, &p->switchContent}};
     for (const Offer& o : offers) {
         GameObject* view = View(ctx, root, o.name);
         Image* chip = ImageNode(e, "Prop", view, {0, 220, 0}, {190, 190}, o.sprite, Color::White(), o.color);
@@ -318,8 +324,8 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
         *o.view = view;
     }
     Line(ctx, root, "Text", -20, T(ctx, "GET_PROP_TEXT"), 44);
-    Button* free = WideButton(ctx, root, "GetRewardBtn", {0, -200, 0}, 560, "buttonGreen", Palette::kGreen, "iconAd",
-                              T(ctx, "FREE"));
+    Button* free = WideButton(ctx, root, "GetRewardBtn", {0, -200, 0}, 560, "buttonGreen", Palette::kGreen,
+                              "iconAd", T(ctx, "FREE"));
     free->gameObject()->AddComponent<ButtonTipEffect>();
     CloseOn(free, p);
     Button* close = CloseCorner(ctx, root, H);

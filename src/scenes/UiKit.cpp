@@ -21,8 +21,8 @@ Image* AddImage(GameObject* o, const std::string& spriteName, Color tint, Color 
     if (sprite) {
         image->sprite = sprite;
         image->color = tint;
-        const bool sliced = sprite->border[0] > 0 || sprite->border[1] > 0 || sprite->border[2] > 0 ||
-                            sprite->border[3] > 0;
+        const bool sliced =
+            sprite->border[0] > 0 || sprite->border[1] > 0 || sprite->border[2] > 0 || sprite->border[3] > 0;
         image->type = sliced ? Image::Type::Sliced : Image::Type::Simple;
     } else {
         image->color = fallback;

@@ -19,18 +19,18 @@ namespace UiKit {
 
 // The game's palette.
 namespace Palette {
-inline constexpr Color kInk{0.24f, 0.18f, 0.33f, 1};         // dark plum text
-inline constexpr Color kCream{1.0f, 0.98f, 0.93f, 1};        // light text on buttons
-inline constexpr Color kBar{0.36f, 0.27f, 0.55f, 0.92f};     // top and bottom bars
-inline constexpr Color kPanel{1.0f, 0.97f, 0.90f, 1};        // panel body
-inline constexpr Color kHeader{0.98f, 0.60f, 0.25f, 1};      // panel header
+inline constexpr Color kInk{0.24f, 0.18f, 0.33f, 1};      // dark plum text
+inline constexpr Color kCream{1.0f, 0.98f, 0.93f, 1};     // light text on buttons
+inline constexpr Color kBar{0.36f, 0.27f, 0.55f, 0.92f};  // top and bottom bars
+inline constexpr Color kPanel{1.0f, 0.97f, 0.90f, 1};     // panel body
+inline constexpr Color kHeader{0.98f, 0.60f, 0.25f, 1};   // panel header
 inline constexpr Color kGreen{0.38f, 0.78f, 0.36f, 1};
 inline constexpr Color kOrange{0.98f, 0.62f, 0.22f, 1};
 inline constexpr Color kBlue{0.30f, 0.62f, 0.95f, 1};
 inline constexpr Color kRed{0.93f, 0.36f, 0.36f, 1};
 inline constexpr Color kGrey{0.62f, 0.62f, 0.66f, 1};
 inline constexpr Color kBadge{0.93f, 0.26f, 0.30f, 1};
-inline constexpr Color kCover{0.08f, 0.05f, 0.14f, 0.72f};   // the dimming cover
+inline constexpr Color kCover{0.08f, 0.05f, 0.14f, 0.72f};  // the dimming cover
 }  // namespace Palette
 
 // An empty interface object at `pos` with a rectangle of `size`.
@@ -45,7 +45,7 @@ Image* ImageNode(Engine& engine, const std::string& name, GameObject* parent, Ve
 Text* TextNode(Engine& engine, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
                const std::string& text, float fontSize, Color color, bool bold = true);
 // A button: a background image (the raycast target) and a Button with the click sound and vibration.
-// `listener` is added after the sound.
+// The sound joins the listeners when the button starts, after those the layout adds.
 Button* ButtonNode(Engine& engine, const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
                    const std::string& spriteName, Color fallback);
 // An icon child of a button, drawn in `tint`.

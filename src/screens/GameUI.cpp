@@ -45,7 +45,8 @@ void GameUI::UpdateShuffleTx() {
 }
 
 void GameUI::UpdateHintTx() {
-    if (hintPropTx && GameData::instance) hintPropTx->text = GetPropString(GameData::instance->currentPlayerData.hint());
+    if (hintPropTx && GameData::instance)
+        hintPropTx->text = GetPropString(GameData::instance->currentPlayerData.hint());
 }
 
 void GameUI::UpdateSwitchTx() {
@@ -76,8 +77,9 @@ void GameUI::RefreshForBanner() {
 void GameUI::InitTheGame() {
     if (tileContainer) tileContainer->gameObject()->SetActive(false);
     if (tileContainerClassic) tileContainerClassic->gameObject()->SetActive(false);
-    Component* board = GameData::instance && GameData::instance->gameMode == GameMode::Classic ? tileContainerClassic
-                                                                                               : tileContainer;
+    Component* board = GameData::instance && GameData::instance->gameMode == GameMode::Classic
+                           ? tileContainerClassic
+                           : tileContainer;
     if (board) board->gameObject()->SetActive(true);
 }
 
@@ -133,11 +135,23 @@ void GameUI::HomeBtnClick(GameObject* panel) {
 
 // ---------------------------------------------------------------- buttons: forwarded to the board by name
 
-void GameUI::ShuffleBtnClick() { Forward("ShuffleBtnClick"); }
-void GameUI::HintBtnClick() { Forward("HintBtnClick"); }
-void GameUI::SwitchSetBtnClick() { Forward("SwitchSetBtnClick"); }
-void GameUI::PauseBtnClick() { Forward("PauseBtnClick"); }
-void GameUI::TimeBtnClick() { Forward("TimeBtnClick"); }
-void GameUI::LevelEditorBtnClick() { Forward("LevelEditorBtnClick"); }
+void GameUI::ShuffleBtnClick() {
+    Forward("ShuffleBtnClick");
+}
+void GameUI::HintBtnClick() {
+    Forward("HintBtnClick");
+}
+void GameUI::SwitchSetBtnClick() {
+    Forward("SwitchSetBtnClick");
+}
+void GameUI::PauseBtnClick() {
+    Forward("PauseBtnClick");
+}
+void GameUI::TimeBtnClick() {
+    Forward("TimeBtnClick");
+}
+void GameUI::LevelEditorBtnClick() {
+    Forward("LevelEditorBtnClick");
+}
 
 }  // namespace tp

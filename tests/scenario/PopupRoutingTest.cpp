@@ -3,11 +3,11 @@
 // 0.15 s after opening (or none) and gives play back only through its close.
 #include <gtest/gtest.h>
 
+#include "PopupSupport.h"
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
-#include "popups/Highlight.h"
-#include "PopupSupport.h"
 #include "game_data/PlayerRecordStore.h"
+#include "popups/Highlight.h"
 
 namespace tp::testing {
 namespace {
@@ -228,7 +228,9 @@ struct EndCase {
     PopUpType view;
 };
 
-void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EndOfLevelView : public ::testing::TestWithParam<EndCase> {};
 
@@ -271,7 +273,9 @@ struct SoundCase {
     const char* sound;  // nullptr: none
 };
 
-void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SoundCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PopupSound : public ::testing::TestWithParam<SoundCase> {};
 
@@ -306,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(PopupRouting, PopupSound,
                                            SoundCase{"TimeUp", PopUpType::timeUp, "lose"},
                                            SoundCase{"Pause", PopUpType::pause, nullptr},
                                            SoundCase{"GetPropReward", PopUpType::getPropReward, nullptr}),
-                         [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SoundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------- close actions and the cover
 

@@ -41,10 +41,18 @@ inline LevelUnitData ClassicRecord(int32_t column = 6, int32_t row = 6, int32_t 
     return level;
 }
 
-inline GameUI& Ui(GameFixture& f) { return *f.gd().gameUI; }
-inline bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
-inline bool Shown(const Component* c) { return c && c->gameObject()->activeInHierarchy(); }
-inline bool CoverShown(GameFixture& f) { return Shown(Ui(f).blackConver); }
+inline GameUI& Ui(GameFixture& f) {
+    return *f.gd().gameUI;
+}
+inline bool Shown(const GameObject* o) {
+    return o && o->activeInHierarchy();
+}
+inline bool Shown(const Component* c) {
+    return c && c->gameObject()->activeInHierarchy();
+}
+inline bool CoverShown(GameFixture& f) {
+    return Shown(Ui(f).blackConver);
+}
 
 // Taps the middle of an interface object through the real input path and steps the frame that reads it.
 inline void TapObject(GameFixture& f, GameObject* o) {

@@ -57,14 +57,14 @@ TEST_P(PropText, ShowsTheCountOrTheLocalizedGetInUpperCase) {
     EXPECT_EQ(ui.hintPropTx->text, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(HudTest, PropText,
-                         ::testing::Values(PropCase{"Zero", "en", 0, "GET"}, PropCase{"One", "en", 1, "1"},
-                                           PropCase{"Many", "en", 15, "15"}, PropCase{"Negative", "en", -2, "GET"},
-                                           PropCase{"German", "de-DE", 0, "HOLEN"},
-                                           PropCase{"French", "fr", 0, "OBTENIR"},
-                                           PropCase{"Spanish", "es_MX", 0, "OBTENER"},
-                                           PropCase{"UnknownLanguage", "ja", 0, "GET"}),
-                         [](const ::testing::TestParamInfo<PropCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    HudTest, PropText,
+    ::testing::Values(PropCase{"Zero", "en", 0, "GET"}, PropCase{"One", "en", 1, "1"},
+                      PropCase{"Many", "en", 15, "15"}, PropCase{"Negative", "en", -2, "GET"},
+                      PropCase{"German", "de-DE", 0, "HOLEN"}, PropCase{"French", "fr", 0, "OBTENIR"},
+                      PropCase{"Spanish", "es_MX", 0, "OBTENER"},
+                      PropCase{"UnknownLanguage", "ja", 0, "GET"}),
+    [](const ::testing::TestParamInfo<PropCase>& info) { return std::string(info.param.name); });
 
 TEST(HudTest, TheStartFillsTheThreeCountsFromTheRecord) {
     GameFixture f;
@@ -94,7 +94,8 @@ TEST(HudTest, EveryLanguageHasEveryEnglishTermAndNoOther) {
         english.insert(key);
         EXPECT_FALSE(value.get<std::string>().empty()) << key;
     }
-    for (const char* required : {"GET", "LEVEL", "App_Name"}) EXPECT_TRUE(english.count(required)) << required;
+    for (const char* required : {"GET", "LEVEL", "App_Name"})
+        EXPECT_TRUE(english.count(required)) << required;
     for (const auto& [language, json] : tables) {
         TableLocalization probe;
         EXPECT_TRUE(probe.LoadTable(language, json)) << language;
@@ -171,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(HudTest, Banner,
                          ::testing::Values(BannerCase{"AtTheBottomEdge", {0, 0, 1080, 1920}, -75, -790},
                                            BannerCase{"AHomeIndicator", {0, 100, 1080, 1820}, -25, -690},
                                            BannerCase{"ANotchOnly", {0, 0, 1080, 1800}, -75, -790}),
-                         [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BannerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------- tip
 

@@ -49,7 +49,8 @@ protected:
 
 TEST_F(PopupEffects, APanelGrowsInAndItsCloseActionsRunOnceAfterItHasGoneEvenUnderDoubleTaps) {
     TestPanel* panel = nullptr;
-    GameObject* o = Build("Panel", [&](GameObject* g) { panel = g->AddComponent<TestPanel>(); }, false);
+    GameObject* o = Build(
+        "Panel", [&](GameObject* g) { panel = g->AddComponent<TestPanel>(); }, false);
     std::vector<std::string> ran;
     panel->closeAct.push_back([&] { ran.push_back(o->activeSelf() ? "first while active" : "first"); });
     panel->closeAct.push_back([&] { ran.push_back("second"); });
@@ -75,7 +76,8 @@ TEST_F(PopupEffects, APanelGrowsInAndItsCloseActionsRunOnceAfterItHasGoneEvenUnd
 
 TEST_F(PopupEffects, ReopeningAPanelClearsItsQuitFlag) {
     TestPanel* panel = nullptr;
-    GameObject* o = Build("Panel", [&](GameObject* g) { panel = g->AddComponent<TestPanel>(); }, false);
+    GameObject* o = Build(
+        "Panel", [&](GameObject* g) { panel = g->AddComponent<TestPanel>(); }, false);
     o->SetActive(true);
     EXPECT_TRUE(panel->TryQuit());
     EXPECT_FALSE(panel->TryQuit());
@@ -118,11 +120,16 @@ TEST_P(CoverColour, FadesInFromClearToItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     PopupEffects, CoverColour,
-    ::testing::Values(CoverCase{"LeftAtBlackTakesTheImageColour", {0.1f, 0.0f, 0.2f, 0.7f}, Color::Black(),
-                                {0.1f, 0.0f, 0.2f, 0.7f}},
-                      CoverCase{"NearlyBlackCountsAsBlack", {0.3f, 0.3f, 0.3f, 0.5f}, {0, 0, 0, 1 - 1e-6f},
-                                {0.3f, 0.3f, 0.3f, 0.5f}},
-                      CoverCase{"AnyOtherColourIsKept", {0.1f, 0.0f, 0.2f, 0.7f}, {0, 0, 0, 0.5f}, {0, 0, 0, 0.5f}}),
+    ::testing::Values(
+        CoverCase{"LeftAtBlackTakesTheImageColour",
+                  {0.1f, 0.0f, 0.2f, 0.7f},
+                  Color::Black(),
+                  {0.1f, 0.0f, 0.2f, 0.7f}},
+        CoverCase{"NearlyBlackCountsAsBlack",
+                  {0.3f, 0.3f, 0.3f, 0.5f},
+                  {0, 0, 0, 1 - 1e-6f},
+                  {0.3f, 0.3f, 0.3f, 0.5f}},
+        CoverCase{"AnyOtherColourIsKept", {0.1f, 0.0f, 0.2f, 0.7f}, {0, 0, 0, 0.5f}, {0, 0, 0, 0.5f}}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PopupEffects, ClosingTheCoverAtOnceOrByAFadeEndsTransparentWithItsActiveStateAndAction) {
@@ -136,7 +143,8 @@ TEST_F(PopupEffects, ClosingTheCoverAtOnceOrByAFadeEndsTransparentWithItsActiveS
 
     cover->Open();
     Step(0.1f);
-    cover->Close(false, [&] { ++actions; }, true);
+    cover->Close(
+        false, [&] { ++actions; }, true);
     EXPECT_EQ(image->color, Color::Clear());
     EXPECT_FALSE(o->activeSelf());
     EXPECT_EQ(actions, 1);
@@ -146,7 +154,8 @@ TEST_F(PopupEffects, ClosingTheCoverAtOnceOrByAFadeEndsTransparentWithItsActiveS
     o->SetActive(true);
     cover->Open();
     Step(0.5f);
-    cover->Close(true, [&] { ++actions; }, false);
+    cover->Close(
+        true, [&] { ++actions; }, false);
     Step(0.2f);
     EXPECT_GT(image->color.a, 0.0f);
     EXPECT_EQ(actions, 1);
@@ -247,7 +256,9 @@ INSTANTIATE_TEST_SUITE_P(PopupEffects, Pulse,
                                            PulseCase{"ZeroIsSmallAtItsMiddle", 0, 0.6f, 1.8f},
                                            PulseCase{"ForeverIsSmallAgainInTheThirdPass", -1, 3.0f, 1.8f},
                                            PulseCase{"TwoPassesThenRests", 2, 3.0f, 2.0f}),
-                         [](const ::testing::TestParamInfo<PulseCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PulseCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PopupEffects, APulseHiddenAndShownAgainGoesOnWithTheSameSequence) {
     PopUpEffect* effect = nullptr;
@@ -296,7 +307,9 @@ INSTANTIATE_TEST_SUITE_P(PopupEffects, TopInset,
                                            InsetCase{"OnlyABottomInset", {0, 60, 1080, 1860}, 200, false},
                                            InsetCase{"ANotch", {0, 0, 1080, 1840}, 360, true},
                                            InsetCase{"BothInsets", {0, 50, 1080, 1800}, 340, true}),
-                         [](const ::testing::TestParamInfo<InsetCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<InsetCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------- ButtonSound
 
@@ -329,14 +342,15 @@ TEST_P(ClickFeedback, PlaysTheClickAndPopsAsTheSettingsSay) {
     EXPECT_EQ(f.Vibrations(), c.vibrations);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PopupEffects, ClickFeedback,
-    ::testing::Values(SoundCase{"Both", true, true, true, {"buttonClick"}, {"Pop"}},
-                      SoundCase{"VibrationOff", true, false, true, {"buttonClick"}, {}},
-                      SoundCase{"SoundOff", false, true, true, {}, {"Pop"}},
-                      SoundCase{"NotAPhone", true, true, false, {"buttonClick"}, {}},
-                      SoundCase{"BothOff", false, false, true, {}, {}}),
-    [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PopupEffects, ClickFeedback,
+                         ::testing::Values(SoundCase{"Both", true, true, true, {"buttonClick"}, {"Pop"}},
+                                           SoundCase{"VibrationOff", true, false, true, {"buttonClick"}, {}},
+                                           SoundCase{"SoundOff", false, true, true, {}, {"Pop"}},
+                                           SoundCase{"NotAPhone", true, true, false, {"buttonClick"}, {}},
+                                           SoundCase{"BothOff", false, false, true, {}, {}}),
+                         [](const ::testing::TestParamInfo<SoundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tp::testing

@@ -61,7 +61,8 @@ public:
     BoardController& board() { return *dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer()); }
     const std::vector<GameTile*>& tiles() const { return tiles_; }
 
-    // Faces as the deal makes them: in sets of the mode's size, faces 1 to 14 and then 0, scattered at random.
+    // Faces as the deal makes them: in sets of the mode's size, faces 1 to 14 and then 0, scattered at
+    // random.
     std::vector<int32_t> DealtFaces(uint64_t seed) const {
         const size_t setSize = board_is_link() ? 3 : 2;
         std::vector<int32_t> faces;
@@ -108,13 +109,18 @@ void SearchDealtBoards(benchmark::State& state, GameMode mode) {
         found += set.empty() ? 0 : 1;
         benchmark::DoNotOptimize(set.data());
     }
-    state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+    state.counters["found"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
-void BM_LinkMatchable_DealtFullBoard(benchmark::State& state) { SearchDealtBoards(state, GameMode::Link); }
+void BM_LinkMatchable_DealtFullBoard(benchmark::State& state) {
+    SearchDealtBoards(state, GameMode::Link);
+}
 BENCHMARK(BM_LinkMatchable_DealtFullBoard);
 
-void BM_ClassicMatchable_DealtFullBoard(benchmark::State& state) { SearchDealtBoards(state, GameMode::Classic); }
+void BM_ClassicMatchable_DealtFullBoard(benchmark::State& state) {
+    SearchDealtBoards(state, GameMode::Classic);
+}
 BENCHMARK(BM_ClassicMatchable_DealtFullBoard);
 
 // Link: every face twice (one face once), so the whole board is walked and nothing is found.
@@ -151,7 +157,8 @@ void BM_ClassicMatchable_FullBoardNoSet(benchmark::State& state) {
     for (int attempt = 0; attempt < 1000 && !ready; ++attempt) {
         std::vector<GameTile*> partners = inner;
         for (size_t i = partners.size(); i > 1; --i)
-            std::swap(partners[i - 1], partners[static_cast<size_t>(random.Range(0, static_cast<int32_t>(i)))]);
+            std::swap(partners[i - 1],
+                      partners[static_cast<size_t>(random.Range(0, static_cast<int32_t>(i)))]);
         int32_t face = 0;
         size_t p = 0;
         for (GameTile* tile : edge) {
@@ -185,7 +192,8 @@ void Shuffle(benchmark::State& state, BenchGame& game, const std::vector<int32_t
         game.board().ShuffleTile(true);
         withSet += game.board().matchableTileList.size() >= setSize ? 1 : 0;
     }
-    state.counters["withSet"] = benchmark::Counter(static_cast<double>(withSet), benchmark::Counter::kAvgIterations);
+    state.counters["withSet"] =
+        benchmark::Counter(static_cast<double>(withSet), benchmark::Counter::kAvgIterations);
 }
 
 // A dealt board: the first pass finds a set (withSet = 1).

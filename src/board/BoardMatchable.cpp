@@ -36,7 +36,9 @@ constexpr float SHUFFLE_INPUT_PAUSE = 1.0f;
 constexpr float SHUFFLE_PULSE_STEP = 0.2f;
 constexpr float SHUFFLE_PULSE_SCALE = 0.7f;
 
-bool CanSwap(const GameTile* tile) { return tile && !tile->isCleaning; }
+bool CanSwap(const GameTile* tile) {
+    return tile && !tile->isCleaning;
+}
 
 }  // namespace
 
@@ -51,10 +53,10 @@ std::vector<GameTile*> BoardController::CalculateMatchableTileList() {
     if (tileArr.empty() || maxColumn < 1 || maxRow < 1) return result;
 
     if (IsLink()) {
-        // The cheap pre-filter collects up to three tiles per face that have an open side (directly or through
-        // tiles of their face); a face's first three are then searched for real. When they do not join they
-        // are dropped and the walk goes on: it never comes back to them, so a set among dropped tiles is not
-        // found and the board is shuffled.
+        // The cheap pre-filter collects up to three tiles per face that have an open side (directly or
+        // through tiles of their face); a face's first three are then searched for real. When they do not
+        // join they are dropped and the walk goes on: it never comes back to them, so a set among dropped
+        // tiles is not found and the board is shuffled.
         if (!pathFinding) pathFinding = std::make_unique<PathFinding>();
         const BoardPathView view = PathView();
         std::vector<int2> checkedTileList;
@@ -94,8 +96,8 @@ std::vector<GameTile*> BoardController::CalculateMatchableTileList() {
             GameTile* partner = tileArr[j];
             if (!partner || partner->tileType != first->tileType) continue;
             pathScratch_.clear();
-            if (pathFindingC->FindPath({first->column, first->row}, {partner->column, partner->row}, pathScratch_,
-                                       unwalkableScratch_, gridSize)) {
+            if (pathFindingC->FindPath({first->column, first->row}, {partner->column, partner->row},
+                                       pathScratch_, unwalkableScratch_, gridSize)) {
                 result = {first, partner};
                 break;
             }
@@ -187,8 +189,10 @@ void BoardController::ShuffleBtnClick() {
     GameData* gd = GameData::instance;
     if (!gd || gd->currentGameState == GameState::pause || gd->currentTileTotalCnt <= 0) return;
     PlayerData& record = gd->currentPlayerData;
-    if (IsLink()) record.isClickShuffle = true;
-    else record.isClickShuffleClassic = true;
+    if (IsLink())
+        record.isClickShuffle = true;
+    else
+        record.isClickShuffleClassic = true;
     if (record.shuffle() <= 0) {
         OpenGetPropRewardPanel(RewardType::shuffle);
         return;

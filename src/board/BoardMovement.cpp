@@ -30,10 +30,14 @@ struct SlideRule {
 
 SlideRule RuleOf(int32_t direction) {
     switch (direction) {
-        case 1: return {true, false};
-        case 2: return {false, true};
-        case 3: return {true, true};
-        default: return {false, false};  // 4
+        case 1:
+            return {true, false};
+        case 2:
+            return {false, true};
+        case 3:
+            return {true, true};
+        default:
+            return {false, false};  // 4
     }
 }
 
@@ -72,8 +76,10 @@ float BoardController::MoveTile() {
             GameTile* tile = tileArr[from];
             if (!tile) continue;
             if (pos != target) {
-                if (rule.alongRow) tile->column = target;
-                else tile->row = target;
+                if (rule.alongRow)
+                    tile->column = target;
+                else
+                    tile->row = target;
                 tileArr[from] = nullptr;
                 tileArr[static_cast<size_t>(CalculateIndex(tile->column, tile->row, maxColumn))] = tile;
                 DOLocalMove(tile->transform(), GetLocalPostionByTilePos({tile->column, tile->row}), MOVE_TIME)

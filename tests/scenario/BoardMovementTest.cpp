@@ -41,12 +41,16 @@ LevelUnitData ClassicLevel(int32_t movement) {
 // board keeps a joinable pair after the slide and is not shuffled.
 using Picture = std::vector<std::string>;
 
+// clang-format off
+
 const Picture kBefore = {
     "a.b.c",
     ".d...",
     "ppe..",
     "f..gh",
 };
+
+// clang-format on
 
 int32_t FaceOf(char letter) {
     if (letter == 'c') return 100 + 'a';
@@ -71,8 +75,10 @@ public:
                     continue;
                 }
                 game.SetFace(column, row, FaceOf(letter));
-                if (letter == 'p') pair_.push_back({column, row});
-                else tiles_[letter] = game.Tile(column, row);
+                if (letter == 'p')
+                    pair_.push_back({column, row});
+                else
+                    tiles_[letter] = game.Tile(column, row);
             }
         }
         board.matchableTileList.clear();
@@ -87,8 +93,8 @@ public:
 
     GameTile* Letter(char letter) { return tiles_.at(letter); }
 
-    // Every lettered tile stands at its cell of `picture` (in its fields, in the grid and on screen) and every
-    // other interior cell is empty.
+    // Every lettered tile stands at its cell of `picture` (in its fields, in the grid and on screen) and
+    // every other interior cell is empty.
     void ExpectPicture(const Picture& picture) {
         BoardController& board = game_.board();
         const int32_t top = static_cast<int32_t>(picture.size());
@@ -122,6 +128,7 @@ private:
     std::map<char, GameTile*> tiles_;
 };
 
+// clang-format off
 const Picture kSlidLeft = {
     "abc..",
     "d....",
@@ -147,6 +154,8 @@ const Picture kSlidDown = {
     "fdegh",
 };
 
+// clang-format on
+
 struct SlideCase {
     const char* name;
     int32_t movement;
@@ -155,7 +164,9 @@ struct SlideCase {
     const Picture* after;
 };
 
-void PrintTo(const SlideCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SlideCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Slide : public ::testing::TestWithParam<SlideCase> {};
 
@@ -193,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         SlideCase{"UpSlidesRight", 3, 0, 3, &kSlidRight}, SlideCase{"DownSlidesDown", 4, 0, 4, &kSlidDown},
         // Loop steps on from the run's latest move, whichever level made it, and wraps after 4.
         SlideCase{"LoopFirstMoveOfTheRun", 5, 0, 1, &kSlidLeft},
-        SlideCase{"LoopAfterADownMove", 5, 4, 1, &kSlidLeft}, SlideCase{"LoopAfterAnUpMove", 5, 2, 3, &kSlidRight},
+        SlideCase{"LoopAfterADownMove", 5, 4, 1, &kSlidLeft},
+        SlideCase{"LoopAfterAnUpMove", 5, 2, 3, &kSlidRight},
         // A movement value the game does not know repeats the latest direction.
         SlideCase{"UnknownValueRepeatsTheLatest", 9, 4, 4, &kSlidDown}),
     [](const ::testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
@@ -219,6 +231,7 @@ TEST(BoardMovement, LoopCarriesOnFromMoveToMove) {
 }
 
 TEST(BoardMovement, AnAlreadyCompactedBoardDoesNotMoveOrPause) {
+    // clang-format off
     const Picture before = {
         "abc..",
         "d....",
@@ -231,6 +244,7 @@ TEST(BoardMovement, AnAlreadyCompactedBoardDoesNotMoveOrPause) {
         "e....",
         "fgh..",
     };
+    // clang-format on
     GameFixture game;
     SmallBoard board(game, 1, before);
     board.RemovePair();

@@ -102,8 +102,8 @@ TEST(BoardShuffle, ADealWithoutAMoveIsReshuffledAtOnceWithoutAnimation) {
     for (int32_t attempt = 0; attempt < 400 && !shuffled; ++attempt) {
         const size_t mark = game.headless().logs().size();
         board.ReSetupTile();
-        ASSERT_TRUE(game.headless().StepUntil([&] { return LogSince(game, mark, "CheckMatchableAndShuffleTile"); },
-                                              1.0f, kFrame));
+        ASSERT_TRUE(game.headless().StepUntil(
+            [&] { return LogSince(game, mark, "CheckMatchableAndShuffleTile"); }, 1.0f, kFrame));
         shuffled = LogSince(game, mark, "matchableTileList.Count < 2");
     }
     ASSERT_TRUE(shuffled) << "no deal without a joinable pair came up";
@@ -136,7 +136,9 @@ TEST(BoardShuffle, ADealWithoutAMoveIsReshuffledAtOnceWithoutAnimation) {
 // ---------------------------------------------------------------- in play
 
 // Link 7 x 8 (interior columns 1..5, rows 1..6). Every face but one has a tile in the inner 3 x 4 block that
-// is shut in by tiles of other faces, so only the face on three corners can be taken. Faces by row, top first.
+// is shut in by tiles of other faces, so only the face on three corners can be taken. Faces by row, top
+// first.
+// clang-format off
 const std::vector<std::vector<int32_t>> kOneSetLeft = {
     {10, 7, 8, 9, 1},
     {3, 1, 2, 3, 9},
@@ -145,12 +147,14 @@ const std::vector<std::vector<int32_t>> kOneSetLeft = {
     {2, 1, 2, 3, 4},
     {10, 4, 5, 6, 10},
 };
+// clang-format on
 
 void Paint(GameFixture& game, const std::vector<std::vector<int32_t>>& faces) {
     const int32_t top = static_cast<int32_t>(faces.size());
     for (int32_t line = 0; line < top; ++line)
         for (int32_t column = 1; column <= static_cast<int32_t>(faces[0].size()); ++column)
-            game.SetFace(column, top - line, faces[static_cast<size_t>(line)][static_cast<size_t>(column - 1)]);
+            game.SetFace(column, top - line,
+                         faces[static_cast<size_t>(line)][static_cast<size_t>(column - 1)]);
     game.board().matchableTileList.clear();
 }
 
@@ -188,7 +192,8 @@ TEST(BoardShuffle, TakingTheLastJoinableSetShufflesWithAnimationAndSound) {
     for (int32_t line = 0; line < 6 && !watched; ++line)
         for (int32_t column = 1; column <= 5 && !watched; ++column) {
             GameTile* tile = game.Tile(column, 6 - line);
-            if (tile && tile->tileType != kOneSetLeft[static_cast<size_t>(line)][static_cast<size_t>(column - 1)])
+            if (tile &&
+                tile->tileType != kOneSetLeft[static_cast<size_t>(line)][static_cast<size_t>(column - 1)])
                 watched = tile;
         }
     ASSERT_NE(watched, nullptr);
@@ -226,7 +231,8 @@ TEST(BoardShuffle, TakingTheLastJoinableSetShufflesWithAnimationAndSound) {
 
     if (GameFixture::HasAssets()) {
         const auto& sounds = game.headless().sounds();
-        auto it = std::find_if(sounds.begin(), sounds.end(), [](const SoundRecord& s) { return s.name == "shuffle"; });
+        auto it = std::find_if(sounds.begin(), sounds.end(),
+                               [](const SoundRecord& s) { return s.name == "shuffle"; });
         ASSERT_NE(it, sounds.end());
         EXPECT_NEAR(it->time - shuffleTime, 1.0, 2 * kFrame);
     }
@@ -303,7 +309,9 @@ struct LayoutCase {
     LevelUnitData level;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EveryShuffle : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -361,7 +369,8 @@ TEST(BoardShuffle, ABoardThatCanHoldNoSetIsLeftAfterTheLastPass) {
     for (GameMode mode : {GameMode::Link, GameMode::Classic}) {
         SCOPED_TRACE(mode == GameMode::Link ? "Link" : "Classic");
         GameFixture game;
-        game.SetLevel(mode, kLevel, mode == GameMode::Link ? LinkLevel(LevelType::LevelType9) : ClassicLevel(9, 10));
+        game.SetLevel(mode, kLevel,
+                      mode == GameMode::Link ? LinkLevel(LevelType::LevelType9) : ClassicLevel(9, 10));
         game.Enter(mode, kLevel);
         BoardController& board = game.board();
         game.SetAllFacesDistinct();
@@ -383,7 +392,8 @@ class ShuffleProp : public ::testing::TestWithParam<GameMode> {
 protected:
     void SetUp() override {
         const GameMode mode = GetParam();
-        game.SetLevel(mode, kLevel, mode == GameMode::Link ? LinkLevel(LevelType::LevelType1) : ClassicLevel(6, 6));
+        game.SetLevel(mode, kLevel,
+                      mode == GameMode::Link ? LinkLevel(LevelType::LevelType1) : ClassicLevel(6, 6));
         game.Enter(mode, kLevel);
         PlayerData& record = game.gd().currentPlayerData;
         record.isClickShuffle = record.isClickShuffleClassic = false;

@@ -186,11 +186,26 @@ TEST(PopupRouting, AnExplodingBombOpensItsPanelAndPlaysLose) {
 
 // ---------------------------------------------------------------- the end of a level
 
-TEST(PopupRouting, TheLastPairOpensTheLevelCompleteSummaryWithWin) {
+struct LastPairCase {
+    const char* name;
+    int32_t level;
+    bool isSubmitRate;
+    PopUpType view;
+};
+
+void PrintTo(const LastPairCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LastPair : public ::testing::TestWithParam<LastPairCase> {};
+
+TEST_P(LastPair, OpensTheLevelCompletePanelInItsViewWithWin) {
     if (!GameFixture::HasAssets()) GTEST_SKIP() << "no built sounds";
+    const LastPairCase& c = GetParam();
     GameFixture f;
-    f.SetLevel(GameMode::Classic, kPlayLevel, ClassicRecord(4, 4));
-    f.Enter(GameMode::Classic, kPlayLevel);
+    f.SetLevel(GameMode::Classic, c.level, ClassicRecord(4, 4));
+    f.gd().currentPlayerData.isSubmitRate = c.isSubmitRate;
+    f.Enter(GameMode::Classic, c.level);
     GameUI& ui = Ui(f);
     f.SetFace(1, 1, 1);
     f.SetFace(2, 1, 1);
@@ -205,18 +220,28 @@ TEST(PopupRouting, TheLastPairOpensTheLevelCompleteSummaryWithWin) {
     ASSERT_TRUE(f.headless().StepUntil([&] { return Shown(ui.levelCompletePanel); }, 4.0f, kDt));
     const double opened = f.engine().time();
     LevelCompletePanel& panel = *ui.levelCompletePanel;
-    EXPECT_TRUE(Shown(panel.levelCompleteContent));
-    EXPECT_FALSE(Shown(panel.rateContent));
-    EXPECT_FALSE(Shown(panel.shareContent));
+    EXPECT_EQ(Shown(panel.levelCompleteContent), c.view == PopUpType::gameComplete);
+    EXPECT_EQ(Shown(panel.rateContent), c.view == PopUpType::rate);
+    EXPECT_EQ(Shown(panel.shareContent), c.view == PopUpType::share);
+    EXPECT_EQ(OpenPanels(f).size(), 1u);
     EXPECT_EQ(f.gd().currentGameState, GameState::pause);
     EXPECT_TRUE(CoverShown(f));
-    EXPECT_EQ(f.gd().currentLvIndex, kPlayLevel);  // the level just finished
-    EXPECT_EQ(Helper::CurrentSaveLv(), kPlayLevel + 1);
+    EXPECT_EQ(f.gd().currentLvIndex, c.level);  // the level just finished
+    EXPECT_EQ(Helper::CurrentSaveLv(), c.level + 1);
     f.Step(0.3f);
     const double win = SoundTime(f, "win", opened - kDt);
     ASSERT_GE(win, 0);
     EXPECT_NEAR(win - opened, 0.15, 0.03);
 }
+
+// Classic asks for a rating at level 5; level 50 ends with the share view.
+INSTANTIATE_TEST_SUITE_P(
+    PopupRouting, LastPair,
+    ::testing::Values(LastPairCase{"Summary", kPlayLevel, false, PopUpType::gameComplete},
+                      LastPairCase{"RatingAtFive", 5, false, PopUpType::rate},
+                      LastPairCase{"RatedAtFive", 5, true, PopUpType::gameComplete},
+                      LastPairCase{"ShareAtFifty", 50, false, PopUpType::share}),
+    [](const ::testing::TestParamInfo<LastPairCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- which end-of-level view
 

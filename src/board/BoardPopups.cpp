@@ -28,6 +28,9 @@ PopUp* BoardController::OpenPopUp(PopUpType popUpType) {
     for (GameTile* tile : selectList)
         if (tile) tile->IsSelected(false);
     selectList.clear();
+    // A short input pause still pending would set the state back to normal under the open panel; only the
+    // panel that closes may bring play back.
+    pauseEndHandle.Stop();
     if (gd) gd->currentGameState = GameState::pause;
     if (!ui) return nullptr;
 

@@ -75,6 +75,19 @@ TEST(PopupRouting, ThePauseButtonFreezesTheBoardSilentlyUntilThePanelCloses) {
     EXPECT_FALSE(CoverShown(f));
 }
 
+TEST(PopupRouting, AShortInputPausePendingWhenAPanelOpensDoesNotUnfreezeTheBoard) {
+    GameFixture f;
+    f.SetLevel(GameMode::Link, kPlayLevel, LinkRecord());
+    f.Enter(GameMode::Link, kPlayLevel);
+    f.board().PauseForWhile(0.7f);  // as after a removal on a moving level
+    f.Step(0.2f);
+    f.board().OpenPopUp(PopUpType::pause);
+    f.Step(1.0f);  // well past the end of the short pause
+    EXPECT_EQ(f.gd().currentGameState, GameState::pause);
+    f.TapCell(1, 1);
+    EXPECT_TRUE(f.board().selectList.empty());
+}
+
 // ---------------------------------------------------------------- a prop at 0, during a burning bomb
 
 TEST(PopupRouting, APropAtZeroOpensTheRewardPanelOverItsHighlightedButtonAndFreezesTheBomb) {

@@ -28,7 +28,7 @@ struct Bake {
     int side;
     unsigned oversample;
 };
-constexpr Bake kBakes[] = {{30.0f, 1024, 2}, {80.0f, 2048, 1}};
+constexpr Bake kBakes[] = {{30.0f, 1024, 2}, {80.0f, 1024, 1}};
 
 size_t GlyphCount() {
     size_t n = 0;

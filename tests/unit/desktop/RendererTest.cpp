@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
+#include "platform/services/LocalRewardedAds.h"
 #include "render/Renderer.h"
 
 // Counts heap allocations while armed (the whole test binary shares these operators). GCC cannot see that
@@ -153,6 +154,25 @@ TEST_F(RendererTest, FingerprintFollowsWhatIsShown) {
         c.apply();
         EXPECT_NE(renderer->Fingerprint(engine), before) << c.what;
     }
+}
+
+TEST_F(RendererTest, TheAdCardCoversTheGameAndShowsItsCloseButtonOnlyAtTheEnd) {
+    AdCardLayout layout = LayoutAdCard(108, 192);
+    EXPECT_GE(layout.closeButton.x, layout.panel.x);
+    EXPECT_LE(layout.closeButton.y + layout.closeButton.h, layout.panel.y + layout.panel.h);
+    AdCardState counting{true, 3.2, false};
+    renderer->Draw(engine, &counting);
+    SDL_Color panel = PixelAt(static_cast<int>(layout.panel.x + 2), static_cast<int>(layout.panel.y + 2));
+    EXPECT_GT(panel.r, 240);  // the white card
+    SDL_Color outside = PixelAt(27, 144);  // the red sprite, dimmed behind the card
+    EXPECT_LT(outside.r, 60);
+    int bx = static_cast<int>(layout.closeButton.x + 1), by = static_cast<int>(layout.closeButton.y + 1);
+    EXPECT_GT(PixelAt(bx, by).r, 240);  // no button yet
+    AdCardState done{true, 0, true};
+    renderer->Draw(engine, &done);
+    SDL_Color button = PixelAt(bx, by);
+    EXPECT_LT(button.r, 100);
+    EXPECT_GT(button.g, 120);
 }
 
 TEST_F(RendererTest, AWarmFrameAllocatesNothing) {

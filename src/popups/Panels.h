@@ -1,11 +1,13 @@
-// The five popup panels of a level and the views inside them. The routing that opens them picks the view
-// (SwitchTo..., SetUp); what their buttons do beyond closing arrives with each panel's own behaviour.
+// The popup panels of a level and the views inside them (the level complete panel has its own header,
+// included here). The routing that opens them picks the view (SwitchTo..., SetUp); what their buttons do
+// beyond closing arrives with each panel's own behaviour.
 #pragma once
 
 #include <vector>
 
 #include "game_data/GameTypes.h"
 #include "platform/render/Texture.h"
+#include "popups/LevelCompletePanel.h"
 #include "popups/PopUp.h"
 
 namespace tp {
@@ -15,48 +17,6 @@ class GameUI;
 class Image;
 class SubmitBtn;
 class Text;
-
-// Level complete: a summary, a rating view and a sharing view, one shown at a time.
-class LevelCompletePanel : public PopUp {
-public:
-    static constexpr int PROGRESS_BAR_MAX_WIDTH = 800;
-    static constexpr int PROGRESS_BAR_MIN_WIDTH = 160;
-
-    bool isForMainSceneUI = false;
-    GameObject* levelCompleteContent = nullptr;
-    GameObject* rateContent = nullptr;
-    GameObject* shareContent = nullptr;
-    std::vector<GameObject*> starsObjArr;  // the rating view's stars, left to right
-    SubmitBtn* submitBtn = nullptr;
-    GameObject* closeBtnObj = nullptr;
-    GameObject* thankTxObj = nullptr;
-    GameObject* likeThisTxObj = nullptr;
-    SpritePtr emptyStarSprite;
-    SpritePtr fullStarSprite;
-    Text* starTx = nullptr;
-    Text* timeTx = nullptr;
-    Text* shuffleTx = nullptr;
-    Text* hintTx = nullptr;
-    Text* switchTx = nullptr;
-    GameObject* progressBar = nullptr;
-    GameUI* gameUI = nullptr;
-    GameObject* shareBtnObj = nullptr;
-    GameObject* rateBtnObj = nullptr;
-    std::vector<float> progressBarNodeArr{0.7f, 0.85f, 1.0f};
-    float lastNode = 0;
-    int rateStar = 0;
-
-    // Hides every view.
-    void ResetContents();
-    void SwitchToLvCompletedPanel();
-    void SwitchToRatePanel();
-    void SwtichToSharePanel();
-    // Rating view as it opens: question shown, thanks hidden, submit off, every star empty.
-    void ResetRateContent();
-
-private:
-    void ShowView(GameObject* view);
-};
 
 // Time up: the continue offer, or restart only after the level was already continued once.
 class TimeUpPanel : public PopUp {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "board/GameTile.h"
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
@@ -14,11 +16,31 @@
 namespace tp {
 
 namespace {
-void CollectTexts(const GameObject* o, nlohmann::ordered_json& out) {
+struct WindowMap {
+    const Camera* camera;
+    float height, sx, sy;
+    nlohmann::ordered_json Point(Vec3 world) const {
+        Vec3 s = camera->WorldToScreenPoint(world);
+        return {s.x / sx, (height - s.y) / sy};
+    }
+};
+
+// Each active text with its rectangle's centre and size in window points (for pixel checks).
+void CollectTexts(const GameObject* o, const WindowMap* map, nlohmann::ordered_json& out) {
     if (!o->activeSelf()) return;
-    if (auto* t = o->GetComponent<Text>(); t && t->enabled() && !t->text.empty())
-        out.push_back({{"path", o->Path()}, {"text", t->text}});
-    for (auto& c : o->children()) CollectTexts(c.get(), out);
+    if (auto* t = o->GetComponent<Text>(); t && t->enabled() && !t->text.empty()) {
+        nlohmann::ordered_json entry{{"path", o->Path()}, {"text", t->text}};
+        if (map) {
+            Rect r = o->transform().LocalRect();
+            Affine m = o->transform().WorldMatrix();
+            Vec3 a = m.Apply({r.x, r.y, 0}), b = m.Apply({r.x + r.width, r.y + r.height, 0});
+            Vec3 sa = map->camera->WorldToScreenPoint(a), sb = map->camera->WorldToScreenPoint(b);
+            entry["window"] = map->Point(m.Apply({r.x + r.width / 2, r.y + r.height / 2, 0}));
+            entry["size"] = {std::abs(sb.x - sa.x) / map->sx, std::abs(sb.y - sa.y) / map->sy};
+        }
+        out.push_back(entry);
+    }
+    for (auto& c : o->children()) CollectTexts(c.get(), map, out);
 }
 }  // namespace
 
@@ -29,12 +51,13 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
     j["animating"] = engine.IsAnimating();
     j["routines"] = engine.runningRoutineCount();
     j["tweens"] = engine.tweens().ActiveCount();
-    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
-    for (auto& root : engine.roots()) CollectTexts(root.get(), texts);
-    j["texts"] = texts;
-
     GameData* gd = GameData::instance;
     Camera* camera = engine.mainCamera();
+    WindowMap map{camera, static_cast<float>(engine.screen().height), pointScaleX, pointScaleY};
+    nlohmann::ordered_json texts = nlohmann::ordered_json::array();
+    for (auto& root : engine.roots()) CollectTexts(root.get(), camera ? &map : nullptr, texts);
+    j["texts"] = texts;
+
     auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
     auto toWindow = [&](const GameTile* tile) {
         Vec3 world = board->transform().TransformPoint(board->GetLocalPostionByTilePos({tile->column, tile->row}));

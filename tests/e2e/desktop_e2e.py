@@ -289,9 +289,18 @@ def board_test(binary, work, env, cli, mode, screenshots, measure):
         check(drawn == len(tiles), f"every tile is drawn where its cell is ({drawn} of {len(tiles)})")
         distinct = {tuple(round(c / 24) for c in m) for m in looks.values()}
         check(len(distinct) >= 3, f"different faces look different ({len(distinct)} looks)")
-        hud = [t for t in probe.get("texts", []) if "Hud" in t["path"] or "Top" in t["path"]]
-        if hud:
-            check(True, f"HUD texts: {[t['text'] for t in hud][:6]}")
+        hud = [t for t in probe.get("texts", []) if "Hud" in t["path"] and "window" in t]
+        check(len(hud) >= 3, f"the HUD has texts ({[t['text'] for t in hud][:8]})")
+        # A drawn text shows glyph edges: strong contrast inside its rectangle.
+        shown = []
+        for t in hud:
+            (x, y), (w, h) = t["window"], t["size"]
+            w, h = max(w, 20), max(h, 12)
+            patch = image.region(x - w / 2, y - h / 2, x + w / 2, y + h / 2, step=1)
+            lum = [sum(p) / 3 for p in patch]
+            if lum and max(lum) - min(lum) > 90:
+                shown.append(t["text"])
+        check(len(shown) >= 3, f"the HUD texts are drawn ({shown[:8]})")
         if screenshots:
             shutil.copy(game.shot, os.path.join(screenshots, f"{mode}-board.png"))
         if measure:
@@ -318,6 +327,15 @@ def board_test(binary, work, env, cli, mode, screenshots, measure):
         check(len(remaining) == len(tiles) - len(chosen),
               f"the clicked set is removed ({len(tiles)} -> {len(remaining)} tiles, {gone} cells changed)")
         check(after.get("stars", 0) > stars_before, f"its stars are counted ({stars_before} -> {after.get('stars')})")
+        # The stars land on the HUD's counter a moment later.
+        deadline = time.monotonic() + 5
+        while True:
+            hud_texts = [t["text"] for t in after.get("texts", []) if "Hud" in t["path"]]
+            if str(after.get("stars")) in hud_texts or time.monotonic() > deadline:
+                break
+            time.sleep(0.4)
+            after_image, after = game.snapshot()
+        check(str(after.get("stars")) in hud_texts, f"the HUD shows {after.get('stars')} stars")
         redrawn = 0
         for t in chosen:
             if (t["column"], t["row"]) in remaining:

@@ -2,6 +2,10 @@
 // list's one back-to-front order, through the camera's fit of the design canvas. Shared by the desktop and the
 // web front end. Steady state allocates nothing: the draw list, the meshes and the text scratch are reused, and
 // textures are uploaded once per Texture::id.
+//
+// Pivots (Sprite::pivot, Transform::pivot) are fractions of the rectangle from its lower-left corner, y up, as
+// in Transform::LocalRect: (0.5, 0.5) centres the picture on the object's position, (0.5, 1) hangs it below,
+// (0.45, 0.95) puts the position near the top edge (a pointing fingertip).
 #pragma once
 
 #include <SDL.h>

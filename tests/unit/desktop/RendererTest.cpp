@@ -135,6 +135,16 @@ TEST_F(RendererTest, DrawsWhereTheCameraFitsTheDesignCanvas) {
     EXPECT_GT(renderer->stats().items, 4u);
 }
 
+TEST_F(RendererTest, APivotIsAFractionFromTheLowerLeftCorner) {
+    // Pivot (0, 1): the object's position is the picture's upper-left corner, so it hangs down and right.
+    Sprite s = *sprite->sprite;
+    s.pivot = {0, 1};
+    sprite->sprite = std::make_shared<const Sprite>(s);
+    renderer->Draw(engine);
+    EXPECT_GT(PixelAt(27 + 5, 144 + 5).r, 200);  // below right of the position
+    EXPECT_LT(PixelAt(27 - 5, 144 - 5).r, 50);   // above left stays clear
+}
+
 TEST_F(RendererTest, FingerprintFollowsWhatIsShown) {
     uint64_t a = renderer->Fingerprint(engine);
     EXPECT_EQ(renderer->Fingerprint(engine), a);

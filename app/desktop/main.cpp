@@ -17,6 +17,7 @@
 #include "FrameLoop.h"
 #include "Probe.h"
 #include "SqlitePreferences.h"
+#include "game_data/GameData.h"
 #include "game_data/GameTypes.h"
 #include "game_data/Helper.h"
 #include "platform/Component.h"
@@ -91,6 +92,7 @@ namespace {
 int Run(int argc, char** argv) {
     CLI::App app{"Tilepath: join tiles of the same face by paths through empty cells."};
     std::optional<std::string> mode;
+    std::optional<int32_t> level;
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string screenshotPath;
@@ -103,6 +105,9 @@ int Run(int argc, char** argv) {
                    "Open the game screen of this mode at its saved level: link or classic (default: the main "
                    "menu, or link while the game has no main menu)")
         ->check(CLI::IsMember({"link", "classic"}));
+    app.add_option("--level", level,
+                   "Save this level as the mode's level before opening its game screen (tests, screenshots)")
+        ->check(CLI::Range(1, 99999));
     app.add_option("--seed", seed, "Seed of the random draws, for a reproducible run");
     app.add_option("--data-dir", dataDir,
                    "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
@@ -188,7 +193,11 @@ int Run(int argc, char** argv) {
             // scene has no main menu to show).
             enterGame = false;
             tp::GameObject* menu = engine->FindObject("MainMenu");
-            if (mode || !menu || menu->children().empty()) tp::EnterGameScreen(*engine, gameMode);
+            if (level && tp::GameData::instance) {
+                tp::GameData::instance->gameMode = gameMode;
+                tp::Helper::CurrentSaveLv(*level);
+            }
+            if (mode || level || !menu || menu->children().empty()) tp::EnterGameScreen(*engine, gameMode);
         }
         if (watchTiles && BoardSprites(*engine, probe) >= 4) {
             watchTiles = false;

@@ -261,7 +261,8 @@ def tiles_of(probe):
 def board_test(binary, work, env, cli, mode, screenshots, measure):
     print(f"{mode} board:")
     data = os.path.join(work, f"data-{mode}")
-    game = Game(binary, work, ["--seed", "42", "--mode", mode, "--data-dir", data], env)
+    # Level 6: past the tutorial of the first four levels, before the bombs.
+    game = Game(binary, work, ["--seed", "42", "--mode", mode, "--level", "6", "--data-dir", data], env)
     results = {}
     try:
         # The deal pops the tiles in: wait until every dealt tile covers its cell.

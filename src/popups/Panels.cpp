@@ -1,15 +1,41 @@
 #include "popups/Panels.h"
 
 #include "game_data/GameData.h"
+#include "game_data/Helper.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/render/Renderers.h"
 #include "popups/UiEffects.h"
+#include "screens/GameUI.h"
+#include "services/AdManager.h"
 
 namespace tp {
 
 namespace {
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
+}
+
+// Asks the board of the current mode to run its operations, in order, on the next pass of deferred calls.
+// Nothing when the level has been left (the board is off the screen).
+bool AskBoard(std::initializer_list<const char*> operations) {
+    Component* board = Helper::GetCurrentTileContainer();
+    if (!board || !board->isActiveAndEnabled()) return false;
+    for (const char* name : operations) board->Invoke(name, 0);
+    return true;
+}
+
+// A rewarded ad through the ad manager; without one the HUD's tip tells the player no ad is ready.
+void ShowRewarded(std::function<void()> sucAct) {
+    if (AdManager* ads = Helper::AB()) {
+        ads->ShowRewarded(std::move(sucAct));
+        return;
+    }
+    if (GameData* gd = Helper::GD(); gd && gd->gameUI) gd->gameUI->ShowTip();
+}
+
+void SetNormalIfPlaying() {
+    if (GameData* gd = Helper::GD()) gd->currentGameState = GameState::normal;
 }
 }  // namespace
 
@@ -22,6 +48,73 @@ void TimeUpPanel::OnEnable() {
     Show(watchVideoContent, !revived);
 }
 
+void TimeUpPanel::FreeBtnClick() {
+    Ref<TimeUpPanel> self = RefTo(this);
+    ShowRewarded([self] {
+        if (TimeUpPanel* p = self.get()) p->ContinueAfterAd();
+    });
+}
+
+void TimeUpPanel::ContinueAfterAd() {
+    // A late close of an ad after the panel has gone gives nothing back.
+    if (isQuit || !gameObject()->activeSelf()) return;
+    isQuit = true;
+    Close();
+    GameData* gd = Helper::GD();
+    if (!gd) return;
+    gd->isCurrentLvRevive = true;
+    Helper::DW(RESUME_DELAY, [] {
+        GameData* data = Helper::GD();
+        if (!data) return;
+        Component* board = Helper::GetCurrentTileContainer();
+        if (!board || !board->isActiveAndEnabled()) return;
+        data->currentLevelTime =
+            RoundToInt(static_cast<float>(data->currentLevelMaxTime) * REVIVE_TIME_RATIO);
+        AskBoard({"StartTimeCountDown", "StartHintCountDown"});
+        data->currentGameState = GameState::normal;
+        AskBoard({"ResumeBomb"});
+    });
+}
+
+void TimeUpPanel::NoThankBtnClick() {
+    if (isQuit) return;
+    isQuit = true;
+    Helper::ShowAdWork([this] {
+        Close();
+        AskBoard({"ReSetupTile"});
+    });
+}
+
+// ---------------------------------------------------------------- BombExplodePanel
+
+void BombExplodePanel::FreeBtnClick() {
+    Ref<BombExplodePanel> self = RefTo(this);
+    ShowRewarded([self] {
+        if (BombExplodePanel* p = self.get()) p->ContinueAfterAd();
+    });
+}
+
+void BombExplodePanel::ContinueAfterAd() {
+    if (!gameObject()->activeSelf()) return;  // a late close of an ad after the panel has gone
+    Close();
+    Helper::DW(RESUME_DELAY, [] {
+        GameData* data = Helper::GD();
+        if (!data) return;
+        if (!AskBoard({"StartTimeCountDown", "StartHintCountDown"})) return;
+        data->currentGameState = GameState::normal;
+        data->currentBombCnt = 0;  // no further bomb in this level; the clock keeps the seconds it had
+    });
+}
+
+void BombExplodePanel::NoThankBtnClick() {
+    Helper::ShowAdWork([this] {
+        if (isQuit) return;
+        isQuit = true;
+        Close();
+        AskBoard({"ReSetupTile"});
+    });
+}
+
 // ---------------------------------------------------------------- GamePausePanel
 
 void GamePausePanel::OnEnable() {
@@ -32,6 +125,48 @@ void GamePausePanel::OnEnable() {
     if (soundCloseImg) soundCloseImg->gameObject()->SetActive(!record.isSoundOn);
     if (musicCloseImg) musicCloseImg->gameObject()->SetActive(!record.isMusicOn);
     if (shakeCloseImg) shakeCloseImg->gameObject()->SetActive(!record.isShakeOn);
+}
+
+void GamePausePanel::SwitchBtnWork(bool& isOn, Image* clockImg) {
+    if (clockImg) clockImg->gameObject()->SetActive(isOn);
+    isOn = !isOn;
+}
+
+void GamePausePanel::SoundBtnClick() {
+    PlayerData record = Helper::PD();
+    SwitchBtnWork(record.isSoundOn, soundCloseImg);
+    Helper::PD(record);
+}
+
+void GamePausePanel::MusicBtnClick() {
+    PlayerData record = Helper::PD();
+    SwitchBtnWork(record.isMusicOn, musicCloseImg);
+    Helper::PD(record);
+    if (GameData* gd = Helper::GD()) gd->RefreshBGMSetting();
+}
+
+void GamePausePanel::ShakeBtnClick() {
+    PlayerData record = Helper::PD();
+    SwitchBtnWork(record.isShakeOn, shakeCloseImg);
+    Helper::PD(record);
+}
+
+void GamePausePanel::ResumeBtnClick() {
+    Helper::ShowAdWork([this] {
+        Close();
+        Helper::DW(RESUME_DELAY, [] {
+            if (AskBoard({"StartTimeCountDown", "StartHintCountDown", "ResumeBomb"})) SetNormalIfPlaying();
+        });
+    });
+}
+
+void GamePausePanel::RestartBtnClick() {
+    Helper::ShowAdWork([this] {
+        if (isQuit) return;
+        isQuit = true;
+        Close();
+        AskBoard({"ReSetupTile"});
+    });
 }
 
 // ---------------------------------------------------------------- GetPropRewardPanel
@@ -50,6 +185,42 @@ void GetPropRewardPanel::SetUp(RewardType rewardTypeVal) {
             break;
         case RewardType::switchSet:
             Show(switchContent, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void GetPropRewardPanel::GetRewardBtnClick() {
+    Ref<GetPropRewardPanel> self = RefTo(this);
+    ShowRewarded([self] {
+        if (GetPropRewardPanel* p = self.get()) p->RewardAfterAd();
+    });
+}
+
+void GetPropRewardPanel::RewardAfterAd() {
+    GameData* gd = Helper::GD();
+    if (!gd) return;
+    // The prop is the player's once the ad has been watched; the panel closes only if it is still open.
+    if (gameObject()->activeSelf()) {
+        Close();
+        Helper::DW(RESUME_DELAY, [] {
+            if (AskBoard({})) SetNormalIfPlaying();
+        });
+    }
+    PlayerData& record = gd->currentPlayerData;
+    switch (rewardType) {
+        case RewardType::shuffle:
+            record.shuffle(record.shuffle() + 1);
+            if (gameUI) gameUI->UpdateShuffleTx();
+            break;
+        case RewardType::hint:
+            record.hint(record.hint() + 1);
+            if (gameUI) gameUI->UpdateHintTx();
+            break;
+        case RewardType::switchSet:
+            record.switchSet(record.switchSet() + 1);
+            if (gameUI) gameUI->UpdateSwitchTx();
             break;
         default:
             break;

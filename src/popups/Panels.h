@@ -21,12 +21,29 @@ class Text;
 // Time up: the continue offer, or restart only after the level was already continued once.
 class TimeUpPanel : public PopUp {
 public:
+    // Share of the level's full time given back by a continue.
+    static constexpr float REVIVE_TIME_RATIO = 0.3f;
+    static constexpr float RESUME_DELAY = 0.2f;
     GameObject* restartContent = nullptr;
     GameObject* watchVideoContent = nullptr;
     void OnEnable() override;
+    // Continue after a rewarded ad: once per attempt, with 30 % of the full time.
+    void FreeBtnClick();
+    // Give up: the level is dealt again from the start.
+    void NoThankBtnClick();
+    void RestartBtnClick() { NoThankBtnClick(); }
+    // What the closing ad runs (public for the ad manager's tests).
+    void ContinueAfterAd();
 };
 
-class BombExplodePanel : public PopUp {};
+// A bomb went off: continue without bombs for the rest of the level after a rewarded ad, or give up.
+class BombExplodePanel : public PopUp {
+public:
+    static constexpr float RESUME_DELAY = 0.2f;
+    void FreeBtnClick();
+    void NoThankBtnClick();
+    void ContinueAfterAd();
+};
 
 // Pause: the three settings toggles, resume and restart.
 class GamePausePanel : public PopUp {
@@ -34,7 +51,15 @@ public:
     Image* soundCloseImg = nullptr;
     Image* musicCloseImg = nullptr;
     Image* shakeCloseImg = nullptr;
+    static constexpr float RESUME_DELAY = 0.1f;
     void OnEnable() override;
+    void SoundBtnClick();
+    void MusicBtnClick();
+    void ShakeBtnClick();
+    // Shows the "off" mark as a setting that is on goes off (hides it as it goes on), then flips the flag.
+    static void SwitchBtnWork(bool& isOn, Image* clockImg);
+    void ResumeBtnClick();
+    void RestartBtnClick();
 };
 
 // One piece of a used-up prop for watching an advertisement.
@@ -47,6 +72,10 @@ public:
     RewardType rewardType = RewardType::shuffle;
     // Shows the offer of one prop; any other value shows none.
     void SetUp(RewardType rewardTypeVal);
+    static constexpr float RESUME_DELAY = 0.4f;
+    // One piece of the offered prop after a rewarded ad.
+    void GetRewardBtnClick();
+    void RewardAfterAd();
     // The close button.
     void ClockBtnClick() { Close(); }
 };

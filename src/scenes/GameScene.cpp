@@ -68,6 +68,7 @@ void BuildGame(Engine& engine) {
     BuildHud(ctx);
     BuildPanels(ctx);
     BuildMainMenu(ctx);
+    BuildServices(ctx);
 }
 }  // namespace
 

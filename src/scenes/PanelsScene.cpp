@@ -10,6 +10,7 @@
 #include "popups/Panels.h"
 #include "popups/UiEffects.h"
 #include "scenes/SceneAssets.h"
+#include "scenes/LevelCompleteLayout.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 #include "screens/GameTexts.h"
@@ -98,13 +99,14 @@ void CloseOn(Button* button, PopUp* panel) {
 
 // ---------------------------------------------------------------- level complete
 
-LevelCompletePanel* LevelComplete(SceneContext& ctx) {
+LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     Engine& e = ctx.engine;
     constexpr float H = 1240;
     GameObject* body = nullptr;
     auto* p = PanelRoot<LevelCompletePanel>(ctx, "LevelCompletePanel", H, T(ctx, "LEVEL_COMPLETE"), &body);
     GameObject* root = p->gameObject();
     p->gameUI = ctx.gameUI;
+    p->isForMainSceneUI = forMainMenu;
     p->emptyStarSprite = SceneAssets::Sprite("star");
     p->fullStarSprite = SceneAssets::Sprite("star");
 
@@ -152,17 +154,17 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx) {
     Button* next = WideButton(ctx, sum, "NextBtn", {0, -220, 0}, 560, "buttonGreen", Palette::kGreen,
                               "iconNext", T(ctx, "NEXT"));
     next->gameObject()->AddComponent<ButtonTipEffect>();
-    CloseOn(next, p);
+    next->AddListener([p] { p->NextBtnClick(); });
     Button* restart = WideButton(ctx, sum, "RestartBtn", {-200, -420, 0}, 380, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
-    CloseOn(restart, p);
+    restart->AddListener([p] { p->RestartBtnClick(); });
     Button* rate = WideButton(ctx, sum, "RateBtn", {200, -420, 0}, 380, "buttonBlue", Palette::kBlue,
                               "iconRate", T(ctx, "RATE"));
-    CloseOn(rate, p);
+    rate->AddListener([p] { p->RateBtnClick(); });
     p->rateBtnObj = rate->gameObject();
     Button* share = WideButton(ctx, sum, "ShareBtn", {200, -420, 0}, 380, "buttonBlue", Palette::kBlue,
                                "iconShare", T(ctx, "SHARE"));
-    CloseOn(share, p);
+    share->AddListener([p] { p->ShareBtnClick(); });
     p->shareBtnObj = share->gameObject();
     share->gameObject()->SetActive(false);
 
@@ -175,7 +177,9 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx) {
     for (int i = 0; i < 5; ++i) {
         Button* star = ButtonNode(e, "Star", rateView, {-320.0f + static_cast<float>(i) * 160, 100, 0},
                                   {140, 140}, "star", {1.0f, 0.84f, 0.2f, 1});
-        p->starsObjArr.push_back(star->gameObject());
+        GameObject* starObj = star->gameObject();
+        p->starsObjArr.push_back(starObj);
+        star->AddListener([p, starObj] { p->StarsBtnClick(starObj); });
     }
     Text* thanks = Line(ctx, rateView, "ThankText", -60, T(ctx, "THANKS"), 72);
     thanks->color = Palette::kRed;
@@ -186,10 +190,10 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx) {
     auto* submitData = submit->gameObject()->AddComponent<SubmitBtn>();
     submitData->submitTx = submit->gameObject()->Find("Label")->GetComponent<Text>();
     p->submitBtn = submitData;
-    CloseOn(submit, p);
+    submit->AddListener([p] { p->SubmitBtnClick(); });
     Button* rateClose = CloseCorner(ctx, rateView, H);
     p->closeBtnObj = rateClose->gameObject();
-    CloseOn(rateClose, p);
+    rateClose->AddListener([p] { p->RateContentCloseBtnClick(); });
 
     // Sharing.
     GameObject* shareView = View(ctx, root, "ShareContent");
@@ -199,25 +203,36 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx) {
     Button* shareNow = WideButton(ctx, shareView, "ShareBtn", {0, -150, 0}, 560, "buttonBlue", Palette::kBlue,
                                   "iconShare", T(ctx, "SHARE"));
     shareNow->gameObject()->AddComponent<ButtonTipEffect>();
-    CloseOn(shareNow, p);
-    CloseOn(CloseCorner(ctx, shareView, H), p);
+    shareNow->AddListener([p] { p->ShareContentShareBtnClick(); });
+    CloseCorner(ctx, shareView, H)->AddListener([p] { p->ShareContentCloseBtn(); });
 
     p->ResetContents();
     (void)body;
     return p;
 }
+}  // namespace
+
+LevelCompletePanel* BuildLevelCompletePanel(SceneContext& ctx, GameObject* canvas, bool forMainMenu) {
+    SceneContext on = ctx;
+    on.popupCanvas = canvas;
+    return LevelComplete(on, forMainMenu);
+}
+
+namespace {
 
 // ---------------------------------------------------------------- time up and bomb
 
-void ContinueOffer(SceneContext& ctx, GameObject* parent, PopUp* p, float textY, const std::string& text) {
+// The continue offer of a lost level: continue after a rewarded ad, or give up.
+template <class Panel>
+void ContinueOffer(SceneContext& ctx, GameObject* parent, Panel* p, float textY, const std::string& text) {
     Line(ctx, parent, "Text", textY, text, 50);
     Button* free = WideButton(ctx, parent, "FreeBtn", {0, -80, 0}, 600, "buttonGreen", Palette::kGreen,
                               "iconAd", T(ctx, "CONTINUE"));
     free->gameObject()->AddComponent<ButtonTipEffect>();
-    CloseOn(free, p);
+    free->AddListener([p] { p->FreeBtnClick(); });
     Button* giveUp = WideButton(ctx, parent, "NoThankBtn", {0, -260, 0}, 460, "buttonGrey", Palette::kGrey,
                                 nullptr, T(ctx, "GIVE_UP"));
-    CloseOn(giveUp, p);
+    giveUp->AddListener([p] { p->NoThankBtnClick(); });
 }
 
 TimeUpPanel* TimeUp(SceneContext& ctx) {
@@ -231,7 +246,7 @@ TimeUpPanel* TimeUp(SceneContext& ctx) {
     p->restartContent = View(ctx, root, "RestartContent");
     Button* restart = WideButton(ctx, p->restartContent, "RestartBtn", {0, -120, 0}, 560, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
-    CloseOn(restart, p);
+    restart->AddListener([p] { p->RestartBtnClick(); });
     p->restartContent->SetActive(false);
     (void)body;
     return p;
@@ -263,9 +278,10 @@ GamePausePanel* Pause(SceneContext& ctx) {
         const char* icon;
         const char* term;
         Image** mark;
-    } toggles[] = {{"SoundBtn", "iconSound", "SOUND", &p->soundCloseImg},
-                   {"MusicBtn", "iconMusic", "MUSIC", &p->musicCloseImg},
-                   {"ShakeBtn", "iconVibration", "VIBRATION", &p->shakeCloseImg}};
+        void (GamePausePanel::*click)();
+    } toggles[] = {{"SoundBtn", "iconSound", "SOUND", &p->soundCloseImg, &GamePausePanel::SoundBtnClick},
+                   {"MusicBtn", "iconMusic", "MUSIC", &p->musicCloseImg, &GamePausePanel::MusicBtnClick},
+                   {"ShakeBtn", "iconVibration", "VIBRATION", &p->shakeCloseImg, &GamePausePanel::ShakeBtnClick}};
     for (int i = 0; i < 3; ++i) {
         const float x = -270.0f + static_cast<float>(i) * 270;
         Button* b =
@@ -276,14 +292,15 @@ GamePausePanel* Pause(SceneContext& ctx) {
         mark->raycastTarget = false;
         mark->gameObject()->SetActive(false);
         *toggles[i].mark = mark;
+        b->AddListener([p, click = toggles[i].click] { (p->*click)(); });
         TextNode(e, "Name", root, {x, 110, 0}, {250, 60}, T(ctx, toggles[i].term), 38, Palette::kInk);
     }
     Button* resume = WideButton(ctx, root, "ResumeBtn", {0, -60, 0}, 600, "buttonGreen", Palette::kGreen,
                                 "iconPlay", T(ctx, "RESUME"));
-    CloseOn(resume, p);
+    resume->AddListener([p] { p->ResumeBtnClick(); });
     Button* restart = WideButton(ctx, root, "RestartBtn", {-160, -260, 0}, 420, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
-    CloseOn(restart, p);
+    restart->AddListener([p] { p->RestartBtnClick(); });
     Button* home = ButtonNode(e, "HomeBtn", root, {250, -260, 0}, {170, 150}, "buttonBlue", Palette::kBlue);
     IconNode(e, home->gameObject(), {0, 0, 0}, 90, "iconHome", Palette::kCream);
     GameUI* ui = ctx.gameUI;
@@ -327,7 +344,7 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
     Button* free = WideButton(ctx, root, "GetRewardBtn", {0, -200, 0}, 560, "buttonGreen", Palette::kGreen,
                               "iconAd", T(ctx, "FREE"));
     free->gameObject()->AddComponent<ButtonTipEffect>();
-    CloseOn(free, p);
+    free->AddListener([p] { p->GetRewardBtnClick(); });
     Button* close = CloseCorner(ctx, root, H);
     close->AddListener([p] { p->ClockBtnClick(); });
     (void)body;
@@ -339,7 +356,7 @@ void BuildPanels(SceneContext& ctx) {
     if (!ctx.gameUI || !ctx.popupCanvas) return;
     GameUI& ui = *ctx.gameUI;
     ui.blackConver = Cover(ctx);
-    ui.levelCompletePanel = LevelComplete(ctx);
+    ui.levelCompletePanel = LevelComplete(ctx, false);
     ui.timeUpPanel = TimeUp(ctx);
     ui.bombExplodePanel = BombExploded(ctx);
     ui.gamePausePanel = Pause(ctx);

@@ -1,8 +1,9 @@
-// One frame of the desktop game on a full 9 x 11 Link board (63 tiles) with sets being removed and their stars
-// flying: the engine's frame (update) and the renderer's drawing of it, measured apart. Drawing goes to SDL's
-// software renderer at the default window size (540 x 960) in two halves: building the frame's triangles (the
-// draw list, quads, glyphs: the CPU's share on any GPU) and SDL's software rasterising of them (what a GPU takes
-// over; shown for scale only). Budget: update and building together well under a 60 Hz frame (16.7 ms).
+// One frame of the desktop game on a full 9 x 11 Link board (63 tiles) with sets being removed and their
+// stars flying: the engine's frame (update) and the renderer's drawing of it, measured apart. Drawing goes to
+// SDL's software renderer at the default window size (540 x 960) in two halves: building the frame's
+// triangles (the draw list, quads, glyphs: the CPU's share on any GPU) and SDL's software rasterising of them
+// (what a GPU takes over; shown for scale only). Budget: update and building together well under a 60 Hz
+// frame (16.7 ms).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -71,7 +72,8 @@ void FullBoardFrame(benchmark::State& state) {
     render::Renderer renderer(sdl);
     if (auto font = SceneAssets::FontBytes()) renderer.LoadFont(std::move(*font));
 
-    // Taps one joinable set every 0.4 s of game time (deals again when the board runs out), so that stars fly.
+    // Taps one joinable set every 0.4 s of game time (deals again when the board runs out), so that stars
+    // fly.
     std::vector<Vec3> pendingTaps;
     double nextSet = 0;
     auto feed = [&] {
@@ -88,8 +90,8 @@ void FullBoardFrame(benchmark::State& state) {
             return;
         }
         for (int32_t i = board->SetSize() - 1; i >= 0; --i)
-            pendingTaps.push_back(
-                board->transform().TransformPoint(board->GetLocalPostionByTilePos({set[i]->column, set[i]->row})));
+            pendingTaps.push_back(board->transform().TransformPoint(
+                board->GetLocalPostionByTilePos({set[i]->column, set[i]->row})));
     };
     for (int i = 0; i < 120; ++i) {  // warm up: textures uploaded, stars in the air
         feed();

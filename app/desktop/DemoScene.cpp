@@ -71,7 +71,8 @@ void BuildDemo(Engine& e) {
 
     // Sprites: a row of discs on the board layer, one rotated and scaled above the others.
     GameObject* board = e.CreateObject("Board");
-    const Color colors[] = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.7f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}, {0.95f, 0.75f, 0.2f, 1}};
+    const Color colors[] = {
+        {0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.7f, 0.3f, 1}, {0.3f, 0.4f, 0.9f, 1}, {0.95f, 0.75f, 0.2f, 1}};
     for (int i = 0; i < 4; ++i) {
         GameObject* o = e.CreateObject("Disc" + std::to_string(i), board);
         o->transform().localPosition = {-360.0f + i * 240.0f, 500, 0};
@@ -167,6 +168,8 @@ void BuildDemo(Engine& e) {
 }
 }  // namespace
 
-void RegisterDemoScene(Engine& engine) { engine.RegisterScene("Demo", BuildDemo); }
+void RegisterDemoScene(Engine& engine) {
+    engine.RegisterScene("Demo", BuildDemo);
+}
 
 }  // namespace tp

@@ -53,7 +53,8 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) Log::Info(std::string("front end: renderer ") + info.name);
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+        Log::Info(std::string("front end: renderer ") + info.name);
     renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
     if (options.audio) audio_.Open();
     engine_.SetDrawHook([this] { Draw(); });
@@ -124,8 +125,12 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: running_ = false; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    running_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPaused(true);
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimized_ = true;
@@ -145,14 +150,23 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
                     UpdateScreenInfo();
                     redraw_ = true;
                     break;
-                case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redraw_ = true;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+        case SDL_RENDER_DEVICE_RESET:
+            redraw_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             Pointer(static_cast<float>(e.button.x), static_cast<float>(e.button.y), screen);
@@ -182,10 +196,12 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat && onEscape)
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
+                onEscape)
                 engine_.Guard("Escape", onEscape);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -1,6 +1,6 @@
-// The front end's frame: window and renderer, input mapping, app lifecycle, audio and the engine's frame, in one
-// place shared by the desktop main loop and the web main loop. Frame() runs one frame; the desktop loop calls
-// WaitForWork() between frames so an idle board costs no CPU.
+// The front end's frame: window and renderer, input mapping, app lifecycle, audio and the engine's frame, in
+// one place shared by the desktop main loop and the web main loop. Frame() runs one frame; the desktop loop
+// calls WaitForWork() between frames so an idle board costs no CPU.
 #pragma once
 
 #include <SDL.h>

@@ -1,8 +1,7 @@
 #include "Probe.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "board/GameTile.h"
 #include "board/TileContainer.h"
@@ -60,7 +59,8 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
 
     auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
     auto toWindow = [&](const GameTile* tile) {
-        Vec3 world = board->transform().TransformPoint(board->GetLocalPostionByTilePos({tile->column, tile->row}));
+        Vec3 world =
+            board->transform().TransformPoint(board->GetLocalPostionByTilePos({tile->column, tile->row}));
         Vec3 s = camera->WorldToScreenPoint(world);
         return nlohmann::ordered_json{s.x / pointScaleX, (engine.screen().height - s.y) / pointScaleY};
     };
@@ -73,13 +73,17 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
         nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
         for (const GameTile* tile : board->tileArr) {
             if (!tile || tile->isCleaning || !tile->gameObject()->activeInHierarchy()) continue;
-            tiles.push_back({{"column", tile->column}, {"row", tile->row}, {"face", tile->tileType},
+            tiles.push_back({{"column", tile->column},
+                             {"row", tile->row},
+                             {"face", tile->tileType},
                              {"window", toWindow(tile)}});
         }
         j["tiles"] = tiles;
         nlohmann::ordered_json set = nlohmann::ordered_json::array();
         for (const GameTile* tile : board->CalculateMatchableTileList())
-            set.push_back({{"column", tile->column}, {"row", tile->row}, {"face", tile->tileType},
+            set.push_back({{"column", tile->column},
+                           {"row", tile->row},
+                           {"face", tile->tileType},
                            {"window", toWindow(tile)}});
         j["matchable"] = set;
         j["setSize"] = board->SetSize();

@@ -1,8 +1,8 @@
 // tilepath: the desktop game. Opens the window, wires the engine to the SDL front end, the SQLite preferences
 // and the local service stand-ins, runs the start scene and then the game, and saves on the way out.
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -38,12 +38,16 @@
 namespace {
 
 std::atomic<bool> gScreenshotRequested{false};
-extern "C" void OnScreenshotSignal(int) { gScreenshotRequested = true; }
+extern "C" void OnScreenshotSignal(int) {
+    gScreenshotRequested = true;
+}
 
 // $XDG_DATA_HOME/tilepath, else ~/.local/share/tilepath, else SDL's per-user folder.
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::string(xdg) + "/tilepath";
-    if (const char* home = std::getenv("HOME"); home && *home == '/') return std::string(home) + "/.local/share/tilepath";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::string(xdg) + "/tilepath";
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
+        return std::string(home) + "/.local/share/tilepath";
     if (char* pref = SDL_GetPrefPath("", "tilepath")) {
         std::string path(pref);
         SDL_free(pref);
@@ -109,9 +113,11 @@ int Run(int argc, char** argv) {
                    "Save this level as the mode's level before opening its game screen (tests, screenshots)")
         ->check(CLI::Range(1, 99999));
     app.add_option("--seed", seed, "Seed of the random draws, for a reproducible run");
-    app.add_option("--data-dir", dataDir,
-                   "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
-    app.add_option("--size", width, "Window width in points (the height follows at 9:16)")->check(CLI::Range(90, 4000));
+    app.add_option(
+        "--data-dir", dataDir,
+        "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
+    app.add_option("--size", width, "Window width in points (the height follows at 9:16)")
+        ->check(CLI::Range(90, 4000));
     app.add_flag("--demo", demo, "Show the renderer demo scene instead of the game");
     app.add_flag("--no-audio", noAudio, "Run without sound");
     app.add_option("--screenshot", screenshotPath,
@@ -135,7 +141,8 @@ int Run(int argc, char** argv) {
 
     uint64_t startCounter = SDL_GetPerformanceCounter();
     auto sinceStart = [&] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - startCounter) / SDL_GetPerformanceFrequency();
+        return static_cast<double>(SDL_GetPerformanceCounter() - startCounter) /
+               SDL_GetPerformanceFrequency();
     };
 
     tp::Services services = tp::MakeLocalServices(dataDir);

@@ -92,12 +92,19 @@ void AudioOutput::Update(Engine& engine) {
     DeviceLock lock(device_);
     for (const AudioEvent& e : events) {
         switch (e.kind) {
-            case AudioEvent::Kind::OneShot: mixer_.PlayOneShot(e.clip, e.volume); break;
-            case AudioEvent::Kind::Play:
-                if (IsLive(e.source)) mixer_.Play(e.source, e.clip, e.source->mute ? 0 : e.volume, e.source->loop);
+            case AudioEvent::Kind::OneShot:
+                mixer_.PlayOneShot(e.clip, e.volume);
                 break;
-            case AudioEvent::Kind::Stop: mixer_.Stop(e.source); break;
-            case AudioEvent::Kind::Pause: mixer_.Pause(e.source); break;
+            case AudioEvent::Kind::Play:
+                if (IsLive(e.source))
+                    mixer_.Play(e.source, e.clip, e.source->mute ? 0 : e.volume, e.source->loop);
+                break;
+            case AudioEvent::Kind::Stop:
+                mixer_.Stop(e.source);
+                break;
+            case AudioEvent::Kind::Pause:
+                mixer_.Pause(e.source);
+                break;
         }
     }
     mixer_.StopUnless([this](const void* key) { return IsLive(key); });

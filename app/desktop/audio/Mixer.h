@@ -1,7 +1,7 @@
 // A small software mixer: one-shot effects and looping sources (the music), each with a volume that glides to
-// its target so that volume tweens never click. Clips of any rate and channel count are resampled to the output.
-// The audio callback runs Mix(); every other call comes from the main thread while the callback is held off
-// (the device lock). Mix() never allocates or frees.
+// its target so that volume tweens never click. Clips of any rate and channel count are resampled to the
+// output. The audio callback runs Mix(); every other call comes from the main thread while the callback is
+// held off (the device lock). Mix() never allocates or frees.
 #pragma once
 
 #include <array>
@@ -29,7 +29,8 @@ public:
     bool IsPlaying(const void* key) const;
     // Seconds into the clip of `key`'s voice, or a negative value when it has none.
     double Playhead(const void* key) const;
-    // Drops finished voices' clips (the main thread frees them, never the callback). Returns the active count.
+    // Drops finished voices' clips (the main thread frees them, never the callback). Returns the active
+    // count.
     size_t Reap();
     // Stops every voice of a key for which `alive(key)` is false.
     template <class Alive>

@@ -21,7 +21,8 @@ struct Range {
     uint32_t first;
     uint32_t count;
 };
-constexpr Range kRanges[] = {{0x20, 0x5F}, {0xA0, 0x60}, {0x100, 0x80}, {0x2010, 0x18}, {0x20AC, 1}, {0xFFFD, 1}};
+constexpr Range kRanges[] = {{0x20, 0x5F},   {0xA0, 0x60}, {0x100, 0x80},
+                             {0x2010, 0x18}, {0x20AC, 1},  {0xFFFD, 1}};
 // Baked sizes in pixels with their atlas sides; the small size is oversampled twice for crisp labels.
 struct Bake {
     float size;
@@ -46,7 +47,9 @@ struct FontAtlas::FontInfo {
 };
 
 FontAtlas::FontAtlas() = default;
-FontAtlas::~FontAtlas() { delete info_; }
+FontAtlas::~FontAtlas() {
+    delete info_;
+}
 
 bool FontAtlas::Load(std::string ttfBytes) {
     levels_.clear();
@@ -98,13 +101,15 @@ bool FontAtlas::Load(std::string ttfBytes) {
             ranges.push_back(pr);
             offset += r.count;
         }
-        // Glyphs the font lacks are packed empty; a failed pack of a few glyphs still leaves the others usable.
-        // One range per call: this stb_truetype remembers the font's missing-glyph slot across the ranges of one
-        // call and copies it by an index of the wrong range (a read past the range's end).
+        // Glyphs the font lacks are packed empty; a failed pack of a few glyphs still leaves the others
+        // usable. One range per call: this stb_truetype remembers the font's missing-glyph slot across the
+        // ranges of one call and copies it by an index of the wrong range (a read past the range's end).
         bool complete = true;
-        for (stbtt_pack_range& range : ranges) complete = stbtt_PackFontRanges(&pack, data, 0, &range, 1) && complete;
+        for (stbtt_pack_range& range : ranges)
+            complete = stbtt_PackFontRanges(&pack, data, 0, &range, 1) && complete;
         if (!complete)
-            Log::Info("font: glyphs the font lacks draw as '?' (atlas " + std::to_string(static_cast<int>(size)) + ")");
+            Log::Info("font: glyphs the font lacks draw as '?' (atlas " +
+                      std::to_string(static_cast<int>(size)) + ")");
         stbtt_PackEnd(&pack);
         for (size_t i = 0; i < total; ++i) level.glyphs[i].packed = chars[i];
         levels_.push_back(std::move(level));
@@ -133,7 +138,8 @@ const FontAtlas::Glyph* FontAtlas::Find(const Level& level, uint32_t codepoint) 
 
 float FontAtlas::Kern(uint32_t a, uint32_t b) const {
     if (!info_ || !a) return 0;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))) *
            kernScale_;
 }
 
@@ -168,7 +174,8 @@ float FontAtlas::Width(std::string_view line, float size) const {
     return x;
 }
 
-void FontAtlas::Layout(std::string_view line, float size, size_t levelIndex, std::vector<GlyphQuad>& out) const {
+void FontAtlas::Layout(std::string_view line, float size, size_t levelIndex,
+                       std::vector<GlyphQuad>& out) const {
     if (levels_.empty()) return;
     const Level& level = levels_[std::min(levelIndex, levels_.size() - 1)];
     // Advances come from the large atlas so that the width of a text does not depend on the atlas drawn from.
@@ -191,8 +198,8 @@ void FontAtlas::Layout(std::string_view line, float size, size_t levelIndex, std
         x += Kern(prev, cp) * size;
         const stbtt_packedchar& p = g->packed;
         if (p.x1 > p.x0 && p.y1 > p.y0 && cp != ' ' && cp != 0xA0) {  // spaces only advance
-            out.push_back({x + p.xoff * scale, p.yoff * scale, x + p.xoff2 * scale, p.yoff2 * scale, p.x0 * inv,
-                           p.y0 * inv, p.x1 * inv, p.y1 * inv});
+            out.push_back({x + p.xoff * scale, p.yoff * scale, x + p.xoff2 * scale, p.yoff2 * scale,
+                           p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv});
         }
         x += m->packed.xadvance * metricScale;
         prev = cp;

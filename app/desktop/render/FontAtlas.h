@@ -1,6 +1,6 @@
-// The text font: a TrueType font baked with stb_truetype into glyph atlases at two pixel sizes (a small one for
-// labels, a large one for headings), and the layout of a line of UTF-8 text into glyph quads. No SDL here: the
-// renderer uploads the atlases and draws the quads.
+// The text font: a TrueType font baked with stb_truetype into glyph atlases at two pixel sizes (a small one
+// for labels, a large one for headings), and the layout of a line of UTF-8 text into glyph quads. No SDL
+// here: the renderer uploads the atlases and draws the quads.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,8 @@
 
 namespace tp::render {
 
-// One glyph of laid-out text, in pixels of the requested size: x right, y down from the baseline; uv in 0 .. 1.
+// One glyph of laid-out text, in pixels of the requested size: x right, y down from the baseline; uv in 0
+// .. 1.
 struct GlyphQuad {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
@@ -38,14 +39,16 @@ public:
     // The atlas whose baked size suits text drawn `pixelSize` pixels tall.
     size_t LevelFor(float pixelSize) const;
 
-    // Vertical metrics at `size` pixels: above and below the baseline (descent is positive down), and line step.
+    // Vertical metrics at `size` pixels: above and below the baseline (descent is positive down), and line
+    // step.
     float Ascent(float size) const { return ascent_ * size; }
     float Descent(float size) const { return descent_ * size; }
     float LineHeight(float size) const { return (ascent_ + descent_ + lineGap_) * size; }
 
     // Width of `line` at `size` pixels.
     float Width(std::string_view line, float size) const;
-    // Glyph quads of `line` at `size` pixels with the pen starting at x = 0 on the baseline; appended to `out`.
+    // Glyph quads of `line` at `size` pixels with the pen starting at x = 0 on the baseline; appended to
+    // `out`.
     void Layout(std::string_view line, float size, size_t level, std::vector<GlyphQuad>& out) const;
 
     // Decodes one UTF-8 code point at `i` (advancing it); malformed bytes give U+FFFD.

@@ -8,11 +8,14 @@ namespace tp::render {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 int Push(Mesh& mesh, SDL_FPoint p, SDL_Color color, float u, float v) {
     // SDL refuses a whole batch over one coordinate a rounding error puts outside 0 .. 1.
-    mesh.vertices.push_back(SDL_Vertex{p, color, SDL_FPoint{std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)}});
+    mesh.vertices.push_back(
+        SDL_Vertex{p, color, SDL_FPoint{std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)}});
     return static_cast<int>(mesh.vertices.size() - 1);
 }
 
@@ -27,13 +30,18 @@ int PushLocal(Mesh& mesh, const ScreenMap& map, const Affine& world, const UvRec
               SDL_Color color) {
     float fx = r.x1 != r.x0 ? (x - r.x0) / (r.x1 - r.x0) : 0;
     float fy = r.y1 != r.y0 ? (y - r.y0) / (r.y1 - r.y0) : 0;
-    return Push(mesh, map.ToPixels(world.Apply({x, y, 0})), color, Lerp(r.u0, r.u1, fx), Lerp(r.v0, r.v1, fy));
+    return Push(mesh, map.ToPixels(world.Apply({x, y, 0})), color, Lerp(r.u0, r.u1, fx),
+                Lerp(r.v0, r.v1, fy));
 }
 }  // namespace
 
-SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 void AppendQuad(Mesh& mesh, const ScreenMap& map, const Affine& world, const UvRect& r, SDL_Color color) {
     int a = Push(mesh, map.ToPixels(world.Apply({r.x0, r.y0, 0})), color, r.u0, r.v0);
@@ -57,8 +65,8 @@ UvRect SpriteUv(Rect local, Rect spriteRect, int texW, int texH) {
             spriteRect.y / h};
 }
 
-void AppendSliced(Mesh& mesh, const ScreenMap& map, const Affine& world, Rect local, Rect spriteRect, int texW,
-                  int texH, const float borderPixels[4], float pixelsPerUnit, SDL_Color color) {
+void AppendSliced(Mesh& mesh, const ScreenMap& map, const Affine& world, Rect local, Rect spriteRect,
+                  int texW, int texH, const float borderPixels[4], float pixelsPerUnit, SDL_Color color) {
     float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
     float left = borderPixels[0] / ppu, bottom = borderPixels[1] / ppu;
     float right = borderPixels[2] / ppu, top = borderPixels[3] / ppu;
@@ -87,8 +95,8 @@ void AppendSliced(Mesh& mesh, const ScreenMap& map, const Affine& world, Rect lo
         if (ys[j + 1] - ys[j] <= 0) continue;
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0) continue;
-            AppendQuad(mesh, map, world, {xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]},
-                       color);
+            AppendQuad(mesh, map, world,
+                       {xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]}, color);
         }
     }
 }

@@ -1,6 +1,6 @@
-// Triangles for what the renderer draws: quads, nine-slices, filled images, polylines. Pure geometry in screen
-// pixels (SDL's orientation: origin top left, y down); the renderer submits the result with SDL_RenderGeometry.
-// Every function appends to a Mesh whose vectors are reused from frame to frame.
+// Triangles for what the renderer draws: quads, nine-slices, filled images, polylines. Pure geometry in
+// screen pixels (SDL's orientation: origin top left, y down); the renderer submits the result with
+// SDL_RenderGeometry. Every function appends to a Mesh whose vectors are reused from frame to frame.
 #pragma once
 
 #include <SDL.h>
@@ -51,12 +51,12 @@ UvRect SpriteUv(Rect local, Rect spriteRect, int texW, int texH);
 
 // Nine-slice: corners keep their size (border in local units: left, bottom, right, top), edges and centre
 // stretch. Borders larger than the rectangle shrink in proportion.
-void AppendSliced(Mesh& mesh, const ScreenMap& map, const Affine& world, Rect local, Rect spriteRect, int texW,
-                  int texH, const float borderPixels[4], float pixelsPerUnit, SDL_Color color);
+void AppendSliced(Mesh& mesh, const ScreenMap& map, const Affine& world, Rect local, Rect spriteRect,
+                  int texW, int texH, const float borderPixels[4], float pixelsPerUnit, SDL_Color color);
 
 enum class FillKind { Horizontal, Vertical, Radial360 };
-// A filled image showing `amount` (0 .. 1): horizontal from the left, vertical from the bottom, radial clockwise
-// from the top.
+// A filled image showing `amount` (0 .. 1): horizontal from the left, vertical from the bottom, radial
+// clockwise from the top.
 void AppendFilled(Mesh& mesh, const ScreenMap& map, const Affine& world, const UvRect& r, FillKind kind,
                   float amount, SDL_Color color);
 

@@ -16,7 +16,9 @@ namespace {
 // A texture not drawn for this many frames is released (its sprite is most likely gone).
 constexpr uint64_t kTextureIdleFrames = 600;
 
-float AffineScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
+float AffineScale(const Affine& m) {
+    return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
 
 // The rectangle an image or sprite of `sprite` size fills inside `r` when keeping its aspect.
 Rect FitAspect(Rect r, Vec2 spriteSize) {
@@ -31,7 +33,9 @@ Rect FitAspect(Rect r, Vec2 spriteSize) {
 }
 
 // Identity map for drawing in pixels with the origin at the bottom left (the ad card).
-ScreenMap PixelMap(float w, float h) { return {1.0f, w * 0.5f, h * 0.5f, w, h}; }
+ScreenMap PixelMap(float w, float h) {
+    return {1.0f, w * 0.5f, h * 0.5f, w, h};
+}
 }  // namespace
 
 namespace {
@@ -94,8 +98,10 @@ bool Renderer::LoadFont(std::string ttfBytes) {
         std::vector<uint32_t> rgba(static_cast<size_t>(side) * side);
         const std::vector<uint8_t>& coverage = font_.Coverage(level);
         // White glyphs with coverage as alpha, so vertex colours tint them.
-        for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = 0x00FFFFFFu | (static_cast<uint32_t>(coverage[i]) << 24);
-        SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+        for (size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = 0x00FFFFFFu | (static_cast<uint32_t>(coverage[i]) << 24);
+        SDL_Texture* t =
+            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
         if (!t) {
             Log::Warning(std::string("renderer: font atlas texture: ") + SDL_GetError());
             fontTextures_.clear();
@@ -118,8 +124,8 @@ SDL_Texture* Renderer::TextureFor(const Texture& texture) {
     if (texture.width <= 0 || texture.height <= 0 ||
         texture.rgba.size() < static_cast<size_t>(texture.width) * texture.height * 4)
         return nullptr;
-    cached.texture =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width, texture.height);
+    cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width,
+                                       texture.height);
     if (!cached.texture) {
         Log::Warning("renderer: texture " + texture.name + ": " + SDL_GetError());
         return nullptr;
@@ -151,13 +157,15 @@ void Renderer::Use(SDL_Texture* texture) {
 void Renderer::Flush() {
     // Closes the open batch: the indices since the last one, all drawn with batchTexture_.
     size_t first = batches_.empty() ? 0 : batches_.back().firstIndex + batches_.back().indexCount;
-    if (mesh_.indices.size() > first) batches_.push_back({batchTexture_, first, mesh_.indices.size() - first});
+    if (mesh_.indices.size() > first)
+        batches_.push_back({batchTexture_, first, mesh_.indices.size() - first});
 }
 
 void Renderer::Submit() {
     for (const Batch& b : batches_) {
-        if (SDL_RenderGeometry(sdl_, b.texture, mesh_.vertices.data(), static_cast<int>(mesh_.vertices.size()),
-                               mesh_.indices.data() + b.firstIndex, static_cast<int>(b.indexCount)) != 0 &&
+        if (SDL_RenderGeometry(sdl_, b.texture, mesh_.vertices.data(),
+                               static_cast<int>(mesh_.vertices.size()), mesh_.indices.data() + b.firstIndex,
+                               static_cast<int>(b.indexCount)) != 0 &&
             !geometryErrorLogged_) {
             geometryErrorLogged_ = true;
             Log::Warning(std::string("renderer: drawing triangles failed: ") + SDL_GetError());
@@ -201,12 +209,18 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
         stats_.items = items_.size();
         for (const DrawItem& item : items_) {
             switch (item.kind) {
-                case DrawItem::Kind::Sprite: DrawSprite(item); break;
-                case DrawItem::Kind::Image: DrawImage(item); break;
+                case DrawItem::Kind::Sprite:
+                    DrawSprite(item);
+                    break;
+                case DrawItem::Kind::Image:
+                    DrawImage(item);
+                    break;
                 case DrawItem::Kind::Text:
                     DrawText(*static_cast<const Text*>(item.component), item.world, map_);
                     break;
-                case DrawItem::Kind::Line: DrawLine(item); break;
+                case DrawItem::Kind::Line:
+                    DrawLine(item);
+                    break;
             }
         }
     }
@@ -293,8 +307,8 @@ void Renderer::DrawSprite(const DrawItem& item) {
     Vec2 size = (s.size.x != 0 || s.size.y != 0) ? s.size : sprite.Size();
     Rect local{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
     Use(t);
-    AppendQuad(mesh_, map_, item.world, SpriteUv(local, sprite.rect, sprite.texture->width, sprite.texture->height),
-               ToSdl(s.color));
+    AppendQuad(mesh_, map_, item.world,
+               SpriteUv(local, sprite.rect, sprite.texture->width, sprite.texture->height), ToSdl(s.color));
 }
 
 void Renderer::DrawImage(const DrawItem& item) {
@@ -313,22 +327,26 @@ void Renderer::DrawImage(const DrawItem& item) {
         spriteRect = sprite->rect;
         if (local.width == 0 && local.height == 0) {
             Vec2 size = sprite->Size();
-            local = {-image.transform().pivot.x * size.x, -image.transform().pivot.y * size.y, size.x, size.y};
+            local = {-image.transform().pivot.x * size.x, -image.transform().pivot.y * size.y, size.x,
+                     size.y};
         }
-        if (image.preserveAspect && image.type != Image::Type::Sliced) local = FitAspect(local, sprite->Size());
+        if (image.preserveAspect && image.type != Image::Type::Sliced)
+            local = FitAspect(local, sprite->Size());
     }
     SDL_Color color = ToSdl(image.color);
     Use(t);
-    bool sliced = image.type == Image::Type::Sliced && sprite &&
-                  (sprite->border[0] > 0 || sprite->border[1] > 0 || sprite->border[2] > 0 || sprite->border[3] > 0);
+    bool sliced =
+        image.type == Image::Type::Sliced && sprite &&
+        (sprite->border[0] > 0 || sprite->border[1] > 0 || sprite->border[2] > 0 || sprite->border[3] > 0);
     if (sliced) {
-        AppendSliced(mesh_, map_, item.world, local, spriteRect, tw, th, sprite->border, sprite->pixelsPerUnit,
-                     color);
+        AppendSliced(mesh_, map_, item.world, local, spriteRect, tw, th, sprite->border,
+                     sprite->pixelsPerUnit, color);
     } else if (image.type == Image::Type::Filled) {
         FillKind kind = image.fillMethod == Image::FillMethod::Horizontal ? FillKind::Horizontal
                         : image.fillMethod == Image::FillMethod::Vertical ? FillKind::Vertical
-                                                                           : FillKind::Radial360;
-        AppendFilled(mesh_, map_, item.world, SpriteUv(local, spriteRect, tw, th), kind, image.fillAmount, color);
+                                                                          : FillKind::Radial360;
+        AppendFilled(mesh_, map_, item.world, SpriteUv(local, spriteRect, tw, th), kind, image.fillAmount,
+                     color);
     } else {
         AppendQuad(mesh_, map_, item.world, SpriteUv(local, spriteRect, tw, th), color);
     }
@@ -336,12 +354,12 @@ void Renderer::DrawImage(const DrawItem& item) {
 
 void Renderer::DrawText(const Text& text, const Affine& world, const ScreenMap& map) {
     if (text.text.empty() || text.color.a <= 0) return;
-    DrawTextRun(text.text, text.fontSize, text.transform().LocalRect(), static_cast<int>(text.alignment), text.color,
-                text.outlineColor, text.bold, world, map);
+    DrawTextRun(text.text, text.fontSize, text.transform().LocalRect(), static_cast<int>(text.alignment),
+                text.color, text.outlineColor, text.bold, world, map);
 }
 
-void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int align, Color color, Color outline,
-                           bool bold, const Affine& world, const ScreenMap& map) {
+void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int align, Color color,
+                           Color outline, bool bold, const Affine& world, const ScreenMap& map) {
     if (!font_.loaded() || fontTextures_.empty() || size <= 0) return;
     float pixelSize = size * AffineScale(world) / map.unitsPerPixel;
     if (pixelSize < 1) return;
@@ -374,7 +392,8 @@ void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int ali
     }
 
     float lineHeight = font_.LineHeight(size);
-    float blockHeight = lineHeight * static_cast<float>(lines_.size() - 1) + font_.Ascent(size) + font_.Descent(size);
+    float blockHeight =
+        lineHeight * static_cast<float>(lines_.size() - 1) + font_.Ascent(size) + font_.Descent(size);
     float centreY = rect.y + rect.height * 0.5f;
     float firstBaseline = centreY + blockHeight * 0.5f - font_.Ascent(size);
 
@@ -384,7 +403,7 @@ void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int ali
     bool outlined = outline.a > 0;
     float outlineWidth = size * 0.06f;
     float boldOffset = size * 0.035f;
-    static constexpr float kOutlineDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
+    static constexpr float kOutlineDirs[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
                                                  {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
     for (size_t li = 0; li < lines_.size(); ++li) {
         std::string_view line = lines_[li];
@@ -399,8 +418,8 @@ void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int ali
         auto emit = [&](float dx, float dy, SDL_Color c) {
             for (const GlyphQuad& g : glyphs_) {
                 AppendQuad(mesh_, map, world,
-                           {x + dx + g.x0, baseline + dy - g.y1, x + dx + g.x1, baseline + dy - g.y0, g.u0, g.v1,
-                            g.u1, g.v0},
+                           {x + dx + g.x0, baseline + dy - g.y1, x + dx + g.x1, baseline + dy - g.y0, g.u0,
+                            g.v1, g.u1, g.v0},
                            c);
             }
         };
@@ -419,7 +438,8 @@ void Renderer::DrawLine(const DrawItem& item) {
     const auto& line = *static_cast<const LineRenderer*>(item.component);
     if (line.color.a <= 0) return;
     points_.clear();
-    for (const Vec3& p : line.positions) points_.push_back(map_.ToPixels(line.useWorldSpace ? p : item.world.Apply(p)));
+    for (const Vec3& p : line.positions)
+        points_.push_back(map_.ToPixels(line.useWorldSpace ? p : item.world.Apply(p)));
     float width = line.width * (line.useWorldSpace ? 1.0f : AffineScale(item.world)) / map_.unitsPerPixel;
     Use(nullptr);
     AppendPolyline(mesh_, points_.data(), points_.size(), std::max(width, 1.0f), ToSdl(line.color));
@@ -438,8 +458,8 @@ void Renderer::DrawAdCard(const AdCardState& card) {
     // Pixel rectangles are y-down; the text runs in y-up pixels.
     auto upRect = [&](SDL_FRect r) { return Rect{r.x, h - r.y - r.h, r.w, r.h}; };
     SDL_FRect title{layout.panel.x, layout.panel.y + layout.panel.h * 0.15f, layout.panel.w, size * 1.5f};
-    DrawTextRun("Advertisement", size, upRect(title), static_cast<int>(Text::Align::Center), {0.2f, 0.2f, 0.2f, 1},
-                Color::Clear(), true, identity, pixels);
+    DrawTextRun("Advertisement", size, upRect(title), static_cast<int>(Text::Align::Center),
+                {0.2f, 0.2f, 0.2f, 1}, Color::Clear(), true, identity, pixels);
     SDL_FRect body{layout.panel.x, layout.panel.y + layout.panel.h * 0.4f, layout.panel.w, size * 1.5f};
     if (card.canClose) {
         DrawTextRun("Reward earned", size * 0.8f, upRect(body), static_cast<int>(Text::Align::Center),

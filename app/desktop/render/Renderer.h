@@ -1,11 +1,11 @@
 // Draws the engine's scene with SDL_Renderer: sprites, canvases of images and texts, polylines, in the draw
-// list's one back-to-front order, through the camera's fit of the design canvas. Shared by the desktop and the
-// web front end. Steady state allocates nothing: the draw list, the meshes and the text scratch are reused, and
-// textures are uploaded once per Texture::id.
+// list's one back-to-front order, through the camera's fit of the design canvas. Shared by the desktop and
+// the web front end. Steady state allocates nothing: the draw list, the meshes and the text scratch are
+// reused, and textures are uploaded once per Texture::id.
 //
-// Pivots (Sprite::pivot, Transform::pivot) are fractions of the rectangle from its lower-left corner, y up, as
-// in Transform::LocalRect: (0.5, 0.5) centres the picture on the object's position, (0.5, 1) hangs it below,
-// (0.45, 0.95) puts the position near the top edge (a pointing fingertip).
+// Pivots (Sprite::pivot, Transform::pivot) are fractions of the rectangle from its lower-left corner, y up,
+// as in Transform::LocalRect: (0.5, 0.5) centres the picture on the object's position, (0.5, 1) hangs it
+// below, (0.45, 0.95) puts the position near the top edge (a pointing fingertip).
 #pragma once
 
 #include <SDL.h>
@@ -40,7 +40,7 @@ AdCardLayout LayoutAdCard(float width, float height);
 struct RenderStats {
     size_t items = 0;
     size_t vertices = 0;
-    size_t batches = 0;  // one SDL_RenderGeometry call each
+    size_t batches = 0;   // one SDL_RenderGeometry call each
     size_t textures = 0;  // in the cache
 };
 
@@ -63,8 +63,8 @@ public:
     void Submit();
 
     // A fingerprint of everything the next Draw would show (the draw list's items with their transforms,
-    // pictures, colours, texts, fills and lines, the camera and the target's size). Equal fingerprints draw equal
-    // frames, so a front end can skip drawing an unchanged scene.
+    // pictures, colours, texts, fills and lines, the camera and the target's size). Equal fingerprints draw
+    // equal frames, so a front end can skip drawing an unchanged scene.
     uint64_t Fingerprint(Engine& engine);
 
     const RenderStats& stats() const { return stats_; }

@@ -30,9 +30,11 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
         {"\xC3\xA9", {0xE9}},
         {"\xE2\x82\xAC", {0x20AC}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xC3", {0xFFFD}},          // cut short
+        {"\xC3", {0xFFFD}},                       // cut short
         {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // a bad continuation
-        {"\xFF" "a", {0xFFFD, 'a'}},
+        {"\xFF"
+         "a",
+         {0xFFFD, 'a'}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;

@@ -22,7 +22,9 @@ double Area(const Mesh& mesh) {
 }
 
 // One pixel per unit, the camera at the origin of a 400 × 400 target.
-ScreenMap UnitMap() { return {1.0f, 0, 0, 400, 400}; }
+ScreenMap UnitMap() {
+    return {1.0f, 0, 0, 400, 400};
+}
 
 const UvRect kSquare{-50, -50, 50, 50, 0, 1, 1, 0};
 const SDL_Color kWhite{255, 255, 255, 255};
@@ -41,14 +43,14 @@ TEST_P(FilledArea, CoversTheAskedShareOfTheRectangle) {
     EXPECT_NEAR(Area(mesh), expected, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FilledArea,
-                         ::testing::Values(FillCase{FillKind::Horizontal, 0.3f}, FillCase{FillKind::Vertical, 0.7f},
-                                           // Radial fills by angle: on a square, eighths are also eighths of the area.
-                                           FillCase{FillKind::Radial360, 0.125f}, FillCase{FillKind::Radial360, 0.375f},
-                                           FillCase{FillKind::Radial360, 0.5f}, FillCase{FillKind::Radial360, 0.875f},
-                                           FillCase{FillKind::Radial360, 1.0f},
-                                           FillCase{FillKind::Radial360, 0.0f}, FillCase{FillKind::Horizontal, 1.5f},
-                                           FillCase{FillKind::Vertical, -0.2f}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FilledArea,
+    ::testing::Values(FillCase{FillKind::Horizontal, 0.3f}, FillCase{FillKind::Vertical, 0.7f},
+                      // Radial fills by angle: on a square, eighths are also eighths of the area.
+                      FillCase{FillKind::Radial360, 0.125f}, FillCase{FillKind::Radial360, 0.375f},
+                      FillCase{FillKind::Radial360, 0.5f}, FillCase{FillKind::Radial360, 0.875f},
+                      FillCase{FillKind::Radial360, 1.0f}, FillCase{FillKind::Radial360, 0.0f},
+                      FillCase{FillKind::Horizontal, 1.5f}, FillCase{FillKind::Vertical, -0.2f}));
 
 TEST(Filled, HorizontalGrowsFromTheLeftAndVerticalFromTheBottom) {
     Mesh h;

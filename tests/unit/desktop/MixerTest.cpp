@@ -1,5 +1,5 @@
-// The software mixer: one-shots end, loops wrap, volumes glide instead of jumping, rates are converted, voices
-// are reused, and a source's voice follows only that source.
+// The software mixer: one-shots end, loops wrap, volumes glide instead of jumping, rates are converted,
+// voices are reused, and a source's voice follows only that source.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,5 +1,5 @@
-// The renderer against SDL's software renderer: what it draws lands where the camera puts it, an unchanged scene
-// keeps its fingerprint, and once warm a frame allocates nothing.
+// The renderer against SDL's software renderer: what it draws lands where the camera puts it, an unchanged
+// scene keeps its fingerprint, and once warm a frame allocates nothing.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -28,8 +28,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace tp::render {
 namespace {
@@ -173,7 +177,7 @@ TEST_F(RendererTest, TheAdCardCoversTheGameAndShowsItsCloseButtonOnlyAtTheEnd) {
     AdCardState counting{true, 3.2, false};
     renderer->Draw(engine, &counting);
     SDL_Color panel = PixelAt(static_cast<int>(layout.panel.x + 2), static_cast<int>(layout.panel.y + 2));
-    EXPECT_GT(panel.r, 240);  // the white card
+    EXPECT_GT(panel.r, 240);               // the white card
     SDL_Color outside = PixelAt(27, 144);  // the red sprite, dimmed behind the card
     EXPECT_LT(outside.r, 60);
     int bx = static_cast<int>(layout.closeButton.x + 1), by = static_cast<int>(layout.closeButton.y + 1);

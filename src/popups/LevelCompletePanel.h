@@ -2,9 +2,11 @@
 // view, one shown at a time. The main menu keeps a second instance for rating and sharing only.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/Texture.h"
+#include "platform/tween/Tween.h"
 #include "popups/PopUp.h"
 
 namespace tp {
@@ -44,16 +46,49 @@ public:
     float lastNode = 0;
     int rateStar = 0;
 
+    // Pop-in, then the summary unless this is the main menu's instance.
+    void OnEnable() override;
+
     // Hides every view.
     void ResetContents();
     void SwitchToLvCompletedPanel();
     void SwitchToRatePanel();
     void SwtichToSharePanel();
+    // Fills the summary and schedules the bar animation that grants props by progress.
+    void Init();
+    // One bar movement to `node` (a fraction of the bar) at 700 units per second; advances lastNode.
+    Tween BarMoveToNode(float node);
+    // Counts a prop counter up by one with a pop and the "scored" sound.
+    void PlayTxAddAnim(Text* text);
+
+    // ---- Summary buttons
+    void NextBtnClick();
+    void RestartBtnClick();
+    void RateBtnClick();
+    void ShareBtnClick();
+
+    // ---- Rating view
     // Rating view as it opens: question shown, thanks hidden, submit off, every star empty.
     void ResetRateContent();
+    void StarsBtnClick(GameObject* clickStarObj);
+    void SubmitBtnClick();
+    void RateContentCloseBtnClick() { CloseRateContent(); }
+    void CloseRateContent();
+
+    // ---- Sharing view
+    void ShareContentShareBtnClick();
+    void ShareContentCloseBtn();
+    void CloseShareContent();
+
+    // The progress p of the level just finished, in [0, 1]: (stars + seconds left) / (full time x 2.2).
+    static float Progress(int32_t stars, int32_t secondsLeft, int32_t maxTime);
 
 private:
     void ShowView(GameObject* view);
+    // Shrinks `from`, then shows `to` growing from nothing.
+    void SwapViews(GameObject* from, GameObject* to);
+    void SetSubmitInteractable(bool on);
+    void GrantReward(int step);
 };
 
 }  // namespace tp

@@ -93,10 +93,6 @@ GameObject* View(SceneContext& ctx, GameObject* parent, const char* name) {
     return Node(ctx.engine, name, parent, {0, 0, 0}, {kPanelWidth, 100});
 }
 
-void CloseOn(Button* button, PopUp* panel) {
-    button->AddListener([panel] { panel->Close(); });
-}
-
 // ---------------------------------------------------------------- level complete
 
 LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {

@@ -12,6 +12,7 @@
 #include "platform/render/Renderers.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "scenes/TutorialScene.h"
 #include "screens/GameUI.h"
 
 namespace tp {
@@ -67,6 +68,8 @@ void BuildGame(Engine& engine) {
     BuildBoards(ctx);
     BuildHud(ctx);
     BuildPanels(ctx);
+    BuildTutorial(ctx);
+    BuildLevelEditor(ctx);
     BuildMainMenu(ctx);
     BuildServices(ctx);
 }

@@ -4,7 +4,7 @@ set(TILEPATH_AES_IV "Lh3sD8fJ1cZ5gY0e" CACHE STRING "Cipher vector: 16 ASCII let
 set(TILEPATH_AD_UNIT_ID "local-rewarded-0001" CACHE STRING "Rewarded ad unit identifier")
 set(TILEPATH_ATTRIBUTION_APP_TOKEN "tilepathlocal01" CACHE STRING "Attribution app token")
 set(TILEPATH_ATTRIBUTION_SECRET "local-attribution-secret" CACHE STRING "Attribution app secret")
-set(TILEPATH_ATTRIBUTION_EVENT_TOKENS "" CACHE STRING "Attribution event tokens, name=token;name=token")
+set(TILEPATH_ATTRIBUTION_EVENT_TOKENS "adShown=adshw1;retention2=rtn002;retention3=rtn003;retention4=rtn004;retention5=rtn005" CACHE STRING "Attribution event tokens, name=token;name=token (adShown, retention2 to retention5)")
 set(TILEPATH_STORE_LINK "https://example.com/tilepath" CACHE STRING "Store link used for rating")
 set(TILEPATH_SHARE_LINK "https://example.com/tilepath" CACHE STRING "Store link used for sharing")
 

@@ -230,8 +230,8 @@ void LevelCompletePanel::SetSubmitInteractable(bool on) {
     if (!submitBtn) return;
     submitBtn->isBtnEnable = on;
     if (auto* button = submitBtn->gameObject()->GetComponent<Button>()) button->interactable = on;
-    if (auto* image = submitBtn->gameObject()->GetComponent<Image>())
-        image->color = on ? Color::White() : submitBtn->disableColor;
+    Image* image = submitBtn->gameObject()->GetComponent<Image>();
+    if (image && image->sprite) image->color = on ? Color::White() : submitBtn->disableColor;
 }
 
 void LevelCompletePanel::ResetRateContent() {

@@ -14,6 +14,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/TutorialScene.h"
 #include "screens/GameUI.h"
+#include "screens/Start.h"
 
 namespace tp {
 
@@ -78,9 +79,8 @@ void BuildGame(Engine& engine) {
 void RegisterScenes(Engine& engine) {
     engine.RegisterScene("Game", BuildGame);
     engine.RegisterScene("Start", [](Engine& e) {
-        // The start scene's work: open the shared asset archive, then go on to the game.
-        SceneAssets::Open(e.folders().assetPath);
-        e.LoadScene("Game");
+        // Its one component opens the shared asset archive, then goes on to the game.
+        e.CreateObject("Start")->AddComponent<Start>();
     });
 }
 

@@ -22,6 +22,7 @@ namespace {
 using namespace UiKit;
 
 constexpr float kPanelWidth = 920;
+constexpr Color kStarGold{1.0f, 0.82f, 0.28f, 1};  // the rating stars
 
 std::string T(SceneContext& ctx, const char* term) {
     return GameTexts::Term(ctx.engine, term);
@@ -103,7 +104,7 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     GameObject* root = p->gameObject();
     p->gameUI = ctx.gameUI;
     p->isForMainSceneUI = forMainMenu;
-    p->emptyStarSprite = SceneAssets::Sprite("star");
+    p->emptyStarSprite = SceneAssets::Sprite("starEmpty");
     p->fullStarSprite = SceneAssets::Sprite("star");
 
     // Summary.
@@ -174,6 +175,8 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
         Button* star = ButtonNode(e, "Star", rateView, {-320.0f + static_cast<float>(i) * 160, 100, 0},
                                   {140, 140}, "star", {1.0f, 0.84f, 0.2f, 1});
         GameObject* starObj = star->gameObject();
+        // Gold: the outline of an empty star shows on the light panel, a filled one stays warm.
+        if (Image* image = starObj->GetComponent<Image>(); image && image->sprite) image->color = kStarGold;
         p->starsObjArr.push_back(starObj);
         star->AddListener([p, starObj] { p->StarsBtnClick(starObj); });
     }

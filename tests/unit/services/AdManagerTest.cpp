@@ -8,6 +8,7 @@
 
 #include "game_data/GameData.h"
 #include "platform/Headless.h"
+#include "platform/services/LocalRewardedAds.h"
 #include "platform/services/RecordingServices.h"
 #include "services/AdManager.h"
 #include "services/ConsentManager.h"
@@ -375,6 +376,52 @@ TEST_F(ConsentManagerTest, NoFormAvailableMeansNoForm) {
     ASSERT_TRUE(consent.FinishInfoUpdate());
     h.StepFrame(kDt);
     EXPECT_EQ(Methods(), std::vector<std::string>{"RequestInfoUpdate"});
+}
+
+}  // namespace
+}  // namespace tp
+
+namespace tp {
+namespace {
+
+// The whole cycle over the local ad network of builds without a real one (its delays on the executor).
+TEST(AdManagerLocal, LoadsShowsTheCardAndRunsTheCompletionWhenTheCardIsClosed) {
+    Headless h;
+    double now = 0;
+    LocalAdOptions options;
+    options.loadDelaySeconds = 1.0;
+    options.countdownSeconds = 5.0;
+    options.ownThread = false;
+    options.clock = [&now] { return now; };
+    h.services().ads = std::make_unique<LocalRewardedAds>(*h.services().executor, options);
+    auto& ads = dynamic_cast<LocalRewardedAds&>(*h.services().ads);
+    auto* manager = h.engine().CreateObject("AdManager")->AddComponent<AdManager>();
+    auto step = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            now += 1.0 / 60;
+            h.StepFrame(kDt);
+        }
+    };
+    step(0.5);
+    EXPECT_FALSE(ads.IsReady());
+    step(1.0);
+    ASSERT_TRUE(ads.IsReady());
+
+    int completions = 0;
+    manager->ShowRewarded([&] { ++completions; });
+    step(0.1);
+    EXPECT_TRUE(ads.Card().showing);
+    EXPECT_FALSE(ads.Close());  // the countdown runs
+    step(5.0);
+    ASSERT_TRUE(ads.Card().canClose);
+    EXPECT_EQ(completions, 0);
+    ASSERT_TRUE(ads.Close());
+    step(0.1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(ads.Card().showing);
+    EXPECT_FLOAT_EQ(h.preferences().GetFloat(AdManager::AD_REVENUE_KEY).value_or(-1), 0.004f);
+    step(1.5);
+    EXPECT_TRUE(ads.IsReady());  // the next ad loaded
 }
 
 }  // namespace

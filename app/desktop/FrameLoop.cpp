@@ -70,8 +70,9 @@ void FrontEnd::UpdateScreenInfo() {
     ScreenInfo& screen = engine_.screen();
     screen.width = std::max(1, w);
     screen.height = std::max(1, h);
-    // A desktop window has no notch or rounded corners: the whole window is safe.
-    screen.safeArea = Rect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    // A desktop window has no notch or rounded corners: the whole window is safe unless the front end says else.
+    screen.safeArea = safeArea ? safeArea(screen.width, screen.height)
+                               : Rect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)

@@ -49,6 +49,9 @@ public:
     std::function<void()> onEscape;
     // Called after each frame is drawn, before present, with the frame's drawing time (tools and tests).
     std::function<void()> afterDraw;
+    // The safe area in pixels (origin bottom left) of a target `width` x `height` pixels. Unset on the desktop,
+    // where the whole window is safe; the web front end sets it from the phone's notch insets.
+    std::function<Rect(int width, int height)> safeArea;
 
     // Saves the next drawn frame as a PNG (the end-to-end tests and screenshots); the callback gets success.
     void RequestScreenshot(std::string path, std::function<void(bool)> done = {});
@@ -84,7 +87,6 @@ private:
     bool screenSaverOff_ = false;
     bool pointerHeld_ = false;
     uint64_t lastCounter_ = 0;
-    double frameBudget_ = 1.0 / 60.0;
     double lastUpdateSeconds_ = 0, lastDrawSeconds_ = 0;
     uint64_t drawStart_ = 0;
     uint64_t framesDrawn_ = 0;

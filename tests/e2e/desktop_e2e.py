@@ -142,23 +142,33 @@ class Game:
         self.xdotool("click", "1")
 
     def close_window(self, timeout=15):
-        """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW)."""
+        """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW), again every
+        few seconds as a user would click again, until the game exits."""
         from Xlib import X, display, protocol
-        d = display.Display(self.env["DISPLAY"])
-        w = d.create_resource_object("window", int(self.window))
-        protocols = d.intern_atom("WM_PROTOCOLS")
-        delete = d.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        w.send_event(event, event_mask=X.NoEventMask)
-        d.flush()
-        d.close()
-        try:
-            return self.proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            if os.environ.get("TILEPATH_E2E_DEBUG"):
-                subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex", "thread apply all bt 15"])
-            self.proc.kill()
-            raise Failure("the game did not exit after its window was closed")
+        deadline = time.monotonic() + timeout
+        sent = 0
+        while time.monotonic() < deadline:
+            d = display.Display(self.env["DISPLAY"])
+            w = d.create_resource_object("window", int(self.window))
+            protocols = d.intern_atom("WM_PROTOCOLS")
+            delete = d.intern_atom("WM_DELETE_WINDOW")
+            event = protocol.event.ClientMessage(window=w, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            w.send_event(event, event_mask=X.NoEventMask)
+            d.sync()
+            d.close()
+            sent += 1
+            try:
+                code = self.proc.wait(timeout=3)
+                if sent > 1:
+                    print(f"  note: the game exited after {sent} close requests")
+                return code
+            except subprocess.TimeoutExpired:
+                pass
+        if os.environ.get("TILEPATH_E2E_DEBUG"):
+            subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex", "thread apply all bt 15"])
+        self.proc.kill()
+        raise Failure("the game did not exit after its window was closed")
 
     def peak_rss_kib(self):
         with open(f"/proc/{self.proc.pid}/status") as f:

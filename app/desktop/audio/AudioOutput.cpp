@@ -86,10 +86,11 @@ bool AudioOutput::IsLive(const void* source) const {
 
 void AudioOutput::Update(Engine& engine) {
     std::vector<AudioEvent> events = engine.audio().Drain();
-    // The scene is walked once per frame: a source named in an event may have been destroyed since, and the
-    // looping voices follow their sources' volumes.
-    CollectSources(engine);
     DeviceLock lock(device_);
+    if (events.empty() && !mixer_.HasSourceVoices()) return;
+    // The scene is walked: a source named in an event may have been destroyed since, and the looping voices
+    // follow their sources' volumes.
+    CollectSources(engine);
     for (const AudioEvent& e : events) {
         switch (e.kind) {
             case AudioEvent::Kind::OneShot:

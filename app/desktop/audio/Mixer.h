@@ -27,6 +27,12 @@ public:
     // The volume the voice of `key` glides to.
     void SetVolume(const void* key, float volume);
     bool IsPlaying(const void* key) const;
+    // Whether any voice belongs to a source.
+    bool HasSourceVoices() const {
+        for (const Voice& v : voices_)
+            if (v.active && v.key) return true;
+        return false;
+    }
     // Seconds into the clip of `key`'s voice, or a negative value when it has none.
     double Playhead(const void* key) const;
     // Drops finished voices' clips (the main thread frees them, never the callback). Returns the active

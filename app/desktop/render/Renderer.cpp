@@ -205,7 +205,9 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
     mesh_.Clear();
     batches_.clear();
     if (camera) {
-        BuildDrawList(engine, items_);
+        // Fingerprint() just built this frame's list.
+        if (!itemsFresh_ || itemsFrame_ != engine.frameCount()) BuildDrawList(engine, items_);
+        itemsFresh_ = false;
         stats_.items = items_.size();
         for (const DrawItem& item : items_) {
             switch (item.kind) {
@@ -245,6 +247,8 @@ uint64_t Renderer::Fingerprint(Engine& engine) {
     h.Add(c.x);
     h.Add(c.y);
     BuildDrawList(engine, items_);
+    itemsFresh_ = true;
+    itemsFrame_ = engine.frameCount();
     for (const DrawItem& item : items_) {
         h.Add(item.component);
         h.Add(item.world);

@@ -100,6 +100,8 @@ private:
 
     ScreenMap map_;
     std::vector<DrawItem> items_;
+    bool itemsFresh_ = false;  // items_ was built by Fingerprint() in engine frame itemsFrame_
+    uint64_t itemsFrame_ = 0;
     Mesh mesh_;  // the whole frame's triangles
     std::vector<Batch> batches_;
     Color background_;

@@ -1,16 +1,209 @@
-// The web front end, for now a stub: it proves that the engine layer, the game library and SDL2 link for the
-// browser. The frame loop and the renderer arrive with the shared renderer.
+// tilepath for the browser: the same frame function, renderer and mixer as the desktop game (app/desktop),
+// driven by the browser's animation frames. The page (shell.html) sizes the canvas to the screen; the
+// preferences live in local storage, the persistent data folder on IndexedDB, the asset folder is preloaded.
+//
+// The page address may carry ?mode=link|classic (open that board at its saved level instead of the main menu)
+// and ?seed=N (reproducible draws), as the desktop's --mode and --seed do; for tests and screenshots.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <emscripten.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
+#include "Browser.h"
+#include "FrameLoop.h"
+#include "Probe.h"
+#include "WebPreferences.h"
+#include "WebServices.h"
+#include "game_data/GameTypes.h"
+#include "game_data/Helper.h"
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/services/LocalServices.h"
+#include "platform/services/Services.h"
+#include "scenes/SceneAssets.h"
+#include "scenes/Scenes.h"
+#include "screens/GameTexts.h"
+
+namespace {
+
+constexpr const char* kDataDir = "/data";
+constexpr const char* kAssetDir = "/assets";
+
+struct WebGame {
+    tp::Services services;
+    tp::WebPreferences preferences;
+    std::unique_ptr<tp::Engine> engine;
+    std::unique_ptr<tp::FrontEnd> frontEnd;
+    std::string mode;  // "link", "classic" or empty (the main menu)
+    bool enterGame = true;
+    bool announcedReady = false;
+    bool syncWanted = false;
+    bool stopped = false;
+    uint64_t frames = 0;
+};
+
+WebGame* gGame = nullptr;
+
+}  // namespace
+
+extern "C" void tp_web_library_deps();  // library_tilepath.js
+
+namespace {
+
+// A seed is digits only; anything else leaves the run unseeded.
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+    if (text.empty() || text.size() > 20 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0') return false;
+    seed = value;
+    return true;
+}
+
+void StartGame(WebGame& game) {
+    std::string query = tp::web::Query();
+    uint64_t seed = 0;
+    if (ParseSeed(tp::web::QueryValue(query, "seed"), seed))
+        tp::Random::Seed(seed);
+    else
+        tp::Random::Unseed();
+    std::string mode = tp::web::QueryValue(query, "mode");
+    if (mode == "link" || mode == "classic") game.mode = mode;
+
+    game.services = tp::MakeLocalServices(kDataDir);
+    tp::InstallWebServices(game.services);
+    tp::GameTexts::Install(*game.services.localization, tp::web::Language());
+    game.preferences.onWrite = [&game] { game.syncWanted = true; };
+
+    game.engine = std::make_unique<tp::Engine>();
+    tp::Engine& engine = *game.engine;
+    engine.folders().persistentDataPath = kDataDir;
+    engine.folders().assetPath = kAssetDir;
+    engine.application().isMobilePlatform = tp::web::TouchDevice();
+    engine.SetPreferences(&game.preferences);
+    engine.SetServices(&game.services);
+    tp::Services* services = &game.services;
+    engine.SetMainThreadPump([services] {
+        if (services->executor) services->executor->RunPending();
+    });
+    engine.SetErrorReporter([services](const std::string& what) {
+        if (services->crashReporter) services->crashReporter->ReportError(what);
+    });
+
+    game.frontEnd = std::make_unique<tp::FrontEnd>(engine, &game.services);
+    // The notch and rounded corners: CSS pixels of inset scaled to the canvas's pixels.
+    game.frontEnd->safeArea = [&game](int width, int height) {
+        tp::web::Insets in = tp::web::SafeAreaInsets();
+        int cssWidth = 1, cssHeight = 1;
+        if (game.frontEnd && game.frontEnd->window()) SDL_GetWindowSize(game.frontEnd->window(), &cssWidth, &cssHeight);
+        float sx = static_cast<float>(width) / static_cast<float>(std::max(1, cssWidth));
+        float sy = static_cast<float>(height) / static_cast<float>(std::max(1, cssHeight));
+        float left = in.left * sx, right = in.right * sx, top = in.top * sy, bottom = in.bottom * sy;
+        float w = std::max(1.0f, static_cast<float>(width) - left - right);
+        float h = std::max(1.0f, static_cast<float>(height) - top - bottom);
+        return tp::Rect{left, bottom, w, h};
+    };
+    tp::FrontEndOptions options;
+    // The page's CSS gives the canvas the whole screen; SDL takes that size over these.
+    options.windowWidth = 540;
+    options.windowHeight = 960;
+    if (SDL_Init(0) != 0 || !game.frontEnd->Open(options)) {
+        tp::Log::Error(std::string("web: cannot open the canvas: ") + SDL_GetError());
+        game.stopped = true;
+        return;
+    }
+    game.frontEnd->onEscape = [] {
+        tp::Component* board = tp::Helper::GetCurrentTileContainer();
+        if (board && board->isActiveAndEnabled()) board->Invoke("PauseBtnClick", 0);
+    };
+    game.frontEnd->afterDraw = [&game] {
+        if (game.announcedReady || game.engine->currentSceneName() != "Game") return;
+        game.announcedReady = true;
+        tp::web::PageReady();
+    };
+    tp::web::InstallAudioUnlock();
+
+    tp::RegisterScenes(engine);
+    // The start scene opens the shared archive and goes on to the game scene.
+    engine.LoadScene("Start");
+    if (auto font = tp::SceneAssets::FontBytes(); !font || !game.frontEnd->LoadFont(std::move(*font)))
+        tp::Log::Warning("web: no font in the start archive; texts are not drawn");
+}
+
+void Frame() {
+    WebGame& game = *gGame;
+    if (game.stopped || !game.frontEnd) return;  // still waiting for the data folder, or closed
+    if (!game.frontEnd->Frame()) {
+        game.stopped = true;
+        tp::web::SyncData();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    ++game.frames;
+    tp::Engine& engine = *game.engine;
+    if (game.enterGame && engine.currentSceneName() == "Game") {
+        // After the game scene's first frame: the main menu, unless the address asks for a board.
+        game.enterGame = false;
+        tp::GameObject* menu = engine.FindObject("MainMenu");
+        if (!game.mode.empty() || !menu || menu->children().empty())
+            tp::EnterGameScreen(engine, game.mode == "classic" ? tp::GameMode::Classic : tp::GameMode::Link);
+    }
+    if (game.frames % 30 == 0)
+        if (tp::LocalNetworkReachability* network = tp::LocalNetwork(game.services))
+            network->SetReachable(tp::web::Online());
+    // A save wrote the record file and the preferences: the data folder goes to IndexedDB once per frame.
+    if (game.syncWanted) {
+        game.syncWanted = false;
+        tp::web::SyncData();
+    }
+}
+
+}  // namespace
+
+// The page: the data folder is ready (ok = 1) or lives in memory only (ok = 0); the game starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_data_ready(int ok) {
+    if (!gGame || gGame->engine) return;
+    if (!ok) tp::Log::Warning("web: the data folder is not kept in IndexedDB; saves last for this visit");
+    tp::Files::CreateDirectories(kDataDir);
+    StartGame(*gGame);
+}
+
+// The page was hidden (another tab, the phone's home screen): animation frames stop now, so one frame runs at
+// once to hand the game its pause, and the data folder is written out.
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_hidden() {
+    if (gGame && !gGame->stopped && gGame->frontEnd) Frame();
+    tp::web::SyncData();
+}
+
+// For the end-to-end test: the game's texts, tiles (in CSS pixels of the canvas) and a joinable set, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
+    static std::string text;
+    if (!gGame || !gGame->engine || !gGame->frontEnd || !gGame->frontEnd->window()) return "{}";
+    int cssWidth = 1, cssHeight = 1;
+    SDL_GetWindowSize(gGame->frontEnd->window(), &cssWidth, &cssHeight);
+    const tp::ScreenInfo& s = gGame->engine->screen();
+    text = tp::DescribeGame(*gGame->engine, static_cast<float>(s.width) / static_cast<float>(std::max(1, cssWidth)),
+                            static_cast<float>(s.height) / static_cast<float>(std::max(1, cssHeight)));
+    return text.c_str();
+}
 
 int main(int, char**) {
-    SDL_version version{};
-    SDL_GetVersion(&version);
-    std::printf("Tilepath web build (SDL %d.%d.%d)\n", version.major, version.minor, version.patch);
-    tp::Log::Info("web front end: stub, no frame loop yet");
+    tp_web_library_deps();
+    gGame = new WebGame();  // lives as long as the page
+    tp::web::MountData(kDataDir);
+    emscripten_set_main_loop(Frame, 0, 0);
     return 0;
 }

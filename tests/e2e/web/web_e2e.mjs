@@ -1,0 +1,217 @@
+// The web build end to end in headless Chromium: serves the built folder on 127.0.0.1, opens the game in a
+// phone-sized touch viewport at a Link board (?mode=link&seed=...), waits for the board, takes a screenshot and
+// checks that it shows the board, taps a joinable set of tiles with touch events and waits for it to be removed,
+// and checks that the player record reached the browser's local storage.
+//
+//   node web_e2e.mjs --dir build/web/app/web [--screenshot out.png] [--seed 7]
+//
+// Exits non-zero with a reason on any failure.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const dir = path.resolve(option('--dir', 'build/web/app/web'));
+const screenshotPath = option('--screenshot', '');
+const seed = option('--seed', '7');
+const viewport = { width: 390, height: 844 };
+const started = Date.now();
+const log = (text) => console.log(`web-e2e [${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
+const fail = (text) => {
+  console.error(`web-e2e: FAILED: ${text}`);
+  process.exitCode = 1;
+  throw new Error(text);
+};
+
+for (const file of ['index.html', 'tilepath.js', 'tilepath.wasm', 'tilepath.data'])
+  if (!fs.existsSync(path.join(dir, file))) {
+    console.error(`web-e2e: ${path.join(dir, file)} is missing: build the web target first`);
+    process.exit(1);
+  }
+
+// ---- A static server for the built folder (only files directly inside it).
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '') || 'index.html';
+  const file = path.join(dir, path.basename(name));
+  if (path.basename(name) !== name || !fs.existsSync(file)) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                       'Cache-Control': 'no-store' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+// ---- PNG pixels (8-bit RGB or RGBA, not interlaced: what Chromium writes).
+function decodePng(buffer) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos);
+    const type = buffer.toString('ascii', pos + 4, pos + 8);
+    const data = buffer.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('unexpected PNG format');
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (!channels) throw new Error('unexpected PNG colour type');
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const out = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? out[y * stride + x - channels] : 0;
+      const b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? out[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = v & 255;
+    }
+  }
+  return { width, height, channels, pixel: (x, y) => {
+    const i = (Math.floor(y) * width + Math.floor(x)) * channels;
+    return [out[i], out[i + 1], out[i + 2]];
+  } };
+}
+
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  // Root in CI; WebGL through the software renderer (no GPU on the machine).
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+         '--autoplay-policy=no-user-gesture-required'],
+});
+const errors = [];
+try {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+                                             locale: 'en-US' });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  // The game's log lines come through the console ("[info] ...", "[warning] ..."); they are shown, and an
+  // error line of the game or the page fails the test.
+  const consoleLines = [];
+  page.on('console', (m) => {
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (/^\[error\]/.test(m.text()) || (m.type() === 'error' && !/^\[(info|warning)\]/.test(m.text())))
+      errors.push(`console error: ${m.text()}`);
+  });
+  process.on('exit', () => {
+    if (process.exitCode) console.error(`web-e2e: console of the page:\n  ${consoleLines.join('\n  ')}`);
+  });
+  const describe = async () => JSON.parse(await page.evaluate(() =>
+    (window.Module && Module._tp_web_describe) ? Module.UTF8ToString(Module._tp_web_describe()) : '{}'));
+  const waitFor = async (what, test, timeoutMs) => {
+    const end = Date.now() + timeoutMs;
+    let last = {};
+    while (Date.now() < end) {
+      if (errors.length) fail(errors.join('\n'));
+      last = await describe();
+      if (test(last)) return last;
+      await page.waitForTimeout(200);
+    }
+    fail(`timed out waiting for ${what}; last state: ${JSON.stringify(last).slice(0, 600)}`);
+  };
+
+  await page.goto(`${base}/index.html?mode=link&seed=${encodeURIComponent(seed)}`);
+  await page.waitForSelector('html[data-game-ready="1"]', { timeout: 60000 });
+  log('the game scene is drawn');
+  const board = await waitFor('a dealt board', (s) => Array.isArray(s.tiles) && s.tiles.length >= 4 &&
+    s.gameState === 0 && Array.isArray(s.matchable) && s.matchable.length > 0, 30000);
+  log(`board: ${board.tiles.length} tiles, sets of ${board.setSize}`);
+  if (board.mode !== 'link') fail(`expected a Link board, got ${board.mode}`);
+  // The deal's tweens settle before the picture is taken.
+  await page.waitForTimeout(1500);
+
+  const shot = await page.screenshot({ type: 'png' });
+  if (screenshotPath) {
+    fs.mkdirSync(path.dirname(path.resolve(screenshotPath)), { recursive: true });
+    fs.writeFileSync(screenshotPath, shot);
+    log(`screenshot: ${screenshotPath}`);
+  }
+  const png = decodePng(shot);
+  const scale = png.width / viewport.width;
+  if (png.width !== viewport.width * 2 || png.height !== viewport.height * 2)
+    fail(`screenshot is ${png.width}x${png.height}, expected the viewport at twice its size`);
+  // Tiles are drawn where the game says they are: their centres show many colours, not one background.
+  const colours = new Set();
+  for (const t of board.tiles) {
+    const [r, g, b] = png.pixel(t.window[0] * scale, t.window[1] * scale);
+    colours.add(`${r >> 4},${g >> 4},${b >> 4}`);
+  }
+  const [r0, g0, b0] = png.pixel(2, png.height / 2);
+  log(`${colours.size} colours at ${board.tiles.length} tile centres; edge pixel ${r0},${g0},${b0}`);
+  if (colours.size < 3) fail('the tile centres show fewer than 3 colours: the board is not drawn');
+
+  // A joinable set, tapped with touch events at the tiles' positions.
+  const set = board.matchable;
+  for (const t of set) {
+    await page.touchscreen.tap(t.window[0], t.window[1]);
+    await page.waitForTimeout(120);
+  }
+  const remaining = board.tiles.length - set.length;
+  const after = await waitFor('the tapped set to be removed', (s) => Array.isArray(s.tiles) &&
+    s.tiles.length <= remaining, 10000);
+  log(`tapped a set of ${set.length}: ${after.tiles.length} tiles left, ${after.stars} stars`);
+
+  // Hiding the page (the phone's home button) pauses the game, which saves the record: to local storage and to
+  // the data folder, which then goes to IndexedDB.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  const savedFile = () => page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      try {
+        const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/data/sav');
+        get.onsuccess = () => resolve(get.result && get.result.contents ? get.result.contents.length : null);
+        get.onerror = () => resolve(null);
+      } catch (e) {
+        resolve(null);
+      }
+    };
+  }));
+  let stored = null, fileBytes = null;
+  for (let i = 0; i < 50 && !(stored && fileBytes); i++) {
+    await page.waitForTimeout(200);
+    stored = await page.evaluate(() => window.localStorage.getItem('tilepath/sav'));
+    fileBytes = await savedFile();
+  }
+  if (!stored || stored[0] !== 's' || stored.length < 16) fail('the player record is not in local storage');
+  if (!fileBytes) fail('the record file /data/sav did not reach IndexedDB');
+  log(`the record is saved: ${stored.length - 1} characters in local storage, ${fileBytes} bytes in IndexedDB`);
+  if (errors.length) fail(errors.join('\n'));
+  log('passed');
+} finally {
+  await browser.close();
+  server.close();
+}

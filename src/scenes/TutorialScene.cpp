@@ -23,7 +23,7 @@ using namespace UiKit;
 constexpr float kHandSize = 170;
 // The sprite's fingertip sits near its top edge: the sprite hangs below the hand's origin so that the
 // fingertip touches the target's centre.
-constexpr float kHandSpriteY = -kHandSize / 2 - 10;
+constexpr float kHandSpriteY = -kHandSize / 2 - 35;
 
 // ---------------------------------------------------------------- editor widgets
 

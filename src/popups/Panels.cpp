@@ -1,5 +1,7 @@
 #include "popups/Panels.h"
 
+#include <initializer_list>
+
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"

@@ -87,6 +87,10 @@ struct ReviveCase {
     int32_t expected;
 };
 
+void PrintTo(const ReviveCase& c, std::ostream* out) {
+    *out << "full time " << c.maxTime << " -> " << c.expected;
+}
+
 class TimeUpContinue : public PanelsTest, public ::testing::WithParamInterface<ReviveCase> {};
 
 TEST_P(TimeUpContinue, SetsThirtyPercentOfTheFullTimeRoundedHalfToEvenAndPlaysOn) {

@@ -278,9 +278,10 @@ GamePausePanel* Pause(SceneContext& ctx) {
         const char* term;
         Image** mark;
         void (GamePausePanel::*click)();
-    } toggles[] = {{"SoundBtn", "iconSound", "SOUND", &p->soundCloseImg, &GamePausePanel::SoundBtnClick},
-                   {"MusicBtn", "iconMusic", "MUSIC", &p->musicCloseImg, &GamePausePanel::MusicBtnClick},
-                   {"ShakeBtn", "iconVibration", "VIBRATION", &p->shakeCloseImg, &GamePausePanel::ShakeBtnClick}};
+    } toggles[] = {
+        {"SoundBtn", "iconSound", "SOUND", &p->soundCloseImg, &GamePausePanel::SoundBtnClick},
+        {"MusicBtn", "iconMusic", "MUSIC", &p->musicCloseImg, &GamePausePanel::MusicBtnClick},
+        {"ShakeBtn", "iconVibration", "VIBRATION", &p->shakeCloseImg, &GamePausePanel::ShakeBtnClick}};
     for (int i = 0; i < 3; ++i) {
         const float x = -270.0f + static_cast<float>(i) * 270;
         Button* b =

@@ -214,15 +214,16 @@ void AdManager::HandleAdPaidEvent(const AdValue& value) {
     if (total >= LEAD_THRESHOLD) {
         if (prefs) prefs->SetFloat(AD_REVENUE_KEY, 0.0f);
         if (s && s->analytics)
-            s->analytics->LogEvent(Analytics::kEventGenerateLead, {{Analytics::kParamCurrency, currency},
-                                                                   {Analytics::kParamValue, total}});
+            s->analytics->LogEvent(Analytics::kEventGenerateLead,
+                                   {{Analytics::kParamCurrency, currency}, {Analytics::kParamValue, total}});
     } else if (prefs) {
         prefs->SetFloat(AD_REVENUE_KEY, total);
     }
     if (s && s->analytics)
         s->analytics->LogEvent(AD_REVENUE_EVENT,
                                {{Analytics::kParamCurrency, currency}, {Analytics::kParamValue, amount}});
-    if (s && s->appEvents && s->appEvents->IsInitialized()) s->appEvents->LogPurchase(AsDecimal(amount), currency);
+    if (s && s->appEvents && s->appEvents->IsInitialized())
+        s->appEvents->LogPurchase(AsDecimal(amount), currency);
 }
 
 }  // namespace tp

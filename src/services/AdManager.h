@@ -55,7 +55,8 @@ public:
     void HandleAdPaidEvent(const AdValue& value);
 
     // Parses "name=token;name=token" (the attribution event tokens setting) into the fields above; names:
-    // adShown, retention2, retention3, retention4, retention5. Unknown names and malformed entries are ignored.
+    // adShown, retention2, retention3, retention4, retention5. Unknown names and malformed entries are
+    // ignored.
     void ApplyEventTokens(const std::string& setting);
 
 private:

@@ -167,7 +167,7 @@ TEST_F(PanelsTest, WithNoAdLoadedTheContinueShowsTheTipOnceAndTheBoardStaysFroze
     EXPECT_TRUE(ui().isShowingTip);
     EXPECT_TRUE(Shown(ui().tip));
     f.Step(0.3f);
-    Tap(timeUp(), "WatchVideoContent/FreeBtn");  // the tip ignores a second request while shown
+    Tap(timeUp(), "WatchVideoContent/FreeBtn");           // the tip ignores a second request while shown
     EXPECT_GT(ui().tip->transform().localScale.x, 0.5f);  // not restarted from nothing
     EXPECT_EQ(Shows(), 0);
     f.Step(3.0f);
@@ -379,7 +379,8 @@ TEST_P(PropReward, GrantsOnePieceOfTheOfferedPropOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PropReward,
-                         ::testing::Values(PropCase{"Shuffle", RewardType::shuffle}, PropCase{"Hint", RewardType::hint},
+                         ::testing::Values(PropCase{"Shuffle", RewardType::shuffle},
+                                           PropCase{"Hint", RewardType::hint},
                                            PropCase{"SwitchSet", RewardType::switchSet}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -35,8 +35,9 @@ protected:
         manager->adUnitId = "unit-1";
         manager->attributionAppToken = "abcdefghijkl";
         manager->attributionAppSecret = "s3cr3t-value";
-        manager->ApplyEventTokens("adShown=shown1;retention2=ret002;retention3=ret003;retention4=ret004;"
-                                  "retention5=ret005");
+        manager->ApplyEventTokens(
+            "adShown=shown1;retention2=ret002;retention3=ret003;retention4=ret004;"
+            "retention5=ret005");
         gd->adManager = manager;
         h.StepFrame(kDt);
     }
@@ -120,8 +121,8 @@ TEST_F(AdManagerTest, AnAlreadyInitialisedAppEventsSdkIsNotInitialisedAgain) {
 }
 
 TEST_F(AdManagerTest, RetentionEventOnlyOnTheSecondToFifthAppStartEachByItsOwnToken) {
-    const std::pair<uint32_t, const char*> cases[] = {{1, nullptr},   {2, "ret002"}, {3, "ret003"}, {4, "ret004"},
-                                                      {5, "ret005"}, {6, nullptr},  {7, nullptr}};
+    const std::pair<uint32_t, const char*> cases[] = {
+        {1, nullptr}, {2, "ret002"}, {3, "ret003"}, {4, "ret004"}, {5, "ret005"}, {6, nullptr}, {7, nullptr}};
     for (auto [openCnt, token] : cases) {
         SCOPED_TRACE(openCnt);
         Headless local;
@@ -142,7 +143,8 @@ TEST_F(AdManagerTest, EventTokensSettingIgnoresMalformedAndUnknownEntries) {
     Build();
     manager->adShownEventToken.clear();
     manager->retentionEventTokens = {};
-    manager->ApplyEventTokens("=x;adShown=;retention1=aaa111;retention6=bbb222;junk;retention4=ddd444;adShown=abc123");
+    manager->ApplyEventTokens(
+        "=x;adShown=;retention1=aaa111;retention6=bbb222;junk;retention4=ddd444;adShown=abc123");
     EXPECT_EQ(manager->adShownEventToken, "abc123");
     EXPECT_EQ(manager->retentionEventTokens, (std::array<std::string, 4>{"", "", "ddd444", ""}));
 }
@@ -292,7 +294,7 @@ TEST_F(AdManagerTest, WithoutAnInitialisedAppEventsSdkNoPurchaseIsLogged) {
 
 TEST_F(AdManagerTest, NoEventReachesADestroyedManager) {
     BuildLoaded();
-    ads.Pay(4000);  // posted while the manager lives
+    ads.Pay(4000);                              // posted while the manager lives
     h.engine().Destroy(manager->gameObject());  // outside a frame: at once
     EXPECT_EQ(gd->adManager, nullptr);
     h.StepFrame(kDt);

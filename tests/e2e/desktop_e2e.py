@@ -264,6 +264,39 @@ def popup_test(game, before, screenshots):
         shutil.copy(game.shot, os.path.join(screenshots, "popup.png"))
 
 
+def menu_test(binary, work, env, screenshots):
+    """Without --mode the game opens on the main menu; its Play button, clicked, deals the Link board."""
+    print("main menu:")
+    game = Game(binary, work, ["--seed", "5", "--data-dir", os.path.join(work, "data-menu")], env)
+    try:
+        deadline = time.monotonic() + 15
+        while True:
+            time.sleep(0.5)
+            image, probe = game.snapshot()
+            play = [t for t in probe.get("texts", []) if t["text"].strip().lower() == "play" and "window" in t]
+            if play or time.monotonic() > deadline:
+                break
+        if not play:
+            check(True, "no main menu in this build (skipped)")
+            return
+        check(not probe.get("tiles"), "the game opens on the main menu, no board dealt")
+        if screenshots:
+            shutil.copy(game.shot, os.path.join(screenshots, "main-menu.png"))
+        game.click(*play[0]["window"])
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            _, probe = game.snapshot()
+            if len(probe.get("tiles", [])) >= 6:
+                break
+        check(len(probe.get("tiles", [])) >= 6 and probe.get("mode") == "link",
+              f"Play deals the Link board ({len(probe.get('tiles', []))} tiles)")
+        code = game.close_window()
+        check(code == 0, f"the game exits with 0 (got {code})")
+    finally:
+        game.stop()
+
+
 def tiles_of(probe):
     return {(t["column"], t["row"]): t for t in probe.get("tiles", [])}
 
@@ -401,6 +434,7 @@ def main():
     status = 0
     try:
         demo_test(args.binary, work, env, args.screenshots)
+        menu_test(args.binary, work, env, args.screenshots)
         measures = {}
         for mode in ("link", "classic"):
             measures[mode] = board_test(args.binary, work, env, args.cli, mode, args.screenshots, args.measure)

@@ -24,7 +24,7 @@ constexpr float kModeButtonWidth = 700;
 constexpr float kModeButtonHeight = 230;
 constexpr float kBottomRowY = -740;
 constexpr float kRoundButtonSize = 170;
-constexpr float kSettingButtonSize = 150;
+constexpr float kSettingButtonSize = 140;
 constexpr Color kSky{0.93f, 0.89f, 0.98f, 1};  // background without its picture
 constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
 
@@ -71,7 +71,7 @@ Button* RoundButton(SceneContext& ctx, GameObject* parent, const char* name, Vec
 // The settings button and the three switches folded behind it (built first, so they lie under it).
 void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
     Engine& e = ctx.engine;
-    const Vec3 at{-380, kBottomRowY, 0};
+    const Vec3 at{-420, kBottomRowY, 0};
     GameObject* group = Node(e, "SettingBtns", root, at, {kSettingButtonSize, kSettingButtonSize});
     struct Switch {
         const char* name;
@@ -85,7 +85,7 @@ void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
     for (const Switch& s : switches) {
         Button* b = RoundButton(ctx, group, s.name, {0, 0, 0}, kSettingButtonSize, "buttonBlue", Palette::kBlue,
                                 s.icon);
-        Image* mark = ImageNode(e, "Off", b->gameObject(), {0, 0, 0}, {130, 130}, "offMark", Color::White(),
+        Image* mark = ImageNode(e, "Off", b->gameObject(), {0, 0, 0}, {120, 120}, "offMark", Color::White(),
                                 {0.9f, 0.2f, 0.2f, 0.6f});
         mark->raycastTarget = false;
         mark->gameObject()->SetActive(false);
@@ -135,10 +135,10 @@ void BuildMainMenu(SceneContext& ctx) {
     classic->AddListener([m] { m->ClassicBtnClick(); });
 
     Settings(ctx, root, *menu);
-    Button* share = RoundButton(ctx, root, "ShareBtn", {190, kBottomRowY, 0}, kRoundButtonSize, "buttonBlue",
+    Button* share = RoundButton(ctx, root, "ShareBtn", {230, kBottomRowY, 0}, kRoundButtonSize, "buttonBlue",
                                 Palette::kBlue, "iconShare");
     share->AddListener([m] { m->ShareBtnClick(); });
-    Button* rate = RoundButton(ctx, root, "RateBtn", {380, kBottomRowY, 0}, kRoundButtonSize, "buttonGreen",
+    Button* rate = RoundButton(ctx, root, "RateBtn", {420, kBottomRowY, 0}, kRoundButtonSize, "buttonGreen",
                                Palette::kGreen, "iconRate");
     rate->AddListener([m] { m->RateBtnClick(); });
     menu->rateBtn = rate->gameObject();

@@ -209,6 +209,28 @@ try {
   if (!stored || stored[0] !== 's' || stored.length < 16) fail('the player record is not in local storage');
   if (!fileBytes) fail('the record file /data/sav did not reach IndexedDB');
   log(`the record is saved: ${stored.length - 1} characters in local storage, ${fileBytes} bytes in IndexedDB`);
+  const shuffleLabel = (state) => (state.texts || []).find((t) => /ShuffleBtn\/Name$/.test(t.path));
+  if (!shuffleLabel(after) || shuffleLabel(after).text !== 'Shuffle')
+    fail(`an English phone should show "Shuffle", got ${JSON.stringify(shuffleLabel(after))}`);
+
+  // The phone's language picks the texts: a German phone gets the German table.
+  const german = await browser.newContext({ viewport, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+                                            locale: 'de-DE' });
+  const germanPage = await german.newPage();
+  germanPage.on('pageerror', (e) => errors.push(`page error (German page): ${e.message}`));
+  await germanPage.goto(`${base}/index.html?mode=link&seed=${encodeURIComponent(seed)}`);
+  await germanPage.waitForSelector('html[data-game-ready="1"]', { timeout: 60000 });
+  let label = null;
+  for (let i = 0; i < 50 && !(label && label.text === 'Mischen'); i++) {
+    const state = JSON.parse(await germanPage.evaluate(() => Module.UTF8ToString(Module._tp_web_describe())));
+    label = shuffleLabel(state);
+    if (!(label && label.text === 'Mischen')) await germanPage.waitForTimeout(200);
+  }
+  if (!label || label.text !== 'Mischen')
+    fail(`a German phone should show "Mischen", got ${JSON.stringify(label)}`);
+  log('a German phone gets the German texts');
+  await german.close();
+
   if (errors.length) fail(errors.join('\n'));
   log('passed');
 } finally {

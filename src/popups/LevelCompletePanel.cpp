@@ -21,11 +21,12 @@
 namespace tp {
 
 namespace {
-constexpr float kBarSpeed = 700;        // bar units per second
-constexpr float kBarDelay = 0.5f;       // from opening to the first bar movement
-constexpr float kSwapTime = 0.4f;       // each half of a view change
-constexpr float kThanksTime = 1.0f;     // the thank-you text stays this long
-constexpr float kBarSpan = LevelCompletePanel::PROGRESS_BAR_MAX_WIDTH - LevelCompletePanel::PROGRESS_BAR_MIN_WIDTH;
+constexpr float kBarSpeed = 700;     // bar units per second
+constexpr float kBarDelay = 0.5f;    // from opening to the first bar movement
+constexpr float kSwapTime = 0.4f;    // each half of a view change
+constexpr float kThanksTime = 1.0f;  // the thank-you text stays this long
+constexpr float kBarSpan =
+    LevelCompletePanel::PROGRESS_BAR_MAX_WIDTH - LevelCompletePanel::PROGRESS_BAR_MIN_WIDTH;
 
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);

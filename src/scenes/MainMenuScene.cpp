@@ -40,9 +40,8 @@ void Title(SceneContext& ctx, GameObject* root) {
     Image* plate = ImageNode(e, "TitlePlate", root, {0, 360, 0}, {820, 200}, "panelHeader", Color::White(),
                              Palette::kHeader);
     plate->raycastTarget = false;
-    Text* name =
-        TextNode(e, "TitleText", plate->gameObject(), {0, 6, 0}, {780, 170}, T(ctx, "App_Name"), 120,
-                 Palette::kCream);
+    Text* name = TextNode(e, "TitleText", plate->gameObject(), {0, 6, 0}, {780, 170}, T(ctx, "App_Name"), 120,
+                          Palette::kCream);
     name->outlineColor = {0.55f, 0.25f, 0.05f, 0.7f};
 }
 
@@ -83,8 +82,8 @@ void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
                     {"ShakeBtn", "iconVibration", &menu.shakeCloseImg, &MainSceneUI::ShakeBtnClick}};
     MainSceneUI* m = &menu;
     for (const Switch& s : switches) {
-        Button* b = RoundButton(ctx, group, s.name, {0, 0, 0}, kSettingButtonSize, "buttonBlue", Palette::kBlue,
-                                s.icon);
+        Button* b = RoundButton(ctx, group, s.name, {0, 0, 0}, kSettingButtonSize, "buttonBlue",
+                                Palette::kBlue, s.icon);
         Image* mark = ImageNode(e, "Off", b->gameObject(), {0, 0, 0}, {120, 120}, "offMark", Color::White(),
                                 {0.9f, 0.2f, 0.2f, 0.6f});
         mark->raycastTarget = false;
@@ -93,8 +92,8 @@ void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
         b->AddListener([m, click = s.click] { (m->*click)(); });
         menu.settingBtns.push_back(b->gameObject());
     }
-    Button* settings =
-        RoundButton(ctx, root, "SettingBtn", at, kRoundButtonSize, "roundButton", Palette::kOrange, "iconSettings");
+    Button* settings = RoundButton(ctx, root, "SettingBtn", at, kRoundButtonSize, "roundButton",
+                                   Palette::kOrange, "iconSettings");
     settings->AddListener([m] { m->SettingBtnClick(); });
 }
 
@@ -122,7 +121,8 @@ void BuildMainMenu(SceneContext& ctx) {
     menu->mainScene = ctx.mainSceneObj;
     MainSceneUI* m = menu;
 
-    Image* back = ImageNode(e, "Background", root, {0, 0, 0}, {1440, 2560}, "background", Color::White(), kSky);
+    Image* back =
+        ImageNode(e, "Background", root, {0, 0, 0}, {1440, 2560}, "background", Color::White(), kSky);
     back->raycastTarget = true;  // taps beside the buttons go nowhere
     Title(ctx, root);
 
@@ -130,8 +130,8 @@ void BuildMainMenu(SceneContext& ctx) {
                               &menu->linkLvTx);
     play->gameObject()->AddComponent<ButtonTipEffect>();
     play->AddListener([m] { m->PlayBtnClick(); });
-    Button* classic = ModeButton(ctx, root, "ClassicBtn", -290, "buttonOrange", Palette::kOrange, "iconClassic",
-                                 "CLASSIC", &menu->classicLvTx);
+    Button* classic = ModeButton(ctx, root, "ClassicBtn", -290, "buttonOrange", Palette::kOrange,
+                                 "iconClassic", "CLASSIC", &menu->classicLvTx);
     classic->AddListener([m] { m->ClassicBtnClick(); });
 
     Settings(ctx, root, *menu);

@@ -113,8 +113,10 @@ void MainSceneUI::ShakeBtnClick() {
 void MainSceneUI::OpenPanel(bool rating) {
     if (!levelCompletePanel) return;
     OpenBlackCover();
-    if (rating) levelCompletePanel->SwitchToRatePanel();
-    else levelCompletePanel->SwtichToSharePanel();
+    if (rating)
+        levelCompletePanel->SwitchToRatePanel();
+    else
+        levelCompletePanel->SwtichToSharePanel();
     Ref<MainSceneUI> self = RefTo(this);
     levelCompletePanel->closeAct = {[self] {
         if (MainSceneUI* menu = self.get()) menu->CloseBlackCover();

@@ -47,8 +47,10 @@ void LogCustomEvent(const std::string& evt) {
     if (!services) return;
     try {
         if (services->analytics) services->analytics->LogEvent(evt, nlohmann::ordered_json::object());
-        if (services->engineAnalytics) services->engineAnalytics->CustomEvent(evt, nlohmann::ordered_json::object());
-        if (services->appEvents && services->appEvents->IsInitialized()) services->appEvents->LogAppEvent(evt);
+        if (services->engineAnalytics)
+            services->engineAnalytics->CustomEvent(evt, nlohmann::ordered_json::object());
+        if (services->appEvents && services->appEvents->IsInitialized())
+            services->appEvents->LogAppEvent(evt);
     } catch (...) {
         // Dropped: the steps after a failing one are skipped and the caller goes on.
     }

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"JustShortOfTheFirstNode", 259, 500, 500, 0, 0, 0, 601.6f},  // p = 0.69
                       BarCase{"ExactlyTheFirstNode", 54, 100, 100, 1, 0, 0, 608},          // p = 0.7
                       BarCase{"PastTheSecondNode", 98, 100, 100, 1, 1, 0, 736},            // p = 0.9
-                      BarCase{"Full", 120, 100, 100, 1, 1, 1, 800},                         // p = 1
+                      BarCase{"Full", 120, 100, 100, 1, 1, 1, 800},                        // p = 1
                       BarCase{"BeyondFull", 400, 100, 100, 1, 1, 1, 800}),
     [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
 
@@ -292,12 +292,11 @@ TEST_P(Rating, FillsTheStarsUpToTheTappedOneAndOpensTheStoreFromFour) {
     EXPECT_TRUE(Shown(panel.levelCompleteContent));
 }
 
-INSTANTIATE_TEST_SUITE_P(LevelCompletePanel, Rating,
-                         ::testing::Values(RatingCase{"ThirdStar", 2, false}, RatingCase{"FourthStar", 3, true},
-                                           RatingCase{"FifthStar", 4, true}, RatingCase{"FirstStar", 0, false}),
-                         [](const ::testing::TestParamInfo<RatingCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    LevelCompletePanel, Rating,
+    ::testing::Values(RatingCase{"ThirdStar", 2, false}, RatingCase{"FourthStar", 3, true},
+                      RatingCase{"FifthStar", 4, true}, RatingCase{"FirstStar", 0, false}),
+    [](const ::testing::TestParamInfo<RatingCase>& info) { return std::string(info.param.name); });
 
 TEST(LevelCompletePanel, ReopenedRatingShowsEveryStarEmptyAndSubmitOff) {
     GameFixture f;
@@ -342,8 +341,11 @@ TEST(LevelCompletePanel, ShareOpensTheSheetLogsTheClickAndTheResultAndReturnsToT
     EXPECT_EQ(sheet[0].args["text"], std::string("Tilepath\n\nPlay Store: ") + settings::kShareLink +
                                          "\n\nApp Store: " + settings::kShareLink);
     EXPECT_TRUE(f.gd().currentPlayerData.isShareClick);
-    const ServiceCall analytics{"analytics", "LogEvent", {{"name", "shareClick"}, {"params", nlohmann::ordered_json::object()}}};
-    const ServiceCall engineEvent{"engineAnalytics", "CustomEvent", {{"name", "shareClick"}, {"data", nlohmann::ordered_json::object()}}};
+    const ServiceCall analytics{
+        "analytics", "LogEvent", {{"name", "shareClick"}, {"params", nlohmann::ordered_json::object()}}};
+    const ServiceCall engineEvent{"engineAnalytics",
+                                  "CustomEvent",
+                                  {{"name", "shareClick"}, {"data", nlohmann::ordered_json::object()}}};
     const ServiceCall appEvent{"appEvents", "LogAppEvent", {{"name", "shareClick"}}};
     EXPECT_EQ(f.headless().calls().CallsOf("analytics"), std::vector<ServiceCall>{analytics});
     EXPECT_EQ(f.headless().calls().CallsOf("engineAnalytics"), std::vector<ServiceCall>{engineEvent});
@@ -351,7 +353,8 @@ TEST(LevelCompletePanel, ShareOpensTheSheetLogsTheClickAndTheResultAndReturnsToT
 
     // The user cancels the sheet: its answer arrives on the main loop.
     f.ClearRecords();
-    ASSERT_TRUE(Recording<RecordingShareSheet>(f.headless().services().shareSheet).Finish(ShareResult::NotShared));
+    ASSERT_TRUE(
+        Recording<RecordingShareSheet>(f.headless().services().shareSheet).Finish(ShareResult::NotShared));
     f.Step(kDt);
     const std::vector<ServiceCall> results = f.headless().calls().CallsOf("analytics");
     ASSERT_EQ(results.size(), 1u);

@@ -142,7 +142,8 @@ TEST(MainMenu, TheSettingsButtonSpreadsTheSwitchesAndFoldsThemBack) {
     f.Step(kFold);
     EXPECT_TRUE(menu.isFolded);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_NEAR(menu.settingBtns[i]->transform().localPosition.y, 200.0f * static_cast<float>(i + 1), 1e-3f);
+        EXPECT_NEAR(menu.settingBtns[i]->transform().localPosition.y, 200.0f * static_cast<float>(i + 1),
+                    1e-3f);
     TapObject(f, settings);
     f.Step(kFold);
     EXPECT_FALSE(menu.isFolded);
@@ -151,7 +152,7 @@ TEST(MainMenu, TheSettingsButtonSpreadsTheSwitchesAndFoldsThemBack) {
 
 struct SwitchCase {
     const char* name;
-    size_t index;          // in settingBtns
+    size_t index;  // in settingBtns
     bool PlayerData::*flag;
     bool savesAtOnce;
 };
@@ -277,7 +278,8 @@ TEST(MainMenu, SharingOpensTheSheetLogsTheClickAndClosesThePanel) {
     EXPECT_FALSE(Shown(menu.blackConver));
 
     f.ClearRecords();
-    ASSERT_TRUE(Recording<RecordingShareSheet>(f.headless().services().shareSheet).Finish(ShareResult::Shared));
+    ASSERT_TRUE(
+        Recording<RecordingShareSheet>(f.headless().services().shareSheet).Finish(ShareResult::Shared));
     f.Step(kDt);
     const std::vector<ServiceCall> analytics = f.headless().calls().CallsOf("analytics");
     ASSERT_EQ(analytics.size(), 1u);

@@ -14,11 +14,15 @@ namespace {
 struct FailingAnalytics final : Analytics {
     void CheckDependencies(std::function<void(DependencyStatus)>) override {}
     void SetCollectionEnabled(bool) override {}
-    void LogEvent(const std::string&, const nlohmann::ordered_json&) override { throw std::runtime_error("down"); }
+    void LogEvent(const std::string&, const nlohmann::ordered_json&) override {
+        throw std::runtime_error("down");
+    }
 };
 struct FailingEngineAnalytics final : EngineAnalytics {
     void LevelComplete(int) override { throw std::runtime_error("down"); }
-    void CustomEvent(const std::string&, const nlohmann::ordered_json&) override { throw std::runtime_error("down"); }
+    void CustomEvent(const std::string&, const nlohmann::ordered_json&) override {
+        throw std::runtime_error("down");
+    }
 };
 struct FailingAppEvents final : AppEvents {
     bool IsInitialized() const override { return true; }
@@ -42,7 +46,8 @@ TEST(GameEvents, ACustomEventReachesTheAppEventsSdkOnlyOnceItIsInitialised) {
     h.calls().Clear();
     Recording<RecordingAppEvents>(h.services().appEvents).SetInitialized(true);
     Helper::LogCustomEvent("shareClick");
-    EXPECT_EQ(SinksOf(h, "shareClick"), (std::vector<std::string>{"analytics", "engineAnalytics", "appEvents"}));
+    EXPECT_EQ(SinksOf(h, "shareClick"),
+              (std::vector<std::string>{"analytics", "engineAnalytics", "appEvents"}));
 }
 
 struct FailCase {
@@ -73,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(GameEvents, FailingSink,
                          ::testing::Values(FailCase{"Analytics", 0, {}},
                                            FailCase{"EngineAnalytics", 1, {"analytics"}},
                                            FailCase{"AppEvents", 2, {"analytics", "engineAnalytics"}}),
-                         [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<FailCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(GameEvents, ShareResultsAreLoggedUnderTheResultsName) {
     for (auto [result, event] : {std::pair{ShareResult::Unknown, "sharedResultUnknown"},

@@ -163,12 +163,25 @@ void LevelEditor::LoadCurrentLevelSetting() {
     ShowIn(levelTypetDropdown, !classic);
     ShowIn(columnInput, classic);
     ShowIn(rowInput, classic);
+    loadedLvIndex_ = gd->currentLvIndex;
+    loadedMode_ = gd->gameMode;
     AddEventListener();
+}
+
+bool LevelEditor::ShowsCurrentLevel() const {
+    GameData* gd = GameData::instance;
+    return gd && loadedLvIndex_ == gd->currentLvIndex && loadedMode_ == gd->gameMode;
 }
 
 void LevelEditor::SaveCurrentLevelSetting() {
     GameData* gd = GameData::instance;
     if (!gd) return;
+    if (!ShowsCurrentLevel()) {
+        // The level changed under the editor (a board entering its level): the controls show another
+        // level's settings, which must not overwrite this one. Show this level's instead.
+        LoadCurrentLevelSetting();
+        return;
+    }
     LevelUnitData level = gd->GetCurrentLevelUnitData();
     if (movementDropdown) level.movement(movementDropdown->value());
     level.maxAssetType(NumberIn(maxSetInputField, level.maxAssetType()));

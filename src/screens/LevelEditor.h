@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game_data/GameTypes.h"
 #include "platform/Component.h"
 
 namespace tp {
@@ -96,6 +97,10 @@ private:
     void GoToLevel(int32_t target);
     // Parses, clamps and writes the clamped number back into the field; none when the text is no number.
     std::optional<int32_t> Clamped(EditorNumberField* field, const std::string& val, int32_t lo, int32_t hi);
+    // The level whose settings the controls show: they are written back only into that level.
+    bool ShowsCurrentLevel() const;
+    int32_t loadedLvIndex_ = -1;
+    GameMode loadedMode_ = GameMode::Link;
 };
 
 }  // namespace tp

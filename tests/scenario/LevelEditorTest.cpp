@@ -239,6 +239,19 @@ TEST_F(LevelEditorTest, ReopeningDoesNotWriteAnotherLevelsSettings) {
     EXPECT_EQ(Stored(GameMode::Link, 6).maxAssetType(), 12);
 }
 
+TEST_F(LevelEditorTest, ControlsOfAnotherLevelAreNotWrittenIntoTheCurrentOne) {
+    LevelUnitData seven = LinkRecord();
+    seven.maxAssetType(9);
+    f.SetLevel(GameMode::Link, 7, seven);
+    Open(GameMode::Link, 6, LinkRecord());
+    // The level changes under the open editor, as when a board enters its saved level.
+    f.gd().currentLvIndex = 7;
+    Editor().movementDropdown->SetValue(2);
+    EXPECT_EQ(Stored(GameMode::Link, 7), seven);
+    EXPECT_EQ(Editor().maxSetInputField->text(), "9");
+    EXPECT_EQ(Editor().lvInputField->text(), "7");
+}
+
 TEST(LevelEditorNumbers, ParseDecimalIntegersOnly) {
     struct Case {
         const char* text;

@@ -69,11 +69,11 @@ EM_JS(void, tp_js_mount_data, (const char* pathPtr), {
         setTimeout(function () { Module["ccall"]("tp_web_data_ready", null, ["number"], [0]); }, 0);
         return;
     }
-    // Hiding the page lets the game see its pause (it saves then) and writes the folder out; the game's own
-    // handler runs after this one, once SDL has queued the page's hiding.
+    // Hiding the page lets the game see its pause (it saves then) and writes the folder out; showing it again
+    // resumes the game. The game's own handler runs after this one, once SDL has queued the change.
     document.addEventListener("visibilitychange", function () {
-        if (document.visibilityState !== "hidden") return;
-        setTimeout(function () { Module["ccall"]("tp_web_page_hidden", null, [], []); }, 0);
+        var hidden = document.visibilityState === "hidden";
+        setTimeout(function () { Module["ccall"](hidden ? "tp_web_page_hidden" : "tp_web_page_shown", null, [], []); }, 0);
     });
     window.addEventListener("pagehide", function () { Module["tpSyncData"](); });
     FS.syncfs(true, function (err) {

@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -188,6 +190,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_hidden() {
     tp::web::SyncData();
 }
 
+// The page is shown again: the game resumes as when its window gets the focus back (a phone's browser does not
+// always send a focus event on coming back from the home screen).
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_shown() {
+    if (!gGame || gGame->stopped || !gGame->frontEnd || !gGame->frontEnd->window()) return;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    e.window.windowID = SDL_GetWindowID(gGame->frontEnd->window());
+    SDL_PushEvent(&e);
+}
+
 // For the end-to-end test: the game's texts, tiles (in CSS pixels of the canvas) and a joinable set, as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
     static std::string text;
@@ -195,8 +208,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
     int cssWidth = 1, cssHeight = 1;
     SDL_GetWindowSize(gGame->frontEnd->window(), &cssWidth, &cssHeight);
     const tp::ScreenInfo& s = gGame->engine->screen();
-    text = tp::DescribeGame(*gGame->engine, static_cast<float>(s.width) / static_cast<float>(std::max(1, cssWidth)),
-                            static_cast<float>(s.height) / static_cast<float>(std::max(1, cssHeight)));
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(
+        tp::DescribeGame(*gGame->engine, static_cast<float>(s.width) / static_cast<float>(std::max(1, cssWidth)),
+                         static_cast<float>(s.height) / static_cast<float>(std::max(1, cssHeight))));
+    j["gameTime"] = gGame->engine->time();
+    j["appPaused"] = gGame->engine->applicationPaused();
+    text = j.dump();
     return text.c_str();
 }
 

@@ -209,6 +209,18 @@ try {
   if (!stored || stored[0] !== 's' || stored.length < 16) fail('the player record is not in local storage');
   if (!fileBytes) fail('the record file /data/sav did not reach IndexedDB');
   log(`the record is saved: ${stored.length - 1} characters in local storage, ${fileBytes} bytes in IndexedDB`);
+  const whileHidden = await describe();
+  if (!whileHidden.appPaused) fail('the game did not pause when the page was hidden');
+  // Showing the page again resumes the game: its clock runs on.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitFor('the game to resume after showing the page', (s) => !s.appPaused &&
+    s.gameTime > whileHidden.gameTime + 0.5, 10000);
+  log('the game paused while the page was hidden and resumed when it was shown again');
+
   const shuffleLabel = (state) => (state.texts || []).find((t) => /ShuffleBtn\/Name$/.test(t.path));
   if (!shuffleLabel(after) || shuffleLabel(after).text !== 'Shuffle')
     fail(`an English phone should show "Shuffle", got ${JSON.stringify(shuffleLabel(after))}`);

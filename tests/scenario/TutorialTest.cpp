@@ -11,6 +11,7 @@
 #include "game_data/GameData.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
+#include "popups/Highlight.h"
 #include "popups/Panels.h"
 #include "scenario/PopupSupport.h"
 #include "screens/GameTutorial.h"
@@ -310,9 +311,17 @@ TEST(Tutorial, SwitchSetUsedInLinkSkipsTheClassicSwitchTutorial) {
     EXPECT_TRUE(f.board().hintCountDownHandle.Running());
 }
 
-TEST(Tutorial, HintTutorialWithNoHintsLeftOpensTheRewardPanelAndStaysOnTheButton) {
+class NoHintsLeft : public ::testing::TestWithParam<bool> {};
+
+// With the parameter, the hint button has been lifted and dropped by the reward panel once before, so the
+// tutorial and the panel share the button's canvas.
+TEST_P(NoHintsLeft, HintTutorialOpensTheRewardPanelAndStaysOnTheButton) {
     GameFixture f;
     GiveProps(f, 0);
+    if (GetParam()) {
+        SetHighlight(f.gd().gameUI->hintBtnObj, true);
+        SetHighlight(f.gd().gameUI->hintBtnObj, false);
+    }
     f.SetLevel(GameMode::Link, 2, LinkRecord());
     f.Enter(GameMode::Link, 2);
     GameUI& ui = *f.gd().gameUI;
@@ -339,7 +348,10 @@ TEST(Tutorial, HintTutorialWithNoHintsLeftOpensTheRewardPanelAndStaysOnTheButton
     f.Step(1.3f);
     EXPECT_FALSE(t.isTutorialMode);
     EXPECT_EQ(f.gd().currentPlayerData.hint(), 0);
+    EXPECT_FALSE(Lifted(ui.hintBtnObj));
 }
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, NoHintsLeft, ::testing::Bool());
 
 TEST(Tutorial, ButtonThatHadItsOwnCanvasGetsItsSettingsBack) {
     GameFixture f;

@@ -30,7 +30,8 @@ constexpr float kHandSpriteY = -kHandSize / 2 - 35;
 constexpr float kWidgetWidth = 500;
 constexpr float kWidgetHeight = 96;
 
-GameObject* Widget(Engine& e, GameObject* parent, const std::string& name, Vec3 pos, const std::string& caption) {
+GameObject* Widget(Engine& e, GameObject* parent, const std::string& name, Vec3 pos,
+                   const std::string& caption) {
     GameObject* o = Node(e, name, parent, pos, {kWidgetWidth, kWidgetHeight});
     AddImage(o, "white", Palette::kBar, Palette::kBar)->raycastTarget = true;
     TextNode(e, "Caption", o, {-150, 0, 0}, {190, kWidgetHeight - 10}, caption, 32, Palette::kCream);
@@ -50,8 +51,12 @@ EditorNumberField* NumberWidget(Engine& e, GameObject* parent, const std::string
     GameObject* o = Widget(e, parent, name, pos, caption);
     auto* field = o->AddComponent<EditorNumberField>();
     field->label = TextNode(e, "Value", o, {110, 0, 0}, {120, kWidgetHeight - 10}, "0", 40, Palette::kCream);
-    SmallButton(e, o, "Minus", {10, 0, 0}, 76, "-", Palette::kOrange)->AddListener([field] { field->Step(-1); });
-    SmallButton(e, o, "Plus", {210, 0, 0}, 76, "+", Palette::kGreen)->AddListener([field] { field->Step(1); });
+    SmallButton(e, o, "Minus", {10, 0, 0}, 76, "-", Palette::kOrange)->AddListener([field] {
+        field->Step(-1);
+    });
+    SmallButton(e, o, "Plus", {210, 0, 0}, 76, "+", Palette::kGreen)->AddListener([field] {
+        field->Step(1);
+    });
     return field;
 }
 

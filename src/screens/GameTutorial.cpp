@@ -117,8 +117,8 @@ void GameTutorial::HighLight(GameObject* obj) {
             bool known = false;
             for (const LiftedCanvas& l : liftedCanvases) known = known || l.canvas.get() == own;
             if (!known)
-                liftedCanvases.push_back(
-                    {own->RefTo(own), own->enabled(), own->overrideSorting, own->sortingLayer, own->sortingOrder});
+                liftedCanvases.push_back({own->RefTo(own), own->enabled(), own->overrideSorting,
+                                          own->sortingLayer, own->sortingOrder});
             LiftCanvas(own);
         } else {
             // The engine hit-tests every interface element by the draw order, so a canvas alone keeps the

@@ -36,8 +36,9 @@ public:
     bool isCloseCover = false;
 
     // ---- Scene data
-    GameObject* handObj = nullptr;     // the hand: placed on the target, rotated for targets at the bottom
-    GameObject* handSprite = nullptr;  // child of the hand, offset so that the fingertip is at the hand's origin
+    GameObject* handObj = nullptr;  // the hand: placed on the target, rotated for targets at the bottom
+    GameObject* handSprite =
+        nullptr;  // child of the hand, offset so that the fingertip is at the hand's origin
     BlackConver* blackConvert = nullptr;
 
     void StartTutorilalObj(std::function<void()> finishAct, bool isUIV, bool isCloseCoverV,

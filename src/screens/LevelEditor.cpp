@@ -105,8 +105,8 @@ std::optional<int32_t> LevelEditor::ParseNumber(const std::string& text) {
     if (ec == std::errc::result_out_of_range)
         return negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
     if (ec != std::errc()) return std::nullopt;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool LevelEditor::IsOpen() const {
@@ -120,7 +120,8 @@ Component* LevelEditor::Board() const {
 }
 
 void LevelEditor::ResetBoard() {
-    if (Component* board = Board(); board && board->HasOperation("ReSetupTile")) board->Invoke("ReSetupTile", 0);
+    if (Component* board = Board(); board && board->HasOperation("ReSetupTile"))
+        board->Invoke("ReSetupTile", 0);
 }
 
 void LevelEditor::AddEventListener() {
@@ -128,7 +129,8 @@ void LevelEditor::AddEventListener() {
     if (movementDropdown) movementDropdown->onValueChanged = [this](int v) { LevelDataChanged(v); };
     if (bombCntDropdown) bombCntDropdown->onValueChanged = [this](int v) { LevelDataChanged(v); };
     if (lvInputField) lvInputField->onEndEdit = [this](const std::string& v) { LevelInputValueChange(v); };
-    if (maxSetInputField) maxSetInputField->onEndEdit = [this](const std::string& v) { MaxSetTypeEndEdit(v); };
+    if (maxSetInputField)
+        maxSetInputField->onEndEdit = [this](const std::string& v) { MaxSetTypeEndEdit(v); };
     if (assetTypeInputField)
         assetTypeInputField->onEndEdit = [this](const std::string& v) { AssetTypeEndEdit(v); };
     if (columnInput) columnInput->onEndEdit = [this](const std::string& v) { ColumnEdit(v); };

@@ -1,5 +1,6 @@
 // The level editor over a running board: each change is stored into the in-memory catalogue and the board is
-// dealt again at once with it; stepping the level moves the saved level; the editor skips tutorials and timers.
+// dealt again at once with it; stepping the level moves the saved level; the editor skips tutorials and
+// timers.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -99,16 +100,16 @@ TEST_P(EditorFields, ClampShowStoreAndDealAgain) {
     Open(c.mode, level, c.mode == GameMode::Link ? LinkRecord() : ClassicRecord(6, 6));
     LevelEditor& e = Editor();
     const std::string which = c.field;
-    EditorNumberField* field = which == "maxSet"  ? e.maxSetInputField
-                               : which == "asset" ? e.assetTypeInputField
+    EditorNumberField* field = which == "maxSet"   ? e.maxSetInputField
+                               : which == "asset"  ? e.assetTypeInputField
                                : which == "column" ? e.columnInput
                                                    : e.rowInput;
     Ref<GameTile> before = FirstTile()->RefTo(FirstTile());
     field->EndEdit(c.typed);
     EXPECT_EQ(field->text(), c.shown);
     const LevelUnitData stored = Stored(c.mode, level);
-    const int32_t got = which == "maxSet"  ? stored.maxAssetType()
-                        : which == "asset" ? stored.assetType
+    const int32_t got = which == "maxSet"   ? stored.maxAssetType()
+                        : which == "asset"  ? stored.assetType
                         : which == "column" ? stored.column()
                                             : stored.row();
     EXPECT_EQ(got, c.stored);
@@ -256,8 +257,13 @@ TEST(LevelEditorNumbers, ParseDecimalIntegersOnly) {
     struct Case {
         const char* text;
         std::optional<int32_t> value;
-    } cases[] = {{"12", 12},   {" -5 ", -5},     {"+7", 7},         {"", std::nullopt},
-                 {"1e3", std::nullopt}, {"abc", std::nullopt}, {"99999999999", std::numeric_limits<int32_t>::max()},
+    } cases[] = {{"12", 12},
+                 {" -5 ", -5},
+                 {"+7", 7},
+                 {"", std::nullopt},
+                 {"1e3", std::nullopt},
+                 {"abc", std::nullopt},
+                 {"99999999999", std::numeric_limits<int32_t>::max()},
                  {"-99999999999", std::numeric_limits<int32_t>::min()}};
     for (const Case& c : cases) EXPECT_EQ(LevelEditor::ParseNumber(c.text), c.value) << c.text;
 }

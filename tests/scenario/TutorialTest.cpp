@@ -169,7 +169,9 @@ TEST_P(GuidedMatches, LeadTapByTapAndStartTheTimersOnlyAfterTheLast) {
 INSTANTIATE_TEST_SUITE_P(Tutorial, GuidedMatches,
                          ::testing::Values(GuidedCase{"Link", GameMode::Link, 4},
                                            GuidedCase{"Classic", GameMode::Classic, 2}),
-                         [](const ::testing::TestParamInfo<GuidedCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GuidedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Tutorial, CoverSwallowsTapsOnTheHudDuringGuidedMatches) {
     GameFixture f;
@@ -294,7 +296,9 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, ButtonTutorial,
                                            ButtonCase{"ClassicShuffle", GameMode::Classic, 3},
                                            ButtonCase{"LinkSwitch", GameMode::Link, 4},
                                            ButtonCase{"ClassicSwitch", GameMode::Classic, 4}),
-                         [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ButtonCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Tutorial, SwitchSetUsedInLinkSkipsTheClassicSwitchTutorial) {
     GameFixture f;

@@ -228,9 +228,13 @@ void GameTutorial::MoveHandTo(GameObject* target) {
     Transform& hand = handObj->transform();
     if (handMove.IsActive()) handMove.Kill(false);
     if (!handObj->activeSelf()) {
-        // Appears on the target; from there on it glides from one target to the next.
+        // Pops up on the target; from there on it glides from one target to the next.
         hand.SetPosition(to);
         handObj->SetActive(true);
+        hand.localScale = {HAND_APPEAR_SCALE, HAND_APPEAR_SCALE, 1};
+        if (handPop.IsActive()) handPop.Kill(false);
+        handPop = DOScale(hand, Vec3{1, 1, 1}, HAND_APPEAR_TIME).SetEase(Ease::OutBack);
+        handPop.SetLink(handObj->LifetimeToken());
     } else {
         handMove = DOMove(hand, to, HAND_MOVE_TIME).SetEase(Ease::OutQuad);
         handMove.SetLink(handObj->LifetimeToken());
@@ -255,9 +259,13 @@ void GameTutorial::MoveHandTo(GameObject* target) {
 
 void GameTutorial::HideHand() {
     if (handMove.IsActive()) handMove.Kill(false);
+    if (handPop.IsActive()) handPop.Kill(false);
     if (handPoke.IsActive()) handPoke.Kill(false);
     if (handSprite && handRestKnown) handSprite->transform().localPosition = handSpriteRest;
-    if (handObj) handObj->SetActive(false);
+    if (handObj) {
+        handObj->transform().localScale = {1, 1, 1};
+        handObj->SetActive(false);
+    }
 }
 
 }  // namespace tp

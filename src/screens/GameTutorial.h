@@ -25,6 +25,8 @@ public:
     // The hand draws above everything lifted onto the tutorial layer.
     static constexpr int HAND_SORTING_ORDER = 5000;
     static constexpr float HAND_MOVE_TIME = 0.35f;
+    static constexpr float HAND_APPEAR_TIME = 0.25f;
+    static constexpr float HAND_APPEAR_SCALE = 0.6f;
     static constexpr float HAND_POKE_TIME = 0.45f;
     static constexpr float HAND_POKE_DISTANCE = 28.0f;
 
@@ -89,6 +91,7 @@ private:
     std::vector<LiftedCanvas> liftedCanvases;     // canvases the elements had of their own
     std::vector<Ref<GameObject>> liftedObjects;   // interface elements lifted now, to keep them lifted
     Tween handMove;
+    Tween handPop;
     Sequence handPoke;
     Vec3 handSpriteRest{};
     bool handRestKnown = false;

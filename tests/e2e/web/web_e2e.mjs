@@ -1,7 +1,9 @@
 // The web build end to end in headless Chromium: serves the built folder on 127.0.0.1, opens the game in a
 // phone-sized touch viewport at a Link board (?mode=link&seed=...), waits for the board, takes a screenshot and
 // checks that it shows the board, taps a joinable set of tiles with touch events and waits for it to be removed,
-// and checks that the player record reached the browser's local storage.
+// hides the page (the game pauses and saves: the record must reach local storage and IndexedDB) and shows it
+// again (the game's clock must run on); then a German desktop browser must show German texts and take a set
+// played with mouse clicks.
 //
 //   node web_e2e.mjs --dir build/web/app/web [--screenshot out.png] [--seed 7]
 //
@@ -225,9 +227,11 @@ try {
   if (!shuffleLabel(after) || shuffleLabel(after).text !== 'Shuffle')
     fail(`an English phone should show "Shuffle", got ${JSON.stringify(shuffleLabel(after))}`);
 
-  // The phone's language picks the texts: a German phone gets the German table.
-  const german = await browser.newContext({ viewport, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
-                                            locale: 'de-DE' });
+  await context.close();
+
+  // The browser's language picks the texts: a German browser gets the German table. This one has a mouse
+  // and no touch screen, and plays a set with mouse clicks.
+  const german = await browser.newContext({ viewport, deviceScaleFactor: 1, locale: 'de-DE' });
   const germanPage = await german.newPage();
   germanPage.on('pageerror', (e) => errors.push(`page error (German page): ${e.message}`));
   await germanPage.goto(`${base}/index.html?mode=link&seed=${encodeURIComponent(seed)}`);
@@ -239,8 +243,31 @@ try {
     if (!(label && label.text === 'Mischen')) await germanPage.waitForTimeout(200);
   }
   if (!label || label.text !== 'Mischen')
-    fail(`a German phone should show "Mischen", got ${JSON.stringify(label)}`);
-  log('a German phone gets the German texts');
+    fail(`a German browser should show "Mischen", got ${JSON.stringify(label)}`);
+  log('a German browser gets the German texts');
+  const germanState = async () =>
+    JSON.parse(await germanPage.evaluate(() => Module.UTF8ToString(Module._tp_web_describe())));
+  let mouseBoard = null;
+  for (let i = 0; i < 100; i++) {
+    mouseBoard = await germanState();
+    if (Array.isArray(mouseBoard.matchable) && mouseBoard.matchable.length > 0 && mouseBoard.gameState === 0) break;
+    await germanPage.waitForTimeout(200);
+  }
+  if (!mouseBoard || !Array.isArray(mouseBoard.matchable) || !mouseBoard.matchable.length)
+    fail('the mouse page shows no joinable set');
+  for (const t of mouseBoard.matchable) {
+    await germanPage.mouse.click(t.window[0], t.window[1]);
+    await germanPage.waitForTimeout(120);
+  }
+  let clicked = null;
+  for (let i = 0; i < 50; i++) {
+    clicked = await germanState();
+    if (clicked.tiles.length <= mouseBoard.tiles.length - mouseBoard.matchable.length) break;
+    await germanPage.waitForTimeout(200);
+  }
+  if (clicked.tiles.length > mouseBoard.tiles.length - mouseBoard.matchable.length)
+    fail(`mouse clicks on a joinable set did not remove it (${clicked.tiles.length} tiles left)`);
+  log('mouse clicks removed a set');
   await german.close();
 
   if (errors.length) fail(errors.join('\n'));

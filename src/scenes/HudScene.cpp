@@ -53,6 +53,10 @@ void TopBar(SceneContext& ctx, GameUI& ui) {
     notch->transform().pivot = {0.5f, 0};
     AddImage(notch, "white", Palette::kBar, Palette::kBar)->raycastTarget = false;
     notch->SetActive(false);
+    // On screens taller or wider than 9 : 16 the bar's colour runs on to the screen's edges.
+    GameObject* bleed = Node(e, "Bleed", bar, {0, 0, 0}, {2 * 1080, kTopBarHeight + 1200});
+    bleed->transform().pivot = {0.5f, 0};
+    AddImage(bleed, "white", Palette::kBar, Palette::kBar)->raycastTarget = false;
     auto* adjust = bar->AddComponent<TopSafeAreaAdjust>();
     adjust->topGreen = notch;
     adjust->canvas = ctx.hudCanvas;
@@ -98,6 +102,9 @@ void BottomBar(SceneContext& ctx, GameUI& ui) {
     Image* back =
         ImageNode(e, "Back", bottom, {0, -20, 0}, {1080, 380}, "white", Palette::kBar, Palette::kBar);
     back->raycastTarget = true;
+    GameObject* bleed = Node(e, "Bleed", bottom, {0, 170, 0}, {2 * 1080, 380 + 1200});
+    bleed->transform().pivot = {0.5f, 1};
+    AddImage(bleed, "white", Palette::kBar, Palette::kBar)->raycastTarget = false;
 
     ui.shuffleBtnObj = PropButton(ctx, bottom, "ShuffleBtn", -kPropSpacing, "buttonGreen", Palette::kGreen,
                                   "iconShuffle", "SHUFFLE", &ui.shufflePropTx);

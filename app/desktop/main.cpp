@@ -30,12 +30,25 @@
 #include "platform/storage/Files.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "screens/GameTexts.h"
 
 #ifndef TILEPATH_ASSET_DIR
 #define TILEPATH_ASSET_DIR ""
 #endif
 
 namespace {
+
+// The player's language: SDL's first preferred locale, else the environment's, else English.
+std::string SystemLanguage() {
+    std::string language;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) language = locales[0].language;
+        SDL_free(locales);
+    }
+    if (language.empty())
+        if (const char* env = std::getenv("LANG")) language = env;
+    return language;
+}
 
 std::atomic<bool> gScreenshotRequested{false};
 extern "C" void OnScreenshotSignal(int) {
@@ -146,6 +159,7 @@ int Run(int argc, char** argv) {
     };
 
     tp::Services services = tp::MakeLocalServices(dataDir);
+    tp::GameTexts::Install(*services.localization, SystemLanguage());
     tp::SqlitePreferences preferences(dataDir);
     auto engine = std::make_unique<tp::Engine>();
     engine->folders().persistentDataPath = dataDir;

@@ -51,6 +51,7 @@ struct WebGame {
     bool syncWanted = false;
     bool stopped = false;
     uint64_t frames = 0;
+    double lastFrameSeconds = 0;  // page time of the last frame run
 };
 
 WebGame* gGame = nullptr;
@@ -145,9 +146,23 @@ void StartGame(WebGame& game) {
         tp::Log::Warning("web: no font in the start archive; texts are not drawn");
 }
 
+// Nothing would change on screen without input: no tweens, timed routines or invokes, no ad card, no work
+// posted by a service.
+bool Idle(WebGame& game) {
+    if (game.engine->IsAnimating() || game.syncWanted) return false;
+    if (tp::LocalRewardedAds* ads = tp::LocalAds(game.services); ads && ads->Card().showing) return false;
+    return !(game.services.executor && game.services.executor->PendingCount() > 0);
+}
+
 void Frame() {
     WebGame& game = *gGame;
     if (game.stopped || !game.frontEnd) return;  // still waiting for the data folder, or closed
+    // As the desktop loop waits for work: an idle scene runs a frame only when an event (a touch, a resize) is
+    // queued, or every quarter second, so a still board costs a phone no battery.
+    double now = emscripten_get_now() / 1000.0;
+    SDL_PumpEvents();
+    if (Idle(game) && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && now - game.lastFrameSeconds < 0.25) return;
+    game.lastFrameSeconds = now;
     if (!game.frontEnd->Frame()) {
         game.stopped = true;
         tp::web::SyncData();
@@ -186,7 +201,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_data_ready(int ok) {
 // The page was hidden (another tab, the phone's home screen): animation frames stop now, so one frame runs at
 // once to hand the game its pause, and the data folder is written out.
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_hidden() {
-    if (gGame && !gGame->stopped && gGame->frontEnd) Frame();
+    if (gGame && !gGame->stopped && gGame->frontEnd) {
+        gGame->lastFrameSeconds = -1;  // run now, idle or not
+        Frame();
+    }
     tp::web::SyncData();
 }
 
@@ -213,6 +231,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
                          static_cast<float>(s.height) / static_cast<float>(std::max(1, cssHeight))));
     j["gameTime"] = gGame->engine->time();
     j["appPaused"] = gGame->engine->applicationPaused();
+    j["frames"] = gGame->engine->frameCount();
     text = j.dump();
     return text.c_str();
 }

@@ -108,7 +108,7 @@ const browser = await chromium.launch({
   headless: true,
   // Root in CI; WebGL through the software renderer (no GPU on the machine).
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--autoplay-policy=no-user-gesture-required'],
+         '--autoplay-policy=user-gesture-required'],
 });
 const errors = [];
 try {
@@ -171,6 +171,13 @@ try {
   log(`${colours.size} colours at ${board.tiles.length} tile centres; edge pixel ${r0},${g0},${b0}`);
   if (colours.size < 3) fail('the tile centres show fewer than 3 colours: the board is not drawn');
 
+  // A phone's browser starts audio suspended until the first touch (headless Chromium does not): suspend it
+  // here, and the first touch must bring it back.
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext) ?
+    Module.SDL2.audioContext.state : 'none');
+  await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.suspend());
+  const audioBefore = await audioState();
+
   // A joinable set, tapped with touch events at the tiles' positions.
   const set = board.matchable;
   for (const t of set) {
@@ -181,6 +188,9 @@ try {
   const after = await waitFor('the tapped set to be removed', (s) => Array.isArray(s.tiles) &&
     s.tiles.length <= remaining, 10000);
   log(`tapped a set of ${set.length}: ${after.tiles.length} tiles left, ${after.stars} stars`);
+  const audioAfter = await audioState();
+  log(`audio before the first touch: ${audioBefore}, after: ${audioAfter}`);
+  if (audioAfter !== 'running') fail(`audio is ${audioAfter} after the first touch`);
 
   // Hiding the page (the phone's home button) pauses the game, which saves the record: to local storage and to
   // the data folder, which then goes to IndexedDB.

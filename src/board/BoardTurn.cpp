@@ -468,28 +468,33 @@ void BoardController::RunMatchableCheck() {
     CheckMatchableAndShuffleTile(true);
 }
 
+void BoardController::ScheduleMatchableCheck(float delay) {
+    Ref<BoardController> self = RefTo(this);
+    Helper::DW(delay, [self] {
+        if (BoardController* b = self.get()) b->RunMatchableCheck();
+    });
+}
+
+void BoardController::MoveThenCheck() {
+    const float d = MoveTile();
+    if (d > 0) {
+        PauseForWhile(d + CHECK_DELAY);
+        ScheduleMatchableCheck(d + CHECK_DELAY);
+    } else {
+        ScheduleMatchableCheck(CHECK_DELAY);
+    }
+}
+
 void BoardController::LinkAfterRemoval() {
     GameData* gd = GameData::instance;
-    Ref<BoardController> self = RefTo(this);
-    auto checkAfter = [self](float delay) {
-        Helper::DW(delay, [self] {
-            if (BoardController* b = self.get()) b->RunMatchableCheck();
-        });
-    };
     if (currentLevelMoveIndex != 0 && gd) {
         const float r = Random::Range(0.0f, 1.0f);
         if (r < gd->tileMoveChance && gd->currentLvIndex >= 80) {
-            const float d = MoveTile();
-            if (d > 0) {
-                PauseForWhile(d + CHECK_DELAY);
-                checkAfter(d + CHECK_DELAY);
-            } else {
-                checkAfter(CHECK_DELAY);
-            }
+            MoveThenCheck();
             return;
         }
     }
-    checkAfter(CHECK_DELAY);
+    ScheduleMatchableCheck(CHECK_DELAY);
 }
 
 void BoardController::ClassicSettle() {
@@ -497,23 +502,8 @@ void BoardController::ClassicSettle() {
     if (!gd) return;
     gd->currentGameState = GameState::normal;
     if (gd->currentTileTotalCnt <= 0) return;
-    Ref<BoardController> self = RefTo(this);
-    auto checkAfter = [self](float delay) {
-        Helper::DW(delay, [self] {
-            if (BoardController* b = self.get()) b->RunMatchableCheck();
-        });
-    };
-    if (currentLevelMoveIndex != 0) {
-        const float d = MoveTile();
-        if (d > 0) {
-            PauseForWhile(d + CHECK_DELAY);
-            checkAfter(d + CHECK_DELAY);
-        } else {
-            checkAfter(CHECK_DELAY);
-        }
-        return;
-    }
-    checkAfter(CHECK_DELAY);
+    if (currentLevelMoveIndex != 0) MoveThenCheck();
+    else ScheduleMatchableCheck(CHECK_DELAY);
 }
 
 // ---------------------------------------------------------------- completion

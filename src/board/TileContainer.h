@@ -209,6 +209,10 @@ private:
     void LinkAfterRemoval();
     void ClassicSettle();
     void RunMatchableCheck();
+    // The check `delay` seconds from now (hosted by the game data, so it outlives a deactivation).
+    void ScheduleMatchableCheck(float delay);
+    // Moves the tiles; pauses input while they slide and checks for a matchable set once they stand.
+    void MoveThenCheck();
     void LevelCompleted();
     void FeedbackSelect();
     void FeedbackClear();

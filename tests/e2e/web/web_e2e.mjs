@@ -2,8 +2,8 @@
 // phone-sized touch viewport at a Link board (?mode=link&seed=...), waits for the board, takes a screenshot and
 // checks that it shows the board, taps a joinable set of tiles with touch events and waits for it to be removed,
 // hides the page (the game pauses and saves: the record must reach local storage and IndexedDB) and shows it
-// again (the game's clock must run on); then a German desktop browser must show German texts and take a set
-// played with mouse clicks.
+// again (the game's clock must run on); then a German desktop browser opens the main menu, clicks Classic, must
+// show German texts and take a pair played with mouse clicks.
 //
 //   node web_e2e.mjs --dir build/web/app/web [--screenshot out.png] [--seed 7]
 //
@@ -244,8 +244,20 @@ try {
   const german = await browser.newContext({ viewport, deviceScaleFactor: 1, locale: 'de-DE' });
   const germanPage = await german.newPage();
   germanPage.on('pageerror', (e) => errors.push(`page error (German page): ${e.message}`));
-  await germanPage.goto(`${base}/index.html?mode=link&seed=${encodeURIComponent(seed)}`);
+  await germanPage.goto(`${base}/index.html?seed=${encodeURIComponent(seed)}`);
   await germanPage.waitForSelector('html[data-game-ready="1"]', { timeout: 60000 });
+  const germanState = async () =>
+    JSON.parse(await germanPage.evaluate(() => Module.UTF8ToString(Module._tp_web_describe())));
+  // Without a mode in the address the main menu shows; its Classic button opens the Classic board.
+  let menu = null;
+  for (let i = 0; i < 50; i++) {
+    menu = await germanState();
+    if ((menu.texts || []).some((t) => /MainMenu\/ClassicBtn\/Label$/.test(t.path))) break;
+    await germanPage.waitForTimeout(200);
+  }
+  const classicButton = (menu.texts || []).find((t) => /MainMenu\/ClassicBtn\/Label$/.test(t.path));
+  if (!classicButton) fail('the main menu shows no Classic button');
+  await germanPage.mouse.click(classicButton.window[0], classicButton.window[1]);
   let label = null;
   for (let i = 0; i < 50 && !(label && label.text === 'Mischen'); i++) {
     const state = JSON.parse(await germanPage.evaluate(() => Module.UTF8ToString(Module._tp_web_describe())));
@@ -255,8 +267,6 @@ try {
   if (!label || label.text !== 'Mischen')
     fail(`a German browser should show "Mischen", got ${JSON.stringify(label)}`);
   log('a German browser gets the German texts');
-  const germanState = async () =>
-    JSON.parse(await germanPage.evaluate(() => Module.UTF8ToString(Module._tp_web_describe())));
   let mouseBoard = null;
   for (let i = 0; i < 100; i++) {
     mouseBoard = await germanState();
@@ -265,6 +275,8 @@ try {
   }
   if (!mouseBoard || !Array.isArray(mouseBoard.matchable) || !mouseBoard.matchable.length)
     fail('the mouse page shows no joinable set');
+  if (mouseBoard.mode !== 'classic' || mouseBoard.setSize !== 2)
+    fail(`the Classic button opened ${mouseBoard.mode} with sets of ${mouseBoard.setSize}`);
   for (const t of mouseBoard.matchable) {
     await germanPage.mouse.click(t.window[0], t.window[1]);
     await germanPage.waitForTimeout(120);
@@ -277,7 +289,7 @@ try {
   }
   if (clicked.tiles.length > mouseBoard.tiles.length - mouseBoard.matchable.length)
     fail(`mouse clicks on a joinable set did not remove it (${clicked.tiles.length} tiles left)`);
-  log('mouse clicks removed a set');
+  log('the main menu\'s Classic button opened a Classic board; mouse clicks removed a pair');
   await german.close();
 
   if (errors.length) fail(errors.join('\n'));

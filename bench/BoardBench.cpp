@@ -12,21 +12,12 @@
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Headless.h"
+#include "BenchAssets.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 
 namespace tp {
 namespace {
-
-// The built archives beside the benchmark's build folder, or TILEPATH_ASSET_DIR.
-std::string AssetPath() {
-    if (const char* env = std::getenv("TILEPATH_ASSET_DIR"); env && *env) return env;
-    std::error_code ec;
-    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (ec) return {};
-    auto dir = exe.parent_path().parent_path() / "assets";
-    return std::filesystem::exists(dir / "sets" / "set1", ec) ? dir.string() : std::string{};
-}
 
 struct LinkBoard {
     Headless headless;
@@ -67,7 +58,7 @@ struct LinkBoard {
     static HeadlessOptions Options() {
         HeadlessOptions options;
         options.seed = 7;
-        options.assetPath = AssetPath();
+        options.assetPath = bench::AssetPath();
         return options;
     }
 

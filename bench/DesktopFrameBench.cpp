@@ -19,20 +19,12 @@
 #include "platform/Headless.h"
 #include "platform/render/Camera.h"
 #include "render/Renderer.h"
+#include "BenchAssets.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 
 namespace tp {
 namespace {
-
-std::string AssetDir() {
-    if (const char* env = std::getenv("TILEPATH_ASSET_DIR"); env && *env) return env;
-    std::error_code ec;
-    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (ec) return {};
-    auto dir = exe.parent_path().parent_path() / "assets";
-    return std::filesystem::exists(dir / "sets" / "set1", ec) ? dir.string() : std::string{};
-}
 
 double Since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -41,7 +33,7 @@ double Since(std::chrono::steady_clock::time_point t) {
 void FullBoardFrame(benchmark::State& state) {
     HeadlessOptions options;
     options.seed = 11;
-    options.assetPath = AssetDir();
+    options.assetPath = bench::AssetPath();
     options.screenWidth = 540;
     options.screenHeight = 960;
     Headless headless(options);

@@ -201,7 +201,7 @@ void BoardController::ShuffleBtnClick() {
     if (gameUI) gameUI->UpdateShuffleTx();
     // The prop always shuffles, even when a set could be joined.
     ShuffleTile(true);
-    if (gd->gameTutorial && gd->gameTutorial->isTutorialMode) gd->gameTutorial->GotoNext();
+    if (IsTutorialMode()) gd->gameTutorial->GotoNext();
 }
 
 }  // namespace tp

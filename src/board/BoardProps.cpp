@@ -32,11 +32,6 @@ constexpr float SWITCH_PAUSE = 1.5f;
 constexpr float SWEEP_STEP = 0.06f;
 constexpr float SWEEP_SCALE_TIME = 0.2f;
 
-bool IsTutorialMode() {
-    GameData* gd = GameData::instance;
-    return gd && gd->gameTutorial && gd->gameTutorial->isTutorialMode;
-}
-
 // Levels whose auto-hint shows the set itself: Link 1 to 5, Classic 1.
 bool IsFreeHintLevel(const BoardController& board, int32_t level) {
     return level <= (board.IsLink() ? 5 : 1);

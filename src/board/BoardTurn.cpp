@@ -56,11 +56,6 @@ bool Contains(const std::vector<GameTile*>& list, const GameTile* tile) {
     return std::find(list.begin(), list.end(), tile) != list.end();
 }
 
-bool IsTutorialMode() {
-    GameData* gd = GameData::instance;
-    return gd && gd->gameTutorial && gd->gameTutorial->isTutorialMode;
-}
-
 void Sound(const char* name, float volume = -1) {
     if (GameData::instance) GameData::instance->PlaySound(name, volume, false);
 }
@@ -81,6 +76,11 @@ void DestroyLater(GameObject* object, float delay) {
 }
 
 }  // namespace
+
+bool BoardController::IsTutorialMode() {
+    GameData* gd = GameData::instance;
+    return gd && gd->gameTutorial && gd->gameTutorial->isTutorialMode;
+}
 
 // ---------------------------------------------------------------- reading a tap
 

@@ -64,6 +64,8 @@ public:
 
     const GameMode mode;
     bool IsLink() const { return mode == GameMode::Link; }
+    // The tutorial controller is leading the player (taps on unmarked tiles are ignored).
+    static bool IsTutorialMode();
     // Tiles in one removed set: 3 in Link, 2 in Classic.
     int32_t SetSize() const { return IsLink() ? 3 : 2; }
 

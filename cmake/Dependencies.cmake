@@ -20,8 +20,17 @@ if(EMSCRIPTEN)
     find_package(ZLIB REQUIRED)
     find_package(SDL2 2.26 CONFIG REQUIRED)
     # The web toolchain turns exceptions off unless asked; the game relies on them (routines, loaders).
-    add_compile_options(-fexceptions)
-    add_link_options(-fexceptions)
+    # "wasm" uses the browser's own exception handling (smaller code: no JavaScript call wrapper around every
+    # call that may throw); "js" is the toolchain's emulation for engines without it.
+    set(TILEPATH_WEB_EXCEPTIONS "js" CACHE STRING "How the web build handles C++ exceptions: wasm or js")
+    set_property(CACHE TILEPATH_WEB_EXCEPTIONS PROPERTY STRINGS wasm js)
+    if(TILEPATH_WEB_EXCEPTIONS STREQUAL "wasm")
+        add_compile_options(-fwasm-exceptions)
+        add_link_options(-fwasm-exceptions)
+    else()
+        add_compile_options(-fexceptions)
+        add_link_options(-fexceptions)
+    endif()
     # Build-time tools (the level encipherer) run under node. emcmake passes --experimental-wasm-threads, which
     # today's node rejects, and this toolchain's loader breaks on node's built-in fetch: run plain node without it.
     find_program(TILEPATH_NODE NAMES node nodejs REQUIRED)

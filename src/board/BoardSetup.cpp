@@ -173,6 +173,7 @@ void BoardController::LoadLevelData() {
     gd->currentSet = level.assetType;
     gd->currentBombCnt = level.bombCnt();
     const TileSet* set = gd->GetCurrentTileSetSpArr();
+    gd->PrefetchTileSet(gd->gameMode, gd->currentLvIndex + 1);  // ready when the player goes on
     const int32_t faceCount = set ? static_cast<int32_t>(set->tileSpArr.size()) : 0;
     if (IsLink()) {
         currentLevelType = level.levelType;

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/assets/AssetSupply.h"
 #include "platform/assets/TileSetArchive.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Services.h"
@@ -157,6 +158,7 @@ TileSet* GameData::GetCurrentTileSetSpArr() {
     if (currentSet == currenGetSetIndex) return currentLoadSet ? &*currentLoadSet : nullptr;
     // A set beyond the last is replaced by a random one; so is a negative one, which a catalogue file may hold.
     if (currentSet > TILE_SET_COUNT - 1 || currentSet < 0) currentSet = Random::Range(0, TILE_SET_COUNT);
+    currentSet = SetAtHand(currentSet);
     currenGetSetIndex = currentSet;
     int32_t n = currentSet + 1;
     auto it = currentSetAbsDic.find(n);
@@ -185,6 +187,29 @@ TileSet* GameData::GetCurrentTileSetSpArr() {
         for (size_t i = 0; i < keyed.size(); ++i) currentLoadSet->tileSpArr[i] = keyed[i].second;
     }
     return &*currentLoadSet;
+}
+
+int32_t GameData::SetAtHand(int32_t wanted) {
+    AssetSupply* supply = engine().assetSupply();
+    if (!supply || supply->TileSetAvailable(wanted + 1)) return wanted;
+    supply->RequestTileSet(wanted + 1);
+    for (int32_t step = 1; step < TILE_SET_COUNT; ++step) {
+        const int32_t other = (wanted + step) % TILE_SET_COUNT;
+        if (supply->TileSetAvailable(other + 1)) {
+            Log::Warning("tile set " + std::to_string(wanted + 1) + " is not here yet; showing set " +
+                         std::to_string(other + 1));
+            return other;
+        }
+    }
+    return wanted;  // nothing at hand at all: the missing set is reported below
+}
+
+void GameData::PrefetchTileSet(GameMode mode, int32_t level) {
+    AssetSupply* supply = engine().assetSupply();
+    const std::optional<std::vector<LevelUnitData>>& catalogue = catalogues.CurrentLevelData(mode);
+    if (!supply || !catalogue || level < 0 || static_cast<size_t>(level) >= catalogue->size()) return;
+    const int32_t set = (*catalogue)[static_cast<size_t>(level)].assetType;
+    if (set >= 0 && set < TILE_SET_COUNT && !supply->TileSetAvailable(set + 1)) supply->RequestTileSet(set + 1);
 }
 
 // ---------------------------------------------------------------- delayed actions

@@ -89,8 +89,13 @@ public:
     void PauseBGM();
     void ChangeBGM();
 
-    // ---- Tile sets: the set of currentSet, loaded on demand; nullptr when its archive is missing.
+    // ---- Tile sets: the set of currentSet, loaded on demand; nullptr when its archive is missing. Where sets
+    // are fetched on demand (the engine's asset supply) and that one is not here yet, it is asked for and the
+    // first set at hand after it is shown instead (currentSet then names that one): never a board without faces.
     TileSet* GetCurrentTileSetSpArr();
+    // Asks the asset supply for the set that `level` of `mode` deals, so that it is there when that level
+    // starts. Levels not generated yet are left alone: generating draws random numbers.
+    void PrefetchTileSet(GameMode mode, int32_t level);
 
     // ---- Delayed and conditional actions, hosted by `hostObj` or by this object.
     RoutineHandle DoActionWithDelay(float delay, std::function<void()> act, Component* hostObj = nullptr,
@@ -108,6 +113,8 @@ public:
 
 private:
     void FadeMusic(float to);
+    // `wanted` when the asset supply has it (or there is none); else the first set at hand after it.
+    int32_t SetAtHand(int32_t wanted);
     bool CurrentBoardActive() const;
     std::shared_ptr<int> bgmTweenTag_ = std::make_shared<int>(0);
 };

@@ -26,6 +26,7 @@
 
 namespace tp {
 
+class AssetSupply;
 class Camera;
 class Preferences;
 class TweenManager;
@@ -106,6 +107,9 @@ public:
     void SetPreferences(Preferences* preferences) { preferences_ = preferences; }
     Services* services() const { return services_; }
     void SetServices(Services* services) { services_ = services; }
+    // Where tile sets come from when they are fetched on demand (the web game); nullptr: all are at hand.
+    AssetSupply* assetSupply() const { return assetSupply_; }
+    void SetAssetSupply(AssetSupply* supply) { assetSupply_ = supply; }
 
     // Receives every error caught in game code (routines, callbacks, Update); the crash reporter hooks in here.
     void SetErrorReporter(std::function<void(const std::string&)> reporter) { errorReporter_ = std::move(reporter); }
@@ -187,6 +191,7 @@ private:
     Folders folders_;
     Preferences* preferences_ = nullptr;
     Services* services_ = nullptr;
+    AssetSupply* assetSupply_ = nullptr;
     std::function<void(const std::string&)> errorReporter_;
     std::function<void()> mainThreadPump_;
     std::function<void()> drawHook_;

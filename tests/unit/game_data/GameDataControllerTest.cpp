@@ -7,10 +7,12 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
+#include <set>
 
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Headless.h"
+#include "platform/assets/AssetSupply.h"
 #include "platform/audio/AudioSource.h"
 #include "unit/assets/ZipFixture.h"
 
@@ -155,6 +157,75 @@ TEST_F(GameDataTest, AMissingArchiveGivesNoSetAndIsReported) {
     gd->currentSet = 7;
     EXPECT_EQ(gd->GetCurrentTileSetSpArr(), nullptr);
     EXPECT_FALSE(h.crashReports().empty());
+}
+
+// A supply that has the sets listed in `atHand` and records what is asked for.
+struct FakeSupply : AssetSupply {
+    std::set<int> atHand;
+    std::vector<int> requested;
+    bool TileSetAvailable(int number) override { return atHand.count(number) > 0; }
+    void RequestTileSet(int number) override { requested.push_back(number); }
+};
+
+TEST_F(GameDataTest, ASetNotFetchedYetIsAskedForAndTheNextSetAtHandIsShown) {
+    struct Case {
+        const char* name;
+        int wanted;  // currentSet
+        std::set<int> atHand;
+        int shown;  // currentSet after the load; -1: no set at all
+        std::vector<int> requested;
+    };
+    const Case cases[] = {
+        {"at hand", 4, {5}, 4, {}},
+        {"the next one after it", 4, {1, 9}, 8, {5}},
+        {"wrapping past the last", 17, {2}, 1, {18}},
+        {"the last set itself", 18, {19}, 18, {}},
+        {"nothing at hand", 6, {}, -1, {7}},
+    };
+    for (const Case& c : cases) {
+        for (int n = 1; n <= 19; ++n) std::filesystem::remove(assets.Path() / "sets" / ("set" + std::to_string(n)));
+        for (int n : c.atHand) WriteTileSet(assets.Path(), n, 3);
+        FakeSupply supply;
+        supply.atHand = c.atHand;
+        h.engine().SetAssetSupply(&supply);
+        gd->currenGetSetIndex = -1;
+        gd->currentSetAbsDic.clear();
+        gd->currentSet = c.wanted;
+        TileSet* set = gd->GetCurrentTileSetSpArr();
+        if (c.shown < 0) {
+            EXPECT_EQ(set, nullptr) << c.name;
+        } else {
+            ASSERT_NE(set, nullptr) << c.name;
+            EXPECT_EQ(gd->currentSet, c.shown) << c.name;
+            EXPECT_EQ(set->tileSpArr.size(), 3u) << c.name;
+        }
+        EXPECT_EQ(supply.requested, c.requested) << c.name;
+        h.engine().SetAssetSupply(nullptr);
+    }
+}
+
+TEST_F(GameDataTest, ALevelsSetIsPrefetchedOnlyWhenTheLevelIsInTheCatalogueAndTheSetNotAtHand) {
+    FakeSupply supply;
+    h.engine().SetAssetSupply(&supply);
+    auto& link = gd->catalogues.CurrentLevelData(GameMode::Link);
+    link = std::vector<LevelUnitData>(4);
+    (*link)[2].assetType = 6;
+    (*link)[3].assetType = 25;  // a set drawn at random when the level starts: nothing to fetch ahead
+    auto& classic = gd->catalogues.CurrentLevelData(GameMode::Classic);
+    classic = std::vector<LevelUnitData>(3);
+    (*classic)[2].assetType = 10;
+    gd->gameMode = GameMode::Link;
+    gd->PrefetchTileSet(GameMode::Link, 2);
+    gd->PrefetchTileSet(GameMode::Classic, 2);  // the mode asked for, not the one being played
+    EXPECT_EQ(supply.requested, (std::vector<int>{7, 11}));
+    supply.atHand = {7};
+    gd->PrefetchTileSet(GameMode::Link, 2);
+    gd->PrefetchTileSet(GameMode::Link, 3);
+    gd->PrefetchTileSet(GameMode::Link, 4);  // not generated yet: generating would draw random numbers
+    gd->PrefetchTileSet(GameMode::Link, -1);
+    EXPECT_EQ(supply.requested, (std::vector<int>{7, 11}));
+    EXPECT_EQ(link->size(), 4u);
+    h.engine().SetAssetSupply(nullptr);
 }
 
 TEST_F(GameDataTest, DelayedActionsSurviveAndReportTheirErrors) {

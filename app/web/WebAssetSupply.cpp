@@ -1,0 +1,30 @@
+#include "WebAssetSupply.h"
+
+#include <emscripten.h>
+
+#include "platform/assets/TileSetArchive.h"
+#include "platform/storage/Files.h"
+
+namespace {
+
+// shell.html's fetch: one at a time per set, written into the asset folder when it arrives; a failed fetch
+// (offline and not cached) is logged as a warning, and the game keeps showing a set at hand.
+EM_JS(void, tp_js_request_tile_set, (int number), {
+    if (Module.tpRequestTileSet) Module.tpRequestTileSet(number);
+});
+
+}  // namespace
+
+namespace tp::web {
+
+bool WebAssetSupply::TileSetAvailable(int number) {
+    return number >= 1 && number <= TileSetArchive::kSetCount &&
+           Files::Exists(TileSetArchive::PathFor(assetPath_, number));
+}
+
+void WebAssetSupply::RequestTileSet(int number) {
+    if (number >= 1 && number <= TileSetArchive::kSetCount && !TileSetAvailable(number))
+        tp_js_request_tile_set(number);
+}
+
+}  // namespace tp::web

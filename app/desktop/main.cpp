@@ -30,6 +30,7 @@
 #include "platform/storage/Files.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "screens/BackKey.h"
 #include "screens/GameTexts.h"
 
 #ifndef TILEPATH_ASSET_DIR
@@ -182,11 +183,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "tilepath: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
-    // Escape works like the board's pause button.
-    frontEnd.onEscape = [] {
-        tp::Component* board = tp::Helper::GetCurrentTileContainer();
-        if (board && board->isActiveAndEnabled()) board->Invoke("PauseBtnClick", 0);
-    };
+    // Escape presses the on-screen pause button, through the same gate as a tap on it.
+    frontEnd.onEscape = [&engine] { tp::PressBackKey(*engine); };
 
     tp::RegisterScenes(*engine);
     tp::RegisterDemoScene(*engine);

@@ -33,6 +33,7 @@
 #include "platform/services/Services.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "screens/BackKey.h"
 #include "screens/GameTexts.h"
 
 namespace {
@@ -128,10 +129,8 @@ void StartGame(WebGame& game) {
         game.stopped = true;
         return;
     }
-    game.frontEnd->onEscape = [] {
-        tp::Component* board = tp::Helper::GetCurrentTileContainer();
-        if (board && board->isActiveAndEnabled()) board->Invoke("PauseBtnClick", 0);
-    };
+    // The browser's Back presses the on-screen pause button, through the same gate as a tap on it.
+    game.frontEnd->onEscape = [&game] { tp::PressBackKey(*game.engine); };
     game.frontEnd->afterDraw = [&game] {
         if (game.announcedReady || game.engine->currentSceneName() != "Game") return;
         game.announcedReady = true;

@@ -22,7 +22,7 @@ if(EMSCRIPTEN)
     # The web toolchain turns exceptions off unless asked; the game relies on them (routines, loaders).
     # "wasm" uses the browser's own exception handling (smaller code: no JavaScript call wrapper around every
     # call that may throw); "js" is the toolchain's emulation for engines without it.
-    set(TILEPATH_WEB_EXCEPTIONS "js" CACHE STRING "How the web build handles C++ exceptions: wasm or js")
+    set(TILEPATH_WEB_EXCEPTIONS "wasm" CACHE STRING "How the web build handles C++ exceptions: wasm or js")
     set_property(CACHE TILEPATH_WEB_EXCEPTIONS PROPERTY STRINGS wasm js)
     if(TILEPATH_WEB_EXCEPTIONS STREQUAL "wasm")
         add_compile_options(-fwasm-exceptions)
@@ -31,6 +31,12 @@ if(EMSCRIPTEN)
         add_compile_options(-fexceptions)
         add_link_options(-fexceptions)
     endif()
+    # A release web build is made for size: every byte of code is downloaded before the first board. What each
+    # step saves is measured in app/web/README.md.
+    set(TILEPATH_WEB_SIZE_FLAGS "-Oz -flto" CACHE STRING "Optimisation flags of a release web build")
+    set(CMAKE_C_FLAGS_RELEASE "${TILEPATH_WEB_SIZE_FLAGS} -DNDEBUG")
+    set(CMAKE_CXX_FLAGS_RELEASE "${TILEPATH_WEB_SIZE_FLAGS} -DNDEBUG")
+    set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${TILEPATH_WEB_SIZE_FLAGS}")
     # Build-time tools (the level encipherer) run under node. emcmake passes --experimental-wasm-threads, which
     # today's node rejects, and this toolchain's loader breaks on node's built-in fetch: run plain node without it.
     find_program(TILEPATH_NODE NAMES node nodejs REQUIRED)

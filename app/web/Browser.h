@@ -24,14 +24,16 @@ struct Insets {
 };
 Insets SafeAreaInsets();
 
-// Mounts the persistent data folder `path` on IndexedDB and fills it from there; when that is done (or failed:
-// the folder then lives in memory for this visit) the page calls tp_web_data_ready(ok).
+// Mounts the persistent data folder `path` on IndexedDB and fills it from there; when that is done (or
+// failed: the folder then lives in memory for this visit) the page calls tp_web_data_ready(ok).
 void MountData(const std::string& path);
 // Writes the data folder back to IndexedDB. Calls made while a write runs are merged into one more write.
 void SyncData();
 
 // Hides the shell page's loading indicator.
 void PageReady();
+// Marks the moment the first board of the visit takes taps (the page's performance timeline, for tests).
+void BoardPlayable();
 // Resumes the page's audio on the first touch, click or key (browsers start audio suspended).
 void InstallAudioUnlock();
 

@@ -13,9 +13,16 @@ EM_JS(void, tp_js_request_tile_set, (int number), {
     if (Module.tpRequestTileSet) Module.tpRequestTileSet(number);
 });
 
+EM_JS(int, tp_js_tile_set_failed, (int number),
+      { return Module.tpTileSetFailed ? Module.tpTileSetFailed(number) : 0; });
+
 }  // namespace
 
 namespace tp::web {
+
+bool WebAssetSupply::FetchFailed(int number) {
+    return tp_js_tile_set_failed(number) != 0;
+}
 
 bool WebAssetSupply::TileSetAvailable(int number) {
     return number >= 1 && number <= TileSetArchive::kSetCount &&
@@ -23,8 +30,22 @@ bool WebAssetSupply::TileSetAvailable(int number) {
 }
 
 void WebAssetSupply::RequestTileSet(int number) {
+    if (held_)
+        waiting_.insert(number);
+    else
+        FetchNow(number);
+}
+
+void WebAssetSupply::FetchNow(int number) {
     if (number >= 1 && number <= TileSetArchive::kSetCount && !TileSetAvailable(number))
         tp_js_request_tile_set(number);
+}
+
+void WebAssetSupply::Hold(bool held) {
+    held_ = held;
+    if (held_) return;
+    for (int number : waiting_) FetchNow(number);
+    waiting_.clear();
 }
 
 }  // namespace tp::web

@@ -3,6 +3,7 @@
 // written there before the game starts (shell.html).
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "platform/assets/AssetSupply.h"
@@ -15,8 +16,18 @@ public:
     bool TileSetAvailable(int number) override;
     void RequestTileSet(int number) override;
 
+    // While held, the game's requests wait, so that nothing competes with the first board's own downloads;
+    // releasing sends them. FetchNow never waits (the first board's own set).
+    void Hold(bool held);
+    bool held() const { return held_; }
+    void FetchNow(int number);
+    // The last fetch of tile set `number` failed (offline and not cached, or the server had none).
+    bool FetchFailed(int number);
+
 private:
     std::string assetPath_;
+    bool held_ = false;
+    std::set<int> waiting_;
 };
 
 }  // namespace tp::web

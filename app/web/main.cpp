@@ -1,7 +1,8 @@
 // tilepath for the browser: the same frame function, start-up, renderer and mixer as the desktop game
 // (app/frontend), driven by the browser's animation frames. The page (shell.html) sizes the canvas to the
-// screen; the preferences live in local storage, the persistent data folder on IndexedDB, the asset folder is
-// preloaded.
+// screen; the preferences live in local storage, the persistent data folder on IndexedDB; the asset folder
+// holds the start archive and the start set when the game starts, and the page fetches the other tile sets
+// into it as the game asks for them (WebAssetSupply).
 //
 // The page address may carry ?mode=link|classic (open that board at its saved level instead of the main menu)
 // and ?seed=N (reproducible draws), as the desktop's --mode and --seed do; for tests and screenshots.
@@ -22,9 +23,13 @@
 #include "FrontEnd.h"
 #include "GameStart.h"
 #include "Probe.h"
+#include "WebAssetSupply.h"
 #include "WebPreferences.h"
 #include "WebServices.h"
+#include "board/TileContainer.h"
+#include "game_data/GameData.h"
 #include "game_data/GameTypes.h"
+#include "game_data/Helper.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/services/LocalServices.h"
@@ -34,14 +39,20 @@ namespace {
 
 constexpr const char* kDataDir = "/data";
 constexpr const char* kAssetDir = "/assets";
+constexpr double kFirstSetWaitSeconds = 8;
 
 struct WebGame {
     tp::Services services;
     tp::WebPreferences preferences;
+    tp::web::WebAssetSupply assetSupply{kAssetDir};
     std::unique_ptr<tp::Engine> engine;
     std::unique_ptr<tp::FrontEnd> frontEnd;
     std::optional<tp::GameEntry> entry;
+    tp::FirstScreen first;
+    double firstSetWaitUntil = -1;  // page time until which the first board waits for its tile set
     bool announcedReady = false;
+    bool askedForSavedSets = false;
+    bool boardPlayable = false;
     bool syncWanted = false;
     bool stopped = false;
     uint64_t frames = 0;
@@ -78,6 +89,11 @@ void StartGame(WebGame& game) {
     std::string mode = tp::web::QueryValue(query, "mode");
     if (mode == "link") first.mode = tp::GameMode::Link;
     if (mode == "classic") first.mode = tp::GameMode::Classic;
+    uint64_t level = 0;
+    if (first.mode && ParseSeed(tp::web::QueryValue(query, "level"), level) && level >= 1 && level <= 100000)
+        first.level = static_cast<int32_t>(level);
+    game.first = first;
+    game.assetSupply.Hold(first.mode.has_value());
     game.entry.emplace(first, true);
 
     game.services = tp::MakeLocalServices(kDataDir);
@@ -88,6 +104,7 @@ void StartGame(WebGame& game) {
     tp::Engine& engine = *game.engine;
     engine.folders().persistentDataPath = kDataDir;
     engine.folders().assetPath = kAssetDir;
+    engine.SetAssetSupply(&game.assetSupply);
     engine.application().isMobilePlatform = tp::web::TouchDevice();
     tp::ConnectEngine(engine, game.services, game.preferences, tp::web::Language());
 
@@ -124,6 +141,27 @@ void StartGame(WebGame& game) {
     tp::StartScenes(engine, *game.frontEnd, "Start", "web");
 }
 
+// A board asked for in the address (?mode=, ?level=) opens with its own tile set: while that set is being
+// fetched, the game waits on the main menu, for a few seconds at most or until the fetch fails; then the
+// board shows a set at hand.
+bool FirstBoardSetArriving(WebGame& game, double now) {
+    tp::GameData* data = tp::GameData::instance;
+    if (!game.first.mode || !data || game.firstSetWaitUntil == 0) return false;
+    tp::GameMode mode = *game.first.mode;
+    int32_t level = game.first.level.value_or(mode == tp::GameMode::Classic ? data->currentPlayerData.lvC()
+                                                                            : data->currentPlayerData.lv());
+    std::optional<int32_t> set = data->TileSetOfLevel(mode, level);
+    if (game.firstSetWaitUntil < 0) {
+        game.firstSetWaitUntil = now + kFirstSetWaitSeconds;
+        if (set) game.assetSupply.FetchNow(*set);
+    }
+    if (set && !game.assetSupply.TileSetAvailable(*set) && !game.assetSupply.FetchFailed(*set) &&
+        now < game.firstSetWaitUntil)
+        return true;
+    game.firstSetWaitUntil = 0;
+    return false;
+}
+
 void Frame() {
     WebGame& game = *gGame;
     if (game.stopped || !game.frontEnd) return;  // still waiting for the data folder, or closed
@@ -145,7 +183,24 @@ void Frame() {
     }
     ++game.frames;
     tp::Engine& engine = *game.engine;
-    game.entry->AfterFrame(engine);
+    if (!FirstBoardSetArriving(game, now)) game.entry->AfterFrame(engine);
+    if (tp::GameData* data = tp::GameData::instance) {
+        if (!game.askedForSavedSets) {
+            // The sets of the level reached in each mode, asked for while the player is still in the main
+            // menu.
+            game.askedForSavedSets = true;
+            data->PrefetchTileSet(tp::GameMode::Link, data->currentPlayerData.lv());
+            data->PrefetchTileSet(tp::GameMode::Classic, data->currentPlayerData.lvC());
+        }
+        // The first board of the visit is dealt and takes taps: background fetches held for it go out now.
+        auto* board = dynamic_cast<tp::BoardController*>(tp::Helper::GetCurrentTileContainer());
+        if (!game.boardPlayable && board && board->isActiveAndEnabled() && !board->tileArr.empty() &&
+            data->currentGameState == tp::GameState::normal) {
+            game.boardPlayable = true;
+            game.assetSupply.Hold(false);
+            tp::web::BoardPlayable();
+        }
+    }
     if (game.frames % 30 == 0)
         if (tp::LocalNetworkReachability* network = tp::LocalNetwork(game.services))
             network->SetReachable(tp::web::Online());
@@ -197,6 +252,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
     j["gameTime"] = gGame->engine->time();
     j["appPaused"] = gGame->engine->applicationPaused();
     j["frames"] = gGame->engine->frameCount();
+    if (tp::GameData* data = tp::GameData::instance) {
+        j["level"] = data->currentLvIndex;
+        j["tileSet"] = data->currentSet + 1;
+    }
     text = j.dump();
     return text.c_str();
 }

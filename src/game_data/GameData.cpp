@@ -51,8 +51,11 @@ void GameData::Start() {
     if (Services* s = engine().services(); s && s->analytics) {
         Analytics* analytics = s->analytics.get();
         analytics->CheckDependencies([analytics](DependencyStatus status) {
-            if (status == DependencyStatus::Available) analytics->SetCollectionEnabled(true);
-            else Log::Error(std::string("analytics dependencies not available: ") + DependencyStatusName(status));
+            if (status == DependencyStatus::Available)
+                analytics->SetCollectionEnabled(true);
+            else
+                Log::Error(std::string("analytics dependencies not available: ") +
+                           DependencyStatusName(status));
         });
     }
     RefreshBGMSetting();
@@ -94,7 +97,9 @@ void GameData::SavePlayerData() {
     store.Save(currentPlayerData);
 }
 
-void GameData::ReportError(const std::string& what) { engine().ReportError("game data", what); }
+void GameData::ReportError(const std::string& what) {
+    engine().ReportError("game data", what);
+}
 
 // ---------------------------------------------------------------- sound and music
 
@@ -134,6 +139,7 @@ void GameData::RefreshBGMSetting() {
     if (!currentPlayerData.isMusicOn) {
         bgmAudioSouce->Stop();
     } else {
+        if (!bgmAudioSouce->clip && musicLoader) bgmAudioSouce->clip = musicLoader();
         bgmAudioSouce->Play();
         StartBGM();
     }
@@ -156,7 +162,8 @@ void GameData::ChangeBGM() {
 
 TileSet* GameData::GetCurrentTileSetSpArr() {
     if (currentSet == currenGetSetIndex) return currentLoadSet ? &*currentLoadSet : nullptr;
-    // A set beyond the last is replaced by a random one; so is a negative one, which a catalogue file may hold.
+    // A set beyond the last is replaced by a random one; so is a negative one, which a catalogue file may
+    // hold.
     if (currentSet > TILE_SET_COUNT - 1 || currentSet < 0) currentSet = Random::Range(0, TILE_SET_COUNT);
     currentSet = SetAtHand(currentSet);
     currenGetSetIndex = currentSet;
@@ -204,17 +211,25 @@ int32_t GameData::SetAtHand(int32_t wanted) {
     return wanted;  // nothing at hand at all: the missing set is reported below
 }
 
+std::optional<int32_t> GameData::TileSetOfLevel(GameMode mode, int32_t level) {
+    const std::optional<std::vector<LevelUnitData>>& catalogue = catalogues.CurrentLevelData(mode);
+    if (!catalogue || level < 0 || static_cast<size_t>(level) >= catalogue->size()) return std::nullopt;
+    const int32_t set = (*catalogue)[static_cast<size_t>(level)].assetType;
+    if (set < 0 || set >= TILE_SET_COUNT) return std::nullopt;
+    return set + 1;
+}
+
 void GameData::PrefetchTileSet(GameMode mode, int32_t level) {
     AssetSupply* supply = engine().assetSupply();
-    const std::optional<std::vector<LevelUnitData>>& catalogue = catalogues.CurrentLevelData(mode);
-    if (!supply || !catalogue || level < 0 || static_cast<size_t>(level) >= catalogue->size()) return;
-    const int32_t set = (*catalogue)[static_cast<size_t>(level)].assetType;
-    if (set >= 0 && set < TILE_SET_COUNT && !supply->TileSetAvailable(set + 1)) supply->RequestTileSet(set + 1);
+    if (!supply) return;
+    if (std::optional<int32_t> set = TileSetOfLevel(mode, level); set && !supply->TileSetAvailable(*set))
+        supply->RequestTileSet(*set);
 }
 
 // ---------------------------------------------------------------- delayed actions
 
-RoutineHandle GameData::DoActionWithDelay(float delay, std::function<void()> act, Component* hostObj, bool isRealTime) {
+RoutineHandle GameData::DoActionWithDelay(float delay, std::function<void()> act, Component* hostObj,
+                                          bool isRealTime) {
     Component* host = hostObj ? hostObj : this;
     if (!host || !act) return {};
     return host->StartRoutine(DelayedAction(delay, isRealTime, std::move(act)));

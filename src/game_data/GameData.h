@@ -17,6 +17,7 @@
 #include "game_data/PlayerData.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
+#include "platform/audio/AudioClip.h"
 
 namespace tp {
 
@@ -42,8 +43,11 @@ public:
     std::optional<std::string> levelTextAsset;         // built-in Link catalogue text
     std::optional<std::string> levelTextAssetClassic;  // built-in Classic catalogue text
     AudioSource* bgmAudioSouce = nullptr;              // the background music player
-    GameObject* audioSources = nullptr;                // one child audio source per sound effect, named after it
-    GeneratorTables tables;                            // levelTypes, movements, movementsClassic
+    // Loads the music clip; called the first time the music is switched on, so that a player who keeps it off
+    // (the default) never waits for it to be read and decoded. Set up with the scene.
+    std::function<AudioClipPtr()> musicLoader;
+    GameObject* audioSources = nullptr;  // one child audio source per sound effect, named after it
+    GeneratorTables tables;              // levelTypes, movements, movementsClassic
     GameTutorial* gameTutorial = nullptr;
     AdManager* adManager = nullptr;
 
@@ -89,12 +93,16 @@ public:
     void PauseBGM();
     void ChangeBGM();
 
-    // ---- Tile sets: the set of currentSet, loaded on demand; nullptr when its archive is missing. Where sets
-    // are fetched on demand (the engine's asset supply) and that one is not here yet, it is asked for and the
-    // first set at hand after it is shown instead (currentSet then names that one): never a board without faces.
+    // ---- Tile sets: the set of currentSet, loaded on demand; nullptr when its archive is missing. Where
+    // sets are fetched on demand (the engine's asset supply) and that one is not here yet, it is asked for
+    // and the first set at hand after it is shown instead (currentSet then names that one): never a board
+    // without faces.
     TileSet* GetCurrentTileSetSpArr();
-    // Asks the asset supply for the set that `level` of `mode` deals, so that it is there when that level
-    // starts. Levels not generated yet are left alone: generating draws random numbers.
+    // The tile set (1 .. 19) that `level` of `mode` deals, when the catalogue holds that level and names one
+    // set; nullopt for a level not generated yet (generating draws random numbers) or a set drawn at random.
+    std::optional<int32_t> TileSetOfLevel(GameMode mode, int32_t level);
+    // Asks the asset supply for TileSetOfLevel's set unless it is at hand, so that it is there when the level
+    // starts.
     void PrefetchTileSet(GameMode mode, int32_t level);
 
     // ---- Delayed and conditional actions, hosted by `hostObj` or by this object.

@@ -72,8 +72,8 @@ public:
     void EndBuild();
 
     // ---- Time
-    double time() const { return gameTime_; }            // game seconds
-    float deltaTime() const { return deltaTime_; }       // game seconds of this frame (clamped, 0 while paused)
+    double time() const { return gameTime_; }       // game seconds
+    float deltaTime() const { return deltaTime_; }  // game seconds of this frame (clamped, 0 while paused)
     double realtimeSinceStartup() const { return realTime_; }
     uint64_t frameCount() const { return frameCount_; }
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
@@ -111,8 +111,11 @@ public:
     AssetSupply* assetSupply() const { return assetSupply_; }
     void SetAssetSupply(AssetSupply* supply) { assetSupply_ = supply; }
 
-    // Receives every error caught in game code (routines, callbacks, Update); the crash reporter hooks in here.
-    void SetErrorReporter(std::function<void(const std::string&)> reporter) { errorReporter_ = std::move(reporter); }
+    // Receives every error caught in game code (routines, callbacks, Update); the crash reporter hooks in
+    // here.
+    void SetErrorReporter(std::function<void(const std::string&)> reporter) {
+        errorReporter_ = std::move(reporter);
+    }
     void ReportError(const std::string& where, const std::string& what);
     // Work to run at the start of every frame on the main thread (the services' main-thread executor).
     void SetMainThreadPump(std::function<void()> pump) { mainThreadPump_ = std::move(pump); }

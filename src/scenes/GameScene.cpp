@@ -36,7 +36,7 @@ GameData* BuildGameData(Engine& engine) {
     }
     gd->audioSources = sources;
     auto* bgm = engine.CreateObject("BGM", o)->AddComponent<AudioSource>();
-    bgm->clip = SceneAssets::Music();
+    gd->musicLoader = [] { return SceneAssets::Music(); };  // read when the music is first switched on
     bgm->loop = true;
     bgm->volume = 0;
     gd->bgmAudioSouce = bgm;

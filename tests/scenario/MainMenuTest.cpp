@@ -9,6 +9,7 @@
 #include "platform/services/RecordingServices.h"
 #include "popups/LevelCompletePanel.h"
 #include "popups/UiEffects.h"
+#include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "screens/MainSceneUI.h"
 #include "screens/Start.h"
@@ -203,8 +204,10 @@ TEST(MainMenu, TheMusicSwitchStartsAndStopsTheMusic) {
     AudioSource* bgm = f.gd().bgmAudioSouce;
     ASSERT_NE(bgm, nullptr);
     ASSERT_FALSE(f.gd().currentPlayerData.isMusicOn);
+    EXPECT_EQ(bgm->clip, nullptr) << "with the music off its clip is never read";
     menu.MusicBtnClick();
     EXPECT_TRUE(bgm->isPlaying());
+    if (SceneAssets::IsOpen()) EXPECT_NE(bgm->clip, nullptr) << "switching the music on reads its clip";
     f.Step(0.2f);  // while the music fades in
     menu.MusicBtnClick();
     EXPECT_FALSE(bgm->isPlaying());

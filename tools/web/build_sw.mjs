@@ -23,12 +23,16 @@ if (i < 0 || i + 1 >= args.length) {
 }
 const dir = path.resolve(args[i + 1]);
 
-// What the first board needs and the page loads before the game starts; the start set is the set the first
-// level deals, and the set shown when no other has been fetched yet.
+// What the first board needs and the page loads before the game starts; the start set is also the set shown
+// when no other has been fetched yet.
+// The start set is the one level 1 of the first mode (Link) deals, as the catalogue says.
+const setCount = 19;
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const link = JSON.parse(fs.readFileSync(path.join(root, 'assets/levels/link.json'), 'utf8')).levelDataArr;
+const startSet = (link[1] && link[1].assetType >= 0 && link[1].assetType < setCount) ? link[1].assetType + 1 : 1;
 const precached = ['index.html', 'manifest.webmanifest', 'build.json', 'tilepath.js', 'tilepath.wasm',
                    'icons/icon-192.png', 'icons/icon-512.png', 'assets/Videos/tutorialVideo.mp4',
-                   'assets/sets/set1'];
-const setCount = 19;
+                   `assets/sets/set${startSet}`];
 
 const hashOf = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, file))).digest('hex');
 for (const file of precached.filter((f) => f !== 'build.json'))
@@ -43,7 +47,7 @@ const build = crypto.createHash('sha256');
 for (const file of precached.filter((f) => f !== 'build.json')) build.update(`${file} ${hashOf(file)}\n`);
 for (let n = 1; n <= setCount; n++) build.update(`set${n} ${sets[n]}\n`);
 const buildHash = build.digest('hex').slice(0, 16);
-fs.writeFileSync(path.join(dir, 'build.json'), JSON.stringify({ build: buildHash, sets }, null, 1) + '\n');
+fs.writeFileSync(path.join(dir, 'build.json'), JSON.stringify({ build: buildHash, startSet, sets }, null, 1) + '\n');
 
 const { count, size, warnings } = await generateSW({
   globDirectory: dir,

@@ -10,10 +10,10 @@
 // Exits non-zero with a reason on any failure.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { serve } from './static_server.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -32,29 +32,14 @@ const fail = (text) => {
   throw new Error(text);
 };
 
-for (const file of ['index.html', 'tilepath.js', 'tilepath.wasm', 'tilepath.data'])
+for (const file of ['index.html', 'tilepath.js', 'tilepath.wasm', 'assets/Videos/tutorialVideo.mp4'])
   if (!fs.existsSync(path.join(dir, file))) {
     console.error(`web-e2e: ${path.join(dir, file)} is missing: build the web target first`);
     process.exit(1);
   }
 
-// ---- A static server for the built folder (only files directly inside it).
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(dir, path.basename(name));
-  if (path.basename(name) !== name || !fs.existsSync(file)) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                       'Cache-Control': 'no-store' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}`;
+// ---- A static server for the built folder.
+const { server, base } = await serve(() => dir);
 
 // ---- PNG pixels (8-bit RGB or RGBA, not interlaced: what Chromium writes).
 function decodePng(buffer) {

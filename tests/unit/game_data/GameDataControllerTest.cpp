@@ -23,7 +23,9 @@ std::string OnePixelPng(uint8_t shade) {
     std::string out;
     uint8_t rgba[4] = {shade, shade, shade, 255};
     stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
         &out, 1, 1, 4, rgba, 4);
     return out;
 }
@@ -41,7 +43,8 @@ void WriteTileSet(const std::filesystem::path& assets, int number, int faces) {
     list += "]}";
     entries.push_back({"TileSet (" + std::to_string(number) + ")", list});
     std::filesystem::create_directories(assets / "sets");
-    test::WriteFileBytes(assets / "sets" / ("set" + std::to_string(number)), "HEADER" + test::MakeZip(scratch.Path(), entries));
+    test::WriteFileBytes(assets / "sets" / ("set" + std::to_string(number)),
+                         "HEADER" + test::MakeZip(scratch.Path(), entries));
 }
 
 class GameDataTest : public ::testing::Test {
@@ -88,8 +91,8 @@ TEST_F(GameDataTest, WakesAsTheOneInstanceWithAFreshRecord) {
 
 TEST_F(GameDataTest, SoundCoolDownDropsASecondSoundInTheSameWindow) {
     gd->PlaySound("tileClick", -1, true);
-    gd->PlaySound("hint", -1, true);    // dropped: a sound started less than 0.01 s ago
-    gd->PlaySound("hint", 0.4f, false); // without cool-down it always plays
+    gd->PlaySound("hint", -1, true);     // dropped: a sound started less than 0.01 s ago
+    gd->PlaySound("hint", 0.4f, false);  // without cool-down it always plays
     EXPECT_EQ(h.SoundNames(), (std::vector<std::string>{"tileClick", "hint"}));
     EXPECT_FLOAT_EQ(h.sounds()[0].volume, 0.8f);  // -1: the source's own volume
     EXPECT_FLOAT_EQ(h.sounds()[1].volume, 0.4f);
@@ -138,7 +141,8 @@ TEST_F(GameDataTest, FromLevel21TheFacesAreDealtInARandomOrder) {
     std::vector<std::string> names;
     for (auto& s : set->tileSpArr) names.push_back(s->name);
     std::vector<std::string> sorted = names;
-    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return std::stoi(a.substr(1)) < std::stoi(b.substr(1)); });
+    std::sort(sorted.begin(), sorted.end(),
+              [](auto& a, auto& b) { return std::stoi(a.substr(1)) < std::stoi(b.substr(1)); });
     EXPECT_NE(names, sorted);  // 31 faces in archive order by chance: practically never
     EXPECT_EQ(sorted.front(), "f0.png");
 }
@@ -183,7 +187,8 @@ TEST_F(GameDataTest, ASetNotFetchedYetIsAskedForAndTheNextSetAtHandIsShown) {
         {"nothing at hand", 6, {}, -1, {7}},
     };
     for (const Case& c : cases) {
-        for (int n = 1; n <= 19; ++n) std::filesystem::remove(assets.Path() / "sets" / ("set" + std::to_string(n)));
+        for (int n = 1; n <= 19; ++n)
+            std::filesystem::remove(assets.Path() / "sets" / ("set" + std::to_string(n)));
         for (int n : c.atHand) WriteTileSet(assets.Path(), n, 3);
         FakeSupply supply;
         supply.atHand = c.atHand;

@@ -1,0 +1,264 @@
+// The web game as an installable, offline, on-demand page, in headless Chromium with a phone's viewport:
+//   1. cold start on the phone profile (4x CPU, 1.6 Mbps, 150 ms round trip): bytes (gzip, per file) and time
+//      until the first board is playable, against the budgets; the console has no error line
+//   2. installability: the manifest is found, the service worker is active, Chromium lists no installability
+//      error; the still board's frame count over 5 s is printed
+//   3. warm start (from the service worker's caches) on the same profile, against its budget
+//   4. a tile set never fetched before is fetched when its level is opened; offline, a reload still plays a
+//      level, and a level whose set was never fetched shows a set that is cached
+//   5. update: build B (a copy of this build with a changed page) replaces build A on the server while A's game
+//      is open: A keeps playing, the next load is B, and A's precached files are gone from the cache
+//
+//   node offline_e2e.mjs --dir build/web/app/web
+//
+// Exits non-zero with a reason on any failure.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from './static_server.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../../..');
+const dirA = path.resolve(option('--dir', 'build/web/app/web'));
+const seed = option('--seed', '7');
+// --times report: print the time budgets without failing on them (a loaded machine's CPU is not a phone's).
+const timesChecked = option('--times', 'check') !== 'report';
+const budget = { coldBytes: 1024 * 1024, coldTargetBytes: 800 * 1024, coldSeconds: 8, warmSeconds: 1.5 };
+const phone = { latency: 150, download: 1.6e6 / 8, upload: 750e3 / 8, cpu: 4 };
+const viewport = { width: 390, height: 844 };
+const started = Date.now();
+const log = (text) => console.log(`web-offline-e2e [${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
+const fail = (text) => {
+  console.error(`web-offline-e2e: FAILED: ${text}`);
+  process.exitCode = 1;
+  throw new Error(text);
+};
+
+const overTime = (text) => {
+  if (timesChecked) fail(text);
+  console.log(`web-offline-e2e: OVER BUDGET (reported only): ${text}`);
+};
+
+for (const file of ['index.html', 'tilepath.js', 'tilepath.wasm', 'sw.js', 'build.json', 'manifest.webmanifest'])
+  if (!fs.existsSync(path.join(dirA, file))) {
+    console.error(`web-offline-e2e: ${path.join(dirA, file)} is missing: build the web target first`);
+    process.exit(1);
+  }
+
+// ---- Build B: build A with a changed page, its versions and service worker made anew by the build's own tool.
+const dirB = fs.mkdtempSync(path.join(os.tmpdir(), 'tilepath-build-b-'));
+fs.cpSync(dirA, dirB, { recursive: true });
+fs.appendFileSync(path.join(dirB, 'index.html'), '<!-- build B -->\n');
+execFileSync(process.execPath, [path.join(root, 'tools/web/build_sw.mjs'), '--dir', dirB], { stdio: 'ignore' });
+const buildOf = (dir) => JSON.parse(fs.readFileSync(path.join(dir, 'build.json'), 'utf8')).build;
+if (buildOf(dirA) === buildOf(dirB)) fail('build B has the same content hash as build A');
+
+// ---- The server: build A first, build B once the update is tested.
+let serving = dirA;
+const { server, base } = await serve(() => serving);
+
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+// A profile on disk, not an incognito context: Chromium installs no web app from an incognito window.
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tilepath-profile-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: chromiumPath,
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+  viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true, locale: 'en-US',
+});
+const errors = [];
+const consoleLines = [];
+process.on('exit', () => {
+  if (process.exitCode) console.error(`web-offline-e2e: console of the page:\n  ${consoleLines.join('\n  ')}`);
+  fs.rmSync(dirB, { recursive: true, force: true });
+  fs.rmSync(profile, { recursive: true, force: true });
+});
+try {
+  const page = context.pages()[0] || await context.newPage();
+  // Offline, the browser itself reports the failed fetch of a set that was never cached: that line is expected
+  // there and only there.
+  let offlinePhase = false;
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === 'error' && !(offlinePhase && /Failed to load resource|net::ERR_/.test(m.text())))
+      errors.push(`console error: ${m.text()}`);
+  });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Page.enable');
+  const transfers = new Map();  // requestId -> { url, bytes, done, fromWorker }
+  cdp.on('Network.requestWillBeSent', (e) => transfers.set(e.requestId, { url: e.request.url, bytes: 0, done: -1 }));
+  cdp.on('Network.responseReceived', (e) => {
+    const t = transfers.get(e.requestId);
+    if (t) t.fromWorker = e.response.fromServiceWorker;
+  });
+  cdp.on('Network.loadingFinished', (e) => {
+    const t = transfers.get(e.requestId);
+    if (t) Object.assign(t, { bytes: e.encodedDataLength, done: Date.now() });
+  });
+  const throttle = async (on) => {
+    await cdp.send('Network.emulateNetworkConditions', on
+      ? { offline: false, latency: phone.latency, downloadThroughput: phone.download, uploadThroughput: phone.upload }
+      : { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: on ? phone.cpu : 1 });
+  };
+
+  const describe = async () => JSON.parse(await page.evaluate(() =>
+    (window.Module && Module._tp_web_describe) ? Module.UTF8ToString(Module._tp_web_describe()) : '{}'));
+  const playable = (s) => Array.isArray(s.tiles) && s.tiles.length >= 4 && s.gameState === 0 &&
+    Array.isArray(s.matchable) && s.matchable.length > 0;
+  const waitFor = async (what, test, timeoutMs, pollMs = 100) => {
+    const end = Date.now() + timeoutMs;
+    let last = {};
+    while (Date.now() < end) {
+      if (errors.length) fail(errors.join('\n'));
+      last = await describe().catch(() => ({}));
+      if (test(last)) return last;
+      await page.waitForTimeout(pollMs);
+    }
+    fail(`timed out waiting for ${what}; last state: ${JSON.stringify(last).slice(0, 400)}`);
+  };
+  // Opens the game and returns the seconds from the navigation until the board takes taps, as the page's own
+  // timeline marks it (no polling that would cost the throttled CPU), and the board.
+  const openBoard = async (query, what, timeoutMs) => {
+    await page.goto(`${base}/index.html?${query}`);
+    await page.waitForSelector('html[data-board-playable="1"]', { timeout: timeoutMs }).catch(() => {});
+    const readyAt = Date.now();
+    const mark = await page.evaluate(() => {
+      const m = performance.getEntriesByName('tilepath-board-playable')[0];
+      return m ? m.startTime : -1;
+    });
+    if (mark < 0) fail(`no playable board: ${what}`);
+    const board = await waitFor(what, playable, 10000);
+    return { seconds: mark / 1000, board, readyAt };
+  };
+  const playASet = async (board, what) => {
+    const before = board.tiles.length;
+    for (const t of board.matchable) {
+      await page.touchscreen.tap(t.window[0], t.window[1]);
+      await page.waitForTimeout(120);
+    }
+    await waitFor(what, (s) => Array.isArray(s.tiles) && s.tiles.length <= before - board.matchable.length, 10000);
+  };
+
+  // ---- 1. Cold start on the phone profile.
+  await throttle(true);
+  const coldStart = Date.now();
+  const cold = await openBoard(`mode=link&seed=${seed}`, 'the first board on the phone profile', 60000);
+  const timeline = await page.evaluate(() => performance.getEntries().filter((e) => e.entryType === 'mark' ||
+    e.entryType === 'resource').map((e) => `${(e.entryType === 'mark' ? e.startTime : e.responseEnd).toFixed(0)} ms ` +
+    `${e.name.replace(location.origin, '')}`));
+  console.log(`web-offline-e2e: timeline of the cold start:\n  ${timeline.join('\n  ')}`);
+  const status = await page.evaluate(() => document.getElementById('loading-status').textContent);
+  if (/Downloading data|\.\.\.\./.test(status)) fail(`the loading text reads "${status}"`);
+  await throttle(false);
+  // Bytes as the page's resource timing counts them (body as sent, gzip where the server gzips, plus headers),
+  // for every response complete before the board took taps.
+  const resources = await page.evaluate(() => {
+    const mark = performance.getEntriesByName('tilepath-board-playable')[0].startTime;
+    return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+      .filter((e) => e.responseEnd <= mark).map((e) => ({ url: e.name, bytes: e.transferSize }));
+  });
+  const rows = new Map();
+  for (const t of resources) {
+    const name = new URL(t.url).pathname.replace(/^\//, '') || 'index.html';
+    rows.set(name, (rows.get(name) || 0) + t.bytes);
+  }
+  const coldBytes = [...rows.values()].reduce((a, b) => a + b, 0);
+  console.log('web-offline-e2e: bytes before the first board (gzip where the server gzips, with headers):');
+  for (const [name, bytes] of [...rows].sort((a, b) => b[1] - a[1]))
+    console.log(`  ${(bytes / 1024).toFixed(1).padStart(8)} KB  ${name}`);
+  console.log(`  ${(coldBytes / 1024).toFixed(1).padStart(8)} KB  total (budget ${budget.coldBytes / 1024} KB, ` +
+              `target ${budget.coldTargetBytes / 1024} KB)`);
+  log(`cold start on the phone profile: first board playable after ${cold.seconds.toFixed(2)} s ` +
+      `(budget ${budget.coldSeconds} s); loading text "${status}"`);
+  if (coldBytes > budget.coldBytes) fail(`${coldBytes} bytes before the first board, budget ${budget.coldBytes}`);
+  if (cold.seconds > budget.coldSeconds) overTime(`first board after ${cold.seconds.toFixed(2)} s, budget ${budget.coldSeconds} s`);
+  const info = JSON.parse(fs.readFileSync(path.join(dirA, 'build.json'), 'utf8'));
+  const setsFetched = [...rows.keys()].filter((name) => /sets\/set\d+$/.test(name));
+  if (setsFetched.join() !== `assets/sets/set${info.startSet}`)
+    fail(`the first board should fetch only the start set ${info.startSet}, fetched: ${setsFetched.join(', ')}`);
+
+  // ---- 2. Installability, and the still board.
+  const worker = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active && r.active.state));
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  const manifest = await cdp.send('Page.getAppManifest');
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  log(`service worker ${worker}; manifest ${manifest.url}; installability errors: ` +
+      `${JSON.stringify(installabilityErrors)}`);
+  if (!manifest.url || (manifest.errors || []).length) fail(`manifest: ${JSON.stringify(manifest.errors)}`);
+  if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
+  const still0 = await describe();
+  await page.waitForTimeout(5000);
+  const still1 = await describe();
+  log(`a still board ran ${still1.frames - still0.frames} engine frames in 5 s (budget: 2 frames drawn)`);
+  // Level 2 deals set 1: asked for in the background while level 1 is played.
+  const prefetched = [...transfers.values()].filter((t) => /sets\/set1\?v=/.test(t.url) && t.done > 0);
+  if (!prefetched.length) fail('the next level\'s tile set (set1) was not fetched in the background');
+  if (!prefetched.some((t) => t.url.includes(`v=${info.sets[1]}`))) fail('set1 was fetched without its version');
+  log('the next level\'s tile set was fetched in the background, with its version');
+
+  // ---- 3. Warm start: everything from the service worker's caches.
+  await throttle(true);
+  const warm = await openBoard(`mode=link&seed=${seed}`, 'the warm board', 30000);
+  await throttle(false);
+  log(`warm start on the phone profile: first board playable after ${warm.seconds.toFixed(2)} s ` +
+      `(budget ${budget.warmSeconds} s)`);
+  if (warm.seconds > budget.warmSeconds) overTime(`warm start after ${warm.seconds.toFixed(2)} s, budget ${budget.warmSeconds} s`);
+
+  // ---- 4. On demand: level 5 deals set 6, never fetched so far; it is fetched and dealt.
+  const onDemand = await openBoard(`mode=link&level=5&seed=${seed}`, 'level 5 online', 30000);
+  if (onDemand.board.level !== 5 || onDemand.board.tileSet !== 6)
+    fail(`level 5 should deal set 6 fetched on demand, got level ${onDemand.board.level} set ${onDemand.board.tileSet}`);
+  log('level 5\'s tile set 6 was fetched when the level was opened and is dealt');
+  // Offline: a reload plays a level; level 9 deals set 15, never fetched: a cached set instead.
+  offlinePhase = true;
+  await context.setOffline(true);
+  const offline = await openBoard(`mode=link&seed=${seed}`, 'the board offline', 30000);
+  await playASet(offline.board, 'a set removed offline');
+  log(`offline reload: level ${offline.board.level} plays (set ${offline.board.tileSet})`);
+  const fallback = await openBoard(`mode=link&level=9&seed=${seed}`, 'level 9 offline', 30000);
+  // The failed fetch ends the wait at once: the board does not sit out the wait for a set that cannot come.
+  if (fallback.seconds > 5) fail(`offline, level 9 took ${fallback.seconds.toFixed(1)} s to open`);
+  if (fallback.board.tileSet === 15) fail('offline, level 9 shows set 15, which was never fetched');
+  log(`offline, level 9 (set 15, never fetched) shows the cached set ${fallback.board.tileSet}`);
+  await context.setOffline(false);
+  offlinePhase = false;
+
+  // ---- 5. Update: B replaces A on the server while A's game is open.
+  const open = await openBoard(`mode=link&seed=${seed}`, 'build A\'s board', 30000);
+  const buildA = await page.evaluate(() => fetch('build.json').then((r) => r.json()).then((j) => j.build));
+  if (buildA !== buildOf(dirA)) fail(`the page is build ${buildA}, expected A ${buildOf(dirA)}`);
+  serving = dirB;
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  // B takes over at once: the page's next fetch of build.json comes from B's precache.
+  await page.waitForFunction((b) => fetch('build.json').then((r) => r.json()).then((j) => j.build === b),
+    buildOf(dirB), { timeout: 30000, polling: 500 });
+  log('build B is installed and active beside the open game of build A');
+  await playASet(await describe(), 'a set removed in build A\'s game after the update');
+  if (!playable(open.board)) fail('build A\'s board is not playable');
+  const updated = await openBoard(`mode=link&seed=${seed}`, 'build B\'s board', 30000);
+  const page2 = await page.evaluate(() => new XMLSerializer().serializeToString(document).includes('build B'));
+  if (!page2) fail('the next load after the update is not build B\'s page');
+  const revisions = await page.evaluate(() => caches.keys().then((names) => Promise.all(names
+    .filter((n) => n.includes('precache')).map((n) => caches.open(n).then((c) => c.keys()))))
+    .then((lists) => lists.flat().map((r) => r.url)));
+  const indexEntries = revisions.filter((u) => /index\.html/.test(u));
+  if (indexEntries.length !== 1) fail(`the precache holds ${indexEntries.length} copies of the page: ${indexEntries}`);
+  log(`the next load is build B (level ${updated.board.level} playable); build A's precached files are dropped`);
+
+  if (errors.length) fail(errors.join('\n'));
+  log('passed');
+} finally {
+  await context.close();
+  server.close();
+}

@@ -502,8 +502,10 @@ void BoardController::ClassicSettle() {
     if (!gd) return;
     gd->currentGameState = GameState::normal;
     if (gd->currentTileTotalCnt <= 0) return;
-    if (currentLevelMoveIndex != 0) MoveThenCheck();
-    else ScheduleMatchableCheck(CHECK_DELAY);
+    if (currentLevelMoveIndex != 0)
+        MoveThenCheck();
+    else
+        ScheduleMatchableCheck(CHECK_DELAY);
 }
 
 // ---------------------------------------------------------------- completion
@@ -530,7 +532,7 @@ void BoardController::LevelCompleted() {
     Helper::DW(COMPLETION_DELAY, [self] {
         GameData* data = GameData::instance;
         if (!data) return;
-        Helper::CurrentSaveLv(data->currentLvIndex + 1);
+        Helper::CurrentSaveLv(PlayerData::NextLevel(data->currentLvIndex));
         data->SavePlayerData();
         if (BoardController* b = self.get()) b->ShowLevelCompletePanel();
     });

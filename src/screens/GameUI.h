@@ -38,6 +38,7 @@ public:
     StarDisplay* starDisplay = nullptr;
     BlackConver* blackConver = nullptr;
     GameObject* tip = nullptr;
+    GameObject* saveNotice = nullptr;           // "progress cannot be saved", shown once per run
     Component* tileContainer = nullptr;         // the Link board (a TileContainer)
     Component* tileContainerClassic = nullptr;  // the Classic board (a TileContainerClassic)
     GameObject* gameSceneObj = nullptr;
@@ -47,6 +48,7 @@ public:
     GameObject* useForConvert = nullptr;
 
     bool isShowingTip = false;
+    bool isShowingSaveNotice = false;
 
     void Awake() override;
     void Start() override;
@@ -59,6 +61,7 @@ public:
     void InitTheGame();
     std::vector<GameTile*>* GetCurrentContainerArr();
     void ShowTip();
+    void ShowSaveNotice();
     void ShowBlackCover();
     void CloseBlockCover();
     void HomeBtnClick(GameObject* panel);

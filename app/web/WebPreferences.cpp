@@ -13,7 +13,7 @@ namespace {
 
 // Bytes <-> a JavaScript string of char codes 0..255, so nothing (a NUL, invalid UTF-8) is lost on the way.
 EM_JS(int, tp_ls_get, (const char* key, int keyLength, char** out), {
-    var bytesToString = function(ptr, len) {
+    var bytesToString = function (ptr, len) {
         var s = "";
         for (var i = 0; i < len; i += 4096)
             s += String.fromCharCode.apply(null, HEAPU8.subarray(ptr + i, ptr + Math.min(len, i + 4096)));
@@ -26,7 +26,7 @@ EM_JS(int, tp_ls_get, (const char* key, int keyLength, char** out), {
     } catch (e) {
         return -1;
     }
-    if (v == = null) return -1;
+    if (v === null) return -1;
     var p = _malloc(v.length + 1);
     for (var i = 0; i < v.length; i++) HEAPU8[p + i] = v.charCodeAt(i) & 255;
     HEAPU8[p + v.length] = 0;
@@ -35,15 +35,14 @@ EM_JS(int, tp_ls_get, (const char* key, int keyLength, char** out), {
 });
 
 EM_JS(int, tp_ls_set, (const char* key, int keyLength, const char* value, int valueLength), {
-    var bytesToString = function(ptr, len) {
+    var bytesToString = function (ptr, len) {
         var s = "";
         for (var i = 0; i < len; i += 4096)
             s += String.fromCharCode.apply(null, HEAPU8.subarray(ptr + i, ptr + Math.min(len, i + 4096)));
         return s;
     };
     try {
-        window.localStorage.setItem("tilepath/" + bytesToString(key, keyLength),
-                                    bytesToString(value, valueLength));
+        window.localStorage.setItem("tilepath/" + bytesToString(key, keyLength), bytesToString(value, valueLength));
         return 1;
     } catch (e) {
         return 0;
@@ -75,8 +74,7 @@ std::optional<std::string> WebPreferences::Raw(const std::string& key) {
 }
 
 bool WebPreferences::Write(const std::string& key, const std::string& raw) {
-    bool ok =
-        tp_ls_set(key.data(), static_cast<int>(key.size()), raw.data(), static_cast<int>(raw.size())) != 0;
+    bool ok = tp_ls_set(key.data(), static_cast<int>(key.size()), raw.data(), static_cast<int>(raw.size())) != 0;
     if (!ok) Log::Warning("preferences: the browser's local storage refused a write (full or disabled)");
     if (onWrite) onWrite();
     return ok;
@@ -100,9 +98,7 @@ std::optional<float> WebPreferences::GetFloat(const std::string& key) {
     return value;
 }
 
-bool WebPreferences::SetString(const std::string& key, const std::string& value) {
-    return Write(key, "s" + value);
-}
+bool WebPreferences::SetString(const std::string& key, const std::string& value) { return Write(key, "s" + value); }
 
 bool WebPreferences::SetFloat(const std::string& key, float value) {
     char text[32];

@@ -13,6 +13,7 @@
 namespace tp {
 
 class BlackConver;
+class Button;
 class GameObject;
 class GameTile;
 class LevelCompletePanel;
@@ -31,6 +32,7 @@ public:
     GameObject* hintBtnObj = nullptr;
     GameObject* shuffleBtnObj = nullptr;
     GameObject* switchBtnObj = nullptr;
+    Button* pauseBtn = nullptr;  // also what the back key presses (screens/BackKey.h)
     LevelCompletePanel* levelCompletePanel = nullptr;
     PopUp* timeUpPanel = nullptr;
     PopUp* gamePausePanel = nullptr;

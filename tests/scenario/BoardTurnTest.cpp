@@ -11,7 +11,7 @@
 #include "game_data/Helper.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/render/Renderers.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 #include "popups/StarDisplay.h"
 #include "screens/GameUI.h"
 #include "support/GameFixture.h"

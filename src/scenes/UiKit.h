@@ -19,10 +19,10 @@ namespace UiKit {
 
 // The game's palette.
 namespace Palette {
-inline constexpr Color kInk{0.24f, 0.18f, 0.33f, 1};      // dark plum text
-inline constexpr Color kCream{1.0f, 0.98f, 0.93f, 1};     // light text on buttons
-inline constexpr Color kBar{0.36f, 0.27f, 0.55f, 0.92f};  // top and bottom bars
-inline constexpr Color kPanel{1.0f, 0.97f, 0.90f, 1};     // panel body
+inline constexpr Color kInk{0.24f, 0.18f, 0.33f, 1};   // dark plum text
+inline constexpr Color kCream{1.0f, 0.98f, 0.93f, 1};  // light text on buttons
+inline constexpr Color kBar{0.41f, 0.32f, 0.58f, 1};  // top and bottom bars; opaque, so overlaps show no seam
+inline constexpr Color kPanel{1.0f, 0.97f, 0.90f, 1};  // panel body
 // The button colours (and the art's, assets/ui/button_*.svg) are deep enough for the cream text to
 // keep 4.5 : 1 on them; the interface contrast test holds them to it.
 inline constexpr Color kHeader{0.82f, 0.25f, 0.21f, 1};  // panel header

@@ -14,6 +14,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
+#include "screens/GameUI.h"
 
 namespace tp {
 
@@ -76,8 +77,11 @@ void GameData::LoadLevelData(GameMode currentGameMode) {
 }
 
 LevelUnitData GameData::GetCurrentLevelUnitData() {
-    currentLevelUnitData =
-        catalogues.Lookup(gameMode, currentLvIndex, tables, currentPlayerData.randomSetPoolList);
+    // The editor shows a record as it stands; play never gets a level that cannot be dealt.
+    currentLevelUnitData = isEditorMode ? catalogues.Lookup(gameMode, currentLvIndex, tables,
+                                                            currentPlayerData.randomSetPoolList)
+                                        : catalogues.LookupPlayable(gameMode, currentLvIndex, tables,
+                                                                    currentPlayerData.randomSetPoolList);
     return currentLevelUnitData;
 }
 
@@ -85,16 +89,22 @@ void GameData::SetCurrenLevelUnitData(const LevelUnitData& levelUnitData) {
     catalogues.Store(gameMode, currentLvIndex, levelUnitData);
 }
 
+PlayerRecordStore& GameData::RecordStore() {
+    if (!recordStore_)
+        recordStore_ = std::make_shared<PlayerRecordStore>(
+            PreferencesOf(engine()), engine().folders().persistentDataPath,
+            [this](const std::string& what) { ReportError(what); });
+    return *recordStore_;
+}
+
 void GameData::LoadPlayerData() {
-    PlayerRecordStore store(PreferencesOf(engine()), engine().folders().persistentDataPath,
-                            [this](const std::string& what) { ReportError(what); });
-    currentPlayerData = store.Load();
+    currentPlayerData = RecordStore().Load();
 }
 
 void GameData::SavePlayerData() {
-    PlayerRecordStore store(PreferencesOf(engine()), engine().folders().persistentDataPath,
-                            [this](const std::string& what) { ReportError(what); });
-    store.Save(currentPlayerData);
+    if (RecordStore().Save(currentPlayerData).any() || isSaveNoticeShown) return;
+    isSaveNoticeShown = true;
+    if (gameUI) gameUI->ShowSaveNotice();
 }
 
 void GameData::ReportError(const std::string& what) {

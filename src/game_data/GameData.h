@@ -26,6 +26,7 @@ class GameObject;
 class GameUI;
 class GameTutorial;
 class AdManager;
+class PlayerRecordStore;
 class TileSetArchive;
 class Tween;
 
@@ -34,8 +35,8 @@ public:
     static GameData* instance;
 
     static constexpr int32_t TILE_SET_COUNT = 19;
-    static constexpr int32_t TILE_MAX_ROW = 10;
-    static constexpr int32_t TILE_MAX_COLUMN = 10;
+    static constexpr int32_t TILE_MAX_ROW = LevelCatalogue::kMaxRow;
+    static constexpr int32_t TILE_MAX_COLUMN = LevelCatalogue::kMaxColumn;
     // Board width in local units from which the tile size is computed; the Link setup sets 1250.
     static int32_t tileSizeFactor;
 
@@ -76,6 +77,8 @@ public:
     std::map<int32_t, std::shared_ptr<TileSetArchive>> currentSetAbsDic;
     std::shared_ptr<TileSetArchive> currentSetAb;
     bool isPlayingSound = false;
+    // A save reached neither the preferences store nor the file this run; the player has been told once.
+    bool isSaveNoticeShown = false;
 
     // ---- Catalogues and record
     void LoadLevelData(GameMode currentGameMode);
@@ -83,6 +86,8 @@ public:
     void SetCurrenLevelUnitData(const LevelUnitData& levelUnitData);
     void SaveLevelData() {}
     void LoadPlayerData();
+    // Writes the record to both locations; when neither takes it the player is told, once per run, that
+    // progress cannot be saved, and play goes on.
     void SavePlayerData();
 
     // ---- Sound and music
@@ -124,7 +129,10 @@ private:
     // `wanted` when the asset supply has it (or there is none); else the first set at hand after it.
     int32_t SetAtHand(int32_t wanted);
     bool CurrentBoardActive() const;
+    PlayerRecordStore& RecordStore();
     std::shared_ptr<int> bgmTweenTag_ = std::make_shared<int>(0);
+    // One store for the run: it remembers what the preferences entry holds between saves.
+    std::shared_ptr<PlayerRecordStore> recordStore_;
 };
 
 }  // namespace tp

@@ -11,9 +11,9 @@
 
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "platform/Headless.h"
 #include "platform/assets/AssetSupply.h"
 #include "platform/audio/AudioSource.h"
+#include "testing/Headless.h"
 #include "unit/assets/ZipFixture.h"
 
 namespace tp {

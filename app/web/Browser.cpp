@@ -8,9 +8,8 @@ namespace {
 
 // A JavaScript string handed to C++: UTF-8 in memory from malloc, freed by TakeString.
 EM_JS(char*, tp_js_language, (), {
-    var lang =
-        (navigator.languages && navigator.languages.length) ? navigator.languages[0] : navigator.language;
-    lang = (typeof lang == = "string" && lang.length) ? lang : "en";
+    var lang = (navigator.languages && navigator.languages.length) ? navigator.languages[0] : navigator.language;
+    lang = (typeof lang === "string" && lang.length) ? lang : "en";
     var n = lengthBytesUTF8(lang) + 1;
     var p = _malloc(n);
     stringToUTF8(lang, p, n);
@@ -18,18 +17,18 @@ EM_JS(char*, tp_js_language, (), {
 });
 
 EM_JS(char*, tp_js_query, (), {
-    var q = (typeof location != = "undefined" && location.search) ? location.search : "";
+    var q = (typeof location !== "undefined" && location.search) ? location.search : "";
     var n = lengthBytesUTF8(q) + 1;
     var p = _malloc(n);
     stringToUTF8(q, p, n);
     return p;
 });
 
-EM_JS(int, tp_js_online, (),
-      { return (typeof navigator.onLine == = "boolean" && !navigator.onLine) ? 0 : 1; });
+EM_JS(int, tp_js_online, (), { return (typeof navigator.onLine === "boolean" && !navigator.onLine) ? 0 : 1; });
 
-EM_JS(int, tp_js_touch, (),
-      { return ((navigator.maxTouchPoints || 0) > 0 || ("ontouchstart" in window)) ? 1 : 0; });
+EM_JS(int, tp_js_touch, (), {
+    return ((navigator.maxTouchPoints || 0) > 0 || ("ontouchstart" in window)) ? 1 : 0;
+});
 
 // The insets are read from a hidden probe element padded by the page's env(safe-area-inset-*).
 EM_JS(void, tp_js_insets, (float* out), {
@@ -37,14 +36,13 @@ EM_JS(void, tp_js_insets, (float* out), {
     if (!probe) {
         probe = document.createElement("div");
         probe.id = "tp-safe-area";
-        probe.style.cssText =
-            "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
             "padding-top:env(safe-area-inset-top,0px);padding-right:env(safe-area-inset-right,0px);" +
             "padding-bottom:env(safe-area-inset-bottom,0px);padding-left:env(safe-area-inset-left,0px)";
         document.body.appendChild(probe);
     }
     var s = getComputedStyle(probe);
-    var v = [ s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft ];
+    var v = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft];
     for (var i = 0; i < 4; i++) {
         var x = parseFloat(v[i]);
         HEAPF32[(out >> 2) + i] = isFinite(x) && x > 0 ? x : 0;
@@ -53,50 +51,35 @@ EM_JS(void, tp_js_insets, (float* out), {
 
 EM_JS(void, tp_js_mount_data, (const char* pathPtr), {
     var path = UTF8ToString(pathPtr);
-    var sync = {busy : false, again : false};
-    Module["tpSyncData"] = function() {
-        if (sync.busy) {
-            sync.again = true;
-            return;
-        }
+    var sync = { busy: false, again: false };
+    Module["tpSyncData"] = function () {
+        if (sync.busy) { sync.again = true; return; }
         sync.busy = true;
-        FS.syncfs(
-            false, function(err) {
-                sync.busy = false;
-                if (err) console.warn("tilepath: saving the data folder to IndexedDB failed: " + err);
-                if (sync.again) {
-                    sync.again = false;
-                    Module["tpSyncData"]();
-                }
-            });
+        FS.syncfs(false, function (err) {
+            sync.busy = false;
+            if (err) console.warn("tilepath: saving the data folder to IndexedDB failed: " + err);
+            if (sync.again) { sync.again = false; Module["tpSyncData"](); }
+        });
     };
     try {
         FS.mkdirTree(path);
         FS.mount(IDBFS, {}, path);
     } catch (e) {
         console.warn("tilepath: no IndexedDB data folder (" + e + "); saves last for this visit only");
-        setTimeout(
-            function() { Module["ccall"]("tp_web_data_ready", null, ["number"], [0]); }, 0);
+        setTimeout(function () { Module["ccall"]("tp_web_data_ready", null, ["number"], [0]); }, 0);
         return;
     }
     // Hiding the page lets the game see its pause (it saves then) and writes the folder out; showing it again
     // resumes the game. The game's own handler runs after this one, once SDL has queued the change.
-    document.addEventListener(
-        "visibilitychange", function() {
-            var hidden = document.visibilityState == = "hidden";
-            setTimeout(
-                function() {
-                    Module["ccall"](hidden ? "tp_web_page_hidden" : "tp_web_page_shown", null, [], []);
-                },
-                0);
-        });
-    window.addEventListener(
-        "pagehide", function() { Module["tpSyncData"](); });
-    FS.syncfs(
-        true, function(err) {
-            if (err) console.warn("tilepath: reading the data folder from IndexedDB failed: " + err);
-            Module["ccall"]("tp_web_data_ready", null, ["number"], [err ? 0 : 1]);
-        });
+    document.addEventListener("visibilitychange", function () {
+        var hidden = document.visibilityState === "hidden";
+        setTimeout(function () { Module["ccall"](hidden ? "tp_web_page_hidden" : "tp_web_page_shown", null, [], []); }, 0);
+    });
+    window.addEventListener("pagehide", function () { Module["tpSyncData"](); });
+    FS.syncfs(true, function (err) {
+        if (err) console.warn("tilepath: reading the data folder from IndexedDB failed: " + err);
+        Module["ccall"]("tp_web_data_ready", null, ["number"], [err ? 0 : 1]);
+    });
 });
 
 EM_JS(void, tp_js_sync_data, (), {
@@ -104,7 +87,7 @@ EM_JS(void, tp_js_sync_data, (), {
 });
 
 EM_JS(void, tp_js_page_ready, (), {
-    if (typeof Module["onGameReady"] == = "function") Module["onGameReady"]();
+    if (typeof Module["onGameReady"] === "function") Module["onGameReady"]();
 });
 
 EM_JS(void, tp_js_board_playable, (), {
@@ -113,15 +96,15 @@ EM_JS(void, tp_js_board_playable, (), {
 });
 
 EM_JS(void, tp_js_audio_unlock, (), {
-    var events = [ "touchstart", "touchend", "pointerdown", "mousedown", "keydown" ];
-    var unlock = function() {
+    var events = ["touchstart", "touchend", "pointerdown", "mousedown", "keydown"];
+    var unlock = function () {
         var ctx = Module["SDL2"] && Module["SDL2"].audioContext;
         if (!ctx) return;
-        if (ctx.state == = "suspended" && ctx.resume) ctx.resume();
-        if (ctx.state != = "running") return;
-        events.forEach(function(e) { document.removeEventListener(e, unlock, true); });
+        if (ctx.state === "suspended" && ctx.resume) ctx.resume();
+        if (ctx.state !== "running") return;
+        events.forEach(function (e) { document.removeEventListener(e, unlock, true); });
     };
-    events.forEach(function(e) { document.addEventListener(e, unlock, true); });
+    events.forEach(function (e) { document.addEventListener(e, unlock, true); });
 });
 
 std::string TakeString(char* text) {
@@ -134,13 +117,9 @@ std::string TakeString(char* text) {
 
 namespace tp::web {
 
-std::string Language() {
-    return TakeString(tp_js_language());
-}
+std::string Language() { return TakeString(tp_js_language()); }
 
-std::string Query() {
-    return TakeString(tp_js_query());
-}
+std::string Query() { return TakeString(tp_js_query()); }
 
 std::string QueryValue(const std::string& query, const std::string& name) {
     size_t pos = (!query.empty() && query[0] == '?') ? 1 : 0;
@@ -155,13 +134,9 @@ std::string QueryValue(const std::string& query, const std::string& name) {
     return {};
 }
 
-bool Online() {
-    return tp_js_online() != 0;
-}
+bool Online() { return tp_js_online() != 0; }
 
-bool TouchDevice() {
-    return tp_js_touch() != 0;
-}
+bool TouchDevice() { return tp_js_touch() != 0; }
 
 Insets SafeAreaInsets() {
     float v[4] = {0, 0, 0, 0};
@@ -169,24 +144,14 @@ Insets SafeAreaInsets() {
     return Insets{v[0], v[1], v[2], v[3]};
 }
 
-void MountData(const std::string& path) {
-    tp_js_mount_data(path.c_str());
-}
+void MountData(const std::string& path) { tp_js_mount_data(path.c_str()); }
 
-void SyncData() {
-    tp_js_sync_data();
-}
+void SyncData() { tp_js_sync_data(); }
 
-void PageReady() {
-    tp_js_page_ready();
-}
+void PageReady() { tp_js_page_ready(); }
 
-void BoardPlayable() {
-    tp_js_board_playable();
-}
+void BoardPlayable() { tp_js_board_playable(); }
 
-void InstallAudioUnlock() {
-    tp_js_audio_unlock();
-}
+void InstallAudioUnlock() { tp_js_audio_unlock(); }
 
 }  // namespace tp::web

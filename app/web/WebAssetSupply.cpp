@@ -7,14 +7,17 @@
 
 namespace {
 
+// clang-format off: the formatter would break the JavaScript inside EM_JS.
 // shell.html's fetch: one at a time per set, written into the asset folder when it arrives; a failed fetch
 // (offline and not cached) is logged as a warning, and the game keeps showing a set at hand.
 EM_JS(void, tp_js_request_tile_set, (int number), {
     if (Module.tpRequestTileSet) Module.tpRequestTileSet(number);
 });
 
-EM_JS(int, tp_js_tile_set_failed, (int number),
-      { return Module.tpTileSetFailed ? Module.tpTileSetFailed(number) : 0; });
+EM_JS(int, tp_js_tile_set_failed, (int number), {
+    return Module.tpTileSetFailed ? Module.tpTileSetFailed(number) : 0;
+});
+// clang-format on
 
 }  // namespace
 

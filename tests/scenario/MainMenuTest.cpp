@@ -207,7 +207,9 @@ TEST(MainMenu, TheMusicSwitchStartsAndStopsTheMusic) {
     EXPECT_EQ(bgm->clip, nullptr) << "with the music off its clip is never read";
     menu.MusicBtnClick();
     EXPECT_TRUE(bgm->isPlaying());
-    if (SceneAssets::IsOpen()) EXPECT_NE(bgm->clip, nullptr) << "switching the music on reads its clip";
+    if (SceneAssets::IsOpen()) {
+        EXPECT_NE(bgm->clip, nullptr) << "switching the music on reads its clip";
+    }
     f.Step(0.2f);  // while the music fades in
     menu.MusicBtnClick();
     EXPECT_FALSE(bgm->isPlaying());

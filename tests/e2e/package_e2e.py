@@ -118,9 +118,17 @@ def installed_game_test(binary, work):
     check(len(lines) == 1 and "no display" in lines[0] and "--web" in lines[0],
           f"with one line saying what to do: {lines}")
 
+    result = subprocess.run([binary, "--data-dir", "/proc/version/tilepath"], env=dict(no_display, DISPLAY=":999"),
+                            capture_output=True,
+                            text=True, timeout=30)
+    lines = [line for line in result.stderr.splitlines() if line.strip()]
+    check(result.returncode == 1 and len(lines) == 1 and "/proc/version/tilepath" in lines[0]
+          and "--data-dir" in lines[0], f"a data folder it cannot create: exit 1 and one line naming it: {lines}")
+
     xvfb, display = start_xvfb()
     try:
-        env = dict(no_display, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        env = dict(no_display, DISPLAY=display)
+        env.pop("SDL_AUDIODRIVER", None)
         data = os.path.join(work, "data")
         game = Game(binary, work, ["--mode", "link", "--seed", "7", "--data-dir", data], env)
         try:
@@ -133,6 +141,12 @@ def installed_game_test(binary, work):
             check(len(tiles) >= 3, f"finds its archives in the installed prefix and deals a board ({len(tiles)} tiles)")
         finally:
             game.stop()
+        with open(os.path.join(work, "game.log"), errors="replace") as f:
+            log = f.read().splitlines()
+        noise = [line for line in log if line.startswith("ALSA lib") or "snd_" in line]
+        audio = [line for line in log if "audio:" in line]
+        check(not noise and len(audio) <= 1,
+              f"no sound library noise on the terminal, at most one line about sound: {audio or 'a device was found'}")
     finally:
         xvfb.kill()
         xvfb.wait()

@@ -38,7 +38,7 @@ void ConnectEngine(Engine& engine, Services& services, Preferences& preferences,
 
 void StartScenes(Engine& engine, FrontEnd& frontEnd, const std::string& firstScene,
                  const std::string& logPrefix) {
-    WireKeys(frontEnd);
+    WireKeys(engine, frontEnd);
     RegisterScenes(engine);
     engine.LoadScene(firstScene);
     if (auto font = SceneAssets::FontBytes(); !font || !frontEnd.LoadFont(std::move(*font)))

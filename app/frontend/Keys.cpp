@@ -1,16 +1,12 @@
 #include "Keys.h"
 
 #include "FrontEnd.h"
-#include "game_data/Helper.h"
-#include "platform/Component.h"
+#include "screens/BackKey.h"
 
 namespace tp {
 
-void WireKeys(FrontEnd& frontEnd) {
-    frontEnd.onEscape = [] {
-        Component* board = Helper::GetCurrentTileContainer();
-        if (board && board->isActiveAndEnabled()) board->Invoke("PauseBtnClick", 0);
-    };
+void WireKeys(Engine& engine, FrontEnd& frontEnd) {
+    frontEnd.onEscape = [&engine] { PressBackKey(engine); };
 }
 
 }  // namespace tp

@@ -23,7 +23,8 @@ bool Set(const char* name) {
 }
 
 const char kPlayInBrowser[] =
-    "set DISPLAY (X11) or WAYLAND_DISPLAY to a running display, or play in a browser with 'scripts/run --web'";
+    "set DISPLAY (X11) or WAYLAND_DISPLAY to a running display, or play in a browser with 'scripts/run "
+    "--web'";
 
 }  // namespace
 
@@ -57,9 +58,9 @@ void SetWindowIcon(SDL_Window* window) {
         std::optional<std::string> bytes = Files::ReadAll(path);
         auto texture = bytes ? DecodeImage(*bytes, "window icon") : nullptr;
         if (!texture) continue;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint8_t*>(texture->rgba.data()), texture->width, texture->height, 32, texture->width * 4,
-            SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture->rgba.data()),
+                                                                  texture->width, texture->height, 32,
+                                                                  texture->width * 4, SDL_PIXELFORMAT_RGBA32);
         if (!surface) continue;
         SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
         SDL_FreeSurface(surface);

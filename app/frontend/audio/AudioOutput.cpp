@@ -47,26 +47,28 @@ AudioOutput::~AudioOutput() {
 namespace {
 
 // The sound libraries under SDL (ALSA above all) print their own error lines while SDL probes for a device;
-// SDL reports the outcome itself, so their stderr is muted while the device is opened.
+// SDL reports the outcome itself, so their stderr is muted while the device is opened. A browser has no such
+// libraries.
+#ifdef __EMSCRIPTEN__
+struct QuietStderr {
+    QuietStderr() {}  // user-provided, so a guard object is not an unused variable
+};
+#else
 class QuietStderr {
 public:
     QuietStderr() {
-#ifndef __EMSCRIPTEN__
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
         int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
         if (null >= 0) close(null);
-#endif
     }
     ~QuietStderr() {
-#ifndef __EMSCRIPTEN__
         std::fflush(stderr);
         if (saved_ >= 0) {
             dup2(saved_, STDERR_FILENO);
             close(saved_);
         }
-#endif
     }
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
@@ -74,6 +76,7 @@ public:
 private:
     int saved_ = -1;
 };
+#endif
 
 }  // namespace
 

@@ -1,13 +1,12 @@
 # The asset archives: tools/assets/build_assets.py turns assets/ (tile-set list, interface art,
 # sound recipes) and the icon packages of tools/assets/node_modules into the read-only asset folder
-# ${TILEPATH_ASSET_DIR}: sets/set1 .. sets/set19 and Videos/tutorialVideo.mp4, and the web game's home-screen
-# icons into ${TILEPATH_APP_ICON_DIR}. It runs only when an output is missing or older than a source.
+# ${TILEPATH_ASSET_DIR}: sets/set1 .. sets/set19 and Videos/tutorialVideo.mp4. It runs only when an
+# output is missing or older than a source.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
 set(TILEPATH_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 set(TILEPATH_ASSET_WORK ${CMAKE_BINARY_DIR}/assets-work)
 set(TILEPATH_CONTACT_SHEET ${TILEPATH_ASSET_WORK}/tile-sets.png)
-set(TILEPATH_APP_ICON_DIR ${CMAKE_BINARY_DIR}/app-icons)
 
 file(GLOB_RECURSE TILEPATH_ASSET_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/assets/ui/*
@@ -18,8 +17,7 @@ list(APPEND TILEPATH_ASSET_SOURCES
     ${PROJECT_SOURCE_DIR}/tools/assets/build_assets.py
     ${PROJECT_SOURCE_DIR}/tools/assets/package-lock.json)
 
-set(TILEPATH_ASSET_OUTPUTS ${TILEPATH_ASSET_DIR}/Videos/tutorialVideo.mp4 ${TILEPATH_CONTACT_SHEET}
-    ${TILEPATH_APP_ICON_DIR}/icon-192.png ${TILEPATH_APP_ICON_DIR}/icon-512.png)
+set(TILEPATH_ASSET_OUTPUTS ${TILEPATH_ASSET_DIR}/Videos/tutorialVideo.mp4 ${TILEPATH_CONTACT_SHEET})
 foreach(n RANGE 1 19)
     list(APPEND TILEPATH_ASSET_OUTPUTS ${TILEPATH_ASSET_DIR}/sets/set${n})
 endforeach()
@@ -28,9 +26,9 @@ add_custom_command(
     OUTPUT ${TILEPATH_ASSET_OUTPUTS}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/assets/build_assets.py
             --out ${TILEPATH_ASSET_DIR} --work ${TILEPATH_ASSET_WORK}
-            --contact-sheet ${TILEPATH_CONTACT_SHEET} --app-icons ${TILEPATH_APP_ICON_DIR}
+            --contact-sheet ${TILEPATH_CONTACT_SHEET}
     DEPENDS ${TILEPATH_ASSET_SOURCES}
-    COMMENT "Building the asset archives (19 tile sets, start archive) and the app icons"
+    COMMENT "Building the asset archives (19 tile sets, start archive)"
     USES_TERMINAL
     VERBATIM)
 add_custom_target(tilepath_assets ALL DEPENDS ${TILEPATH_ASSET_OUTPUTS})

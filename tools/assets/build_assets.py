@@ -4,8 +4,7 @@
 Outputs (into --out):
   sets/set1 .. sets/set19    6 bytes of header, then a zip: "TileSet (N)" (JSON) and faces/<name>.png
   Videos/tutorialVideo.mp4   2 bytes of header, then a zip: ui.json, ui/*.png, font/*, sounds/*.ogg
-and, with --contact-sheet, a picture of every tile set; with --app-icons DIR, the web game's home-screen
-icons DIR/icon-192.png and DIR/icon-512.png.
+and, with --contact-sheet, a picture of every tile set.
 
 Needs rsvg-convert, pngquant, sox (with Ogg Vorbis) and the npm packages of tools/assets (offline).
 Every tool is run with an argument list, never through a shell.
@@ -283,47 +282,6 @@ def build_ui(emoji, system_icons, work, pool):
     return entries, manifest
 
 
-# ---------------------------------------------------------------- app icons
-
-APP_ICON_SIZES = (192, 512)
-
-
-def app_icon_svg(emoji, face):
-    """The home-screen icon: two tiles of one face on the game's sky, joined by the path line, all inside the
-    middle 80 % so that a launcher's round or squircle mask never cuts into them."""
-    def ui_svg(name):
-        with open(os.path.join(ROOT, "assets", "ui", name), encoding="utf-8") as f:
-            return f.read()
-
-    def nested(svg_text, x, y, size):
-        return svg_text.replace("<svg ", '<svg x="%g" y="%g" width="%g" height="%g" ' % (x, y, size, size), 1)
-
-    sky = ui_svg("background.svg").replace("<svg ", '<svg width="512" height="512" preserveAspectRatio="xMidYMid slice" ', 1)
-    tile, face_size = 150, 118
-    parts = [sky]
-    # The path runs from one tile's bottom edge down, across and up to the other (the look of a joined pair).
-    parts.append('<path d="M181 306V347H331V306" fill="none" stroke="#FFC22E" stroke-width="18" '
-                 'stroke-linecap="round" stroke-linejoin="round"/>')
-    for x in (106, 256):
-        y = 156
-        parts.append(nested(ui_svg("tile_frame.svg"), x, y, tile))
-        parts.append(nested(ui_svg("tile_plate.svg"), x, y, tile))
-        inset = (tile - face_size) / 2
-        parts.append(nested(emoji.svg(face), x + inset, y + inset - 3, face_size))
-    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512" width="512" height="512">%s</svg>'
-            % "".join(parts))
-
-
-def build_app_icons(emoji, face, folder):
-    os.makedirs(folder, exist_ok=True)
-    svg = app_icon_svg(emoji, face)
-    for size in APP_ICON_SIZES:
-        path = os.path.join(folder, "icon-%d.png" % size)
-        rasterise(svg, size, size, path + ".tmp.png")
-        os.replace(path + ".tmp.png", path)
-    log("app icons %s" % ", ".join("icon-%d.png" % size for size in APP_ICON_SIZES))
-
-
 # ---------------------------------------------------------------- sounds
 
 
@@ -425,7 +383,6 @@ def main():
     parser.add_argument("--work", help="scratch folder (default: a temporary one)")
     parser.add_argument("--node-modules", default=os.path.join(ROOT, "tools", "assets", "node_modules"))
     parser.add_argument("--contact-sheet", help="also write the picture of every tile set here")
-    parser.add_argument("--app-icons", help="also write the web game's home-screen icons into this folder")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--stamp", help="file touched when everything is built")
     options = parser.parse_args()
@@ -451,8 +408,6 @@ def main():
             set_sizes, face_png = build_sets(sets, emoji, out, work, pool)
             if options.contact_sheet:
                 contact_sheet(sets, face_png, os.path.abspath(options.contact_sheet))
-            if options.app_icons:
-                build_app_icons(emoji, sets[0]["faces"][0], os.path.abspath(options.app_icons))
             ui_entries, ui_manifest = ui_job.result()
             sound_entries, sound_manifest, music_entry = sound_job.result()
 

@@ -1,6 +1,7 @@
 // Entering a level: the level's values, the time budget, the deal with its pop-in, the start of play by
 // level (tutorials on the first four), re-dealing in place and clearing the board.
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "board/BoardFit.h"
@@ -174,7 +175,8 @@ void BoardController::LoadLevelData() {
     gd->currentSet = level.assetType;
     gd->currentBombCnt = level.bombCnt();
     const TileSet* set = gd->GetCurrentTileSetSpArr();
-    gd->PrefetchTileSet(gd->gameMode, gd->currentLvIndex + 1);  // ready when the player goes on
+    if (gd->currentLvIndex < std::numeric_limits<int32_t>::max())   // the last level number has no next
+        gd->PrefetchTileSet(gd->gameMode, gd->currentLvIndex + 1);  // ready when the player goes on
     const int32_t faceCount = set ? static_cast<int32_t>(set->tileSpArr.size()) : 0;
     if (IsLink()) {
         currentLevelType = level.levelType;

@@ -191,6 +191,7 @@ void GameTutorial::StopTutorial() {
     needClickObjs.clear();
     currentIndex = 0;
     isTutorialMode = false;
+    HideRuleCaption();
 }
 
 void GameTutorial::Update() {
@@ -278,6 +279,24 @@ void GameTutorial::HideHand() {
         handObj->transform().localScale = {1, 1, 1};
         handObj->SetActive(false);
     }
+}
+
+}  // namespace tp
+
+namespace tp {
+
+void GameTutorial::ShowRuleCaption(const std::string& text) {
+    if (!ruleCaption) return;
+    if (ruleCaptionTx) ruleCaptionTx->text = text;
+    ruleCaption->SetActive(true);
+}
+
+void GameTutorial::HideRuleCaption() {
+    if (ruleCaption) ruleCaption->SetActive(false);
+}
+
+bool GameTutorial::IsRuleCaptionShown() const {
+    return ruleCaption && ruleCaption->activeSelf();
 }
 
 }  // namespace tp

@@ -125,8 +125,6 @@ void BoardController::OnDisable() {
     ++activationGeneration_;
     enterLevelHandle.Stop();
     ClearTileSet();
-    // The caption speaks of this board's tiles: it goes with them.
-    if (GameData* gd = GameData::instance; gd && gd->gameTutorial) gd->gameTutorial->HideRuleCaption();
 }
 
 void BoardController::EnterLevel() {

@@ -103,11 +103,15 @@ TEST(RuleCaption, OnlyLevelOneShowsItAndLeavingTheLevelTakesItAway) {
     SkipButtonTutorials(f);
     f.Enter(GameMode::Link, 2);
     EXPECT_FALSE(Tutorial(f).IsRuleCaptionShown());
-    f.LeaveBoard();
+    f.gd().gameUI->HomeBtnClick(nullptr);
+    f.Step(0.1f);
     f.Enter(GameMode::Link, 1);
     EXPECT_TRUE(Tutorial(f).IsRuleCaptionShown());
-    f.LeaveBoard();
-    EXPECT_FALSE(Tutorial(f).IsRuleCaptionShown()) << "Home in the middle of the guided matches";
+    f.gd().gameUI->HomeBtnClick(nullptr);  // in the middle of the guided matches
+    f.Step(0.1f);
+    EXPECT_FALSE(Tutorial(f).IsRuleCaptionShown());
+    f.Enter(GameMode::Link, 2);
+    EXPECT_FALSE(Tutorial(f).IsRuleCaptionShown()) << "nor does it come back on the next level";
 }
 
 }  // namespace

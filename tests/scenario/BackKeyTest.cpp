@@ -6,10 +6,10 @@
 #include "PopupSupport.h"
 #include "board/GameTile.h"
 #include "platform/render/PressButton.h"
+#include "testing/RecordingServices.h"
 #include "popups/Highlight.h"
 #include "screens/BackKey.h"
 #include "screens/GameTutorial.h"
-#include "testing/RecordingServices.h"
 
 namespace tp::testing {
 namespace {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "testing/Headless.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PressButton.h"
 #include "platform/render/Renderers.h"
-#include "testing/Headless.h"
 
 namespace tp {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "testing/Headless.h"

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"

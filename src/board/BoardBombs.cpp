@@ -2,7 +2,7 @@
 // next one is placed only after the tile carrying the previous one was cleared (see the turn loop). The
 // burning itself is the BombEffect on the tile's bomb display.
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "platform/Random.h"
 

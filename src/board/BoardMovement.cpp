@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "platform/Random.h"
 #include "platform/tween/Ease.h"

@@ -15,7 +15,7 @@
 
 #include "board/BoardFit.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/Helper.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/render/Renderers.h"

@@ -2,6 +2,7 @@
 // stand-in: the test loads and shows the ad and delivers its events, as the ad network would.
 #include <gtest/gtest.h>
 
+#include "board/BoardOperations.h"
 #include "PopupSupport.h"
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
@@ -58,7 +59,7 @@ protected:
         auto* count = new int(0);
         reDeals_.reset(count);
         BoardController* board = &f.board();
-        board->RegisterOperation("ReSetupTile", [board, count] {
+        board->RegisterOperation(BoardOp::ReSetupTile, [board, count] {
             ++*count;
             board->ReSetupTile();
         });

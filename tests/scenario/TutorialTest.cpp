@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"

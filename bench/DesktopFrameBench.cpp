@@ -12,17 +12,17 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchAssets.h"
+#include "board/BoardController.h"
 #include "board/BoardOperations.h"
 #include "board/GameTile.h"
-#include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "testing/Headless.h"
 #include "platform/render/Camera.h"
 #include "render/Renderer.h"
-#include "BenchAssets.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "testing/Headless.h"
 
 namespace tp {
 namespace {

@@ -1,6 +1,6 @@
 // What a turn looks, sounds and feels like: the sound and vibration of a select, a clear and a refusal, the
-// shake of a refused tile, the pulse that draws the eye to a button, and the lines and flying stars of a removed
-// set. The turn loop (BoardTurn.cpp) decides; this file only shows.
+// shake of a refused tile, the pulse that draws the eye to a button, and the lines and flying stars of a
+// removed set. The turn loop (BoardTurn.cpp) decides; this file only shows.
 #include <algorithm>
 #include <cmath>
 #include <vector>

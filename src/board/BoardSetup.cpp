@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "board/BoardOperations.h"
-#include "board/BoardFit.h"
-#include "board/GameTile.h"
 #include "board/BoardController.h"
+#include "board/BoardFit.h"
+#include "board/BoardOperations.h"
+#include "board/GameTile.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"

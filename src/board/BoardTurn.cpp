@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "board/GameTile.h"
 #include "board/BoardController.h"
+#include "board/GameTile.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"

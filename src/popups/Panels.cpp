@@ -92,7 +92,8 @@ void BombExplodePanel::ContinueAfterAd() {
     Helper::DW(RESUME_DELAY, [] {
         GameData* data = Helper::GD();
         if (!data) return;
-        if (!AskCurrentBoard({BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown}, IfBoardHidden::Skip)) return;
+        if (!AskCurrentBoard({BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown}, IfBoardHidden::Skip))
+            return;
         data->currentGameState = GameState::normal;
         data->currentBombCnt = 0;  // no further bomb in this level; the clock keeps the seconds it had
     });
@@ -147,7 +148,10 @@ void GamePausePanel::ResumeBtnClick() {
     Helper::ShowAdWork([this] {
         Close();
         Helper::DW(RESUME_DELAY, [] {
-            if (AskCurrentBoard({BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown, BoardOp::ResumeBomb}, IfBoardHidden::Skip)) SetNormalIfPlaying();
+            if (AskCurrentBoard(
+                    {BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown, BoardOp::ResumeBomb},
+                    IfBoardHidden::Skip))
+                SetNormalIfPlaying();
         });
     });
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardController.h"
 #include "board/BoardFit.h"
 #include "board/BoardOperations.h"
-#include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <limits>
 
-#include "board/BoardOperations.h"
 #include "board/BoardController.h"
+#include "board/BoardOperations.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"

@@ -2,8 +2,8 @@
 // the next bomb after a bomb tile is cleared by real taps, and freezing and resuming.
 #include <gtest/gtest.h>
 
-#include "board/BoardOperations.h"
 #include "PropsClockBombSupport.h"
+#include "board/BoardOperations.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 
@@ -205,7 +205,8 @@ TEST(Bombs, PausingFreezesTheBarAndResumingContinuesIt) {
     EXPECT_EQ(bomb->transform().localScale.x, scale.x);
 
     // The pause panel's resume.
-    for (const char* op : {BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown, BoardOp::ResumeBomb}) board.Invoke(op, 0);
+    for (const char* op : {BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown, BoardOp::ResumeBomb})
+        board.Invoke(op, 0);
     f.gd().currentGameState = GameState::normal;
     f.headless().StepFrame(kFrame);
     EXPECT_TRUE(bomb->countDownHandle.Running());

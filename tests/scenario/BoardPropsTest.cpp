@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "board/BoardOperations.h"
 #include "PropsClockBombSupport.h"
+#include "board/BoardOperations.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardController.h"
 #include "board/BoardOperations.h"
 #include "board/GameTile.h"
-#include "board/BoardController.h"
 #include "game_data/Helper.h"
 #include "platform/render/Renderers.h"
 #include "screens/GameTutorial.h"

@@ -2,8 +2,8 @@
 // stepped on the injected clock.
 #include <gtest/gtest.h>
 
-#include "board/BoardOperations.h"
 #include "PropsClockBombSupport.h"
+#include "board/BoardOperations.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 

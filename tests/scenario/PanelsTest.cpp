@@ -2,13 +2,13 @@
 // stand-in: the test loads and shows the ad and delivers its events, as the ad network would.
 #include <gtest/gtest.h>
 
-#include "board/BoardOperations.h"
 #include "PopupSupport.h"
+#include "board/BoardOperations.h"
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
 #include "game_data/PlayerRecordStore.h"
-#include "testing/RecordingServices.h"
 #include "services/AdManager.h"
+#include "testing/RecordingServices.h"
 
 namespace tp::testing {
 namespace {

@@ -52,7 +52,10 @@ Headless::Headless(HeadlessOptions options)
     engine_.audio().SetListener([this](const AudioEvent& e) {
         if (e.kind == AudioEvent::Kind::OneShot) sounds_.push_back({e.clipName, e.volume, e.time});
     });
-    Log::SetSink([this](LogLevel level, std::string_view text) { logs_.push_back({level, std::string(text)}); });
+    Log::SetSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(logMutex_);
+        logs_.push_back({level, std::string(text)});
+    });
 }
 
 Headless::~Headless() {
@@ -62,6 +65,11 @@ Headless::~Headless() {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
+}
+
+std::vector<LogRecord> Headless::logs() const {
+    std::lock_guard lock(logMutex_);
+    return logs_;
 }
 
 void Headless::LoadScene(const std::string& name) { engine_.LoadScene(name); }

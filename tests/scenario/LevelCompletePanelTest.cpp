@@ -379,8 +379,10 @@ TEST(LevelCompletePanel, ShareOpensTheSheetLogsTheClickAndTheResultAndReturnsToT
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(sheet[0].args["title"], "Tilepath");
     EXPECT_EQ(sheet[0].args["subject"], "Tilepath");
-    EXPECT_EQ(sheet[0].args["text"], std::string("Tilepath\n\nPlay Store: ") + settings::kShareLink +
-                                         "\n\nApp Store: " + settings::kShareLink);
+    // Each store line carries its own store's page.
+    EXPECT_STRNE(settings::kAndroidStoreLink, settings::kIosStoreLink);
+    EXPECT_EQ(sheet[0].args["text"], std::string("Tilepath\n\nPlay Store: ") + settings::kAndroidStoreLink +
+                                         "\n\nApp Store: " + settings::kIosStoreLink);
     EXPECT_TRUE(f.gd().currentPlayerData.isShareClick);
     const ServiceCall analytics{
         "analytics", "LogEvent", {{"name", "shareClick"}, {"params", nlohmann::ordered_json::object()}}};

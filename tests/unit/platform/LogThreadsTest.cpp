@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 #include "platform/Log.h"
 
 namespace tp {

@@ -17,6 +17,8 @@ std::string QueryValue(const std::string& query, const std::string& name);
 bool Online();
 // Whether the page runs on a touch screen (a phone or tablet).
 bool TouchDevice();
+// Whether the system asks for reduced motion (the media query prefers-reduced-motion: reduce).
+bool PrefersReducedMotion();
 
 // The notch and rounded-corner insets of the page, in CSS pixels.
 struct Insets {

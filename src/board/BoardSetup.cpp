@@ -4,9 +4,10 @@
 #include <limits>
 #include <string>
 
+#include "board/BoardController.h"
 #include "board/BoardFit.h"
+#include "board/BoardOperations.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -16,24 +17,25 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "popups/StarDisplay.h"
+#include "screens/GameTexts.h"
 #include "screens/GameTutorial.h"
 #include "screens/GameUI.h"
 
 namespace tp {
 
 BoardController::BoardController(GameMode boardMode) : mode(boardMode) {
-    RegisterOperation("ShuffleBtnClick", [this] { ShuffleBtnClick(); });
-    RegisterOperation("HintBtnClick", [this] { HintBtnClick(); });
-    RegisterOperation("SwitchSetBtnClick", [this] { SwitchSetBtnClick(); });
-    RegisterOperation("PauseBtnClick", [this] { PauseBtnClick(); });
-    RegisterOperation("TimeBtnClick", [this] { TimeBtnClick(); });
-    RegisterOperation("LevelEditorBtnClick", [this] { LevelEditorBtnClick(); });
-    RegisterOperation("StartTimeCountDown", [this] { StartTimeCountDown(); });
-    RegisterOperation("StartHintCountDown", [this] { StartHintCountDown(); });
-    RegisterOperation("ResumeBomb", [this] { ResumeBomb(); });
-    RegisterOperation("ReSetupTile", [this] { ReSetupTile(); });
-    RegisterOperation("BombExploded", [this] { BombExploded(); });
-    RegisterOperation("LoadLevelData", [this] { LoadLevelData(); });
+    RegisterOperation(BoardOp::ShuffleBtnClick, [this] { ShuffleBtnClick(); });
+    RegisterOperation(BoardOp::HintBtnClick, [this] { HintBtnClick(); });
+    RegisterOperation(BoardOp::SwitchSetBtnClick, [this] { SwitchSetBtnClick(); });
+    RegisterOperation(BoardOp::PauseBtnClick, [this] { PauseBtnClick(); });
+    RegisterOperation(BoardOp::TimeBtnClick, [this] { TimeBtnClick(); });
+    RegisterOperation(BoardOp::LevelEditorBtnClick, [this] { LevelEditorBtnClick(); });
+    RegisterOperation(BoardOp::StartTimeCountDown, [this] { StartTimeCountDown(); });
+    RegisterOperation(BoardOp::StartHintCountDown, [this] { StartHintCountDown(); });
+    RegisterOperation(BoardOp::ResumeBomb, [this] { ResumeBomb(); });
+    RegisterOperation(BoardOp::ReSetupTile, [this] { ReSetupTile(); });
+    RegisterOperation(BoardOp::BombExploded, [this] { BombExploded(); });
+    RegisterOperation(BoardOp::LoadLevelData, [this] { LoadLevelData(); });
 }
 
 // ---------------------------------------------------------------- tables
@@ -313,6 +315,7 @@ void BoardController::StartOfPlay() {
         if (tutorial->blackConvert && tutorial->blackConvert->gameObject())
             tutorial->blackConvert->gameObject()->SetActive(false);
         tutorial->isTutorialMode = false;
+        tutorial->HideRuleCaption();
     }
     StopTimeCountDown();
     StartTimeCountDown();
@@ -369,6 +372,8 @@ void BoardController::StartPlayByLevel() {
 
     if (level == 1) {
         gd->StartBGM();
+        // The guided matches show how; the caption says why, in the player's language.
+        if (tutorial) tutorial->ShowRuleCaption(GameTexts::Term(IsLink() ? "RULE_LINK" : "RULE_CLASSIC"));
         RunGuidedMatches(IsLink() ? 4 : 2);
     } else if (level == 2 && !(IsLink() ? record.isClickHint : record.isClickHintClassic)) {
         // Point at the hint button, then show the tiles a hint would show.

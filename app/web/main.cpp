@@ -26,7 +26,7 @@
 #include "WebAssetSupply.h"
 #include "WebPreferences.h"
 #include "WebServices.h"
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "game_data/GameTypes.h"
 #include "game_data/Helper.h"

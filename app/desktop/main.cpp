@@ -110,6 +110,7 @@ int Run(int argc, char** argv) {
     std::string screenshotPath;
     std::string statsPath;
     std::string probePath;
+    std::string adMode = "normal";
     bool demo = false;
     bool noAudio = false;
     int width = 540, height = 960;
@@ -126,6 +127,11 @@ int Run(int argc, char** argv) {
         "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
     app.add_option("--size", width, "Window width in points (the height follows at 9:16)")
         ->check(CLI::Range(90, 4000));
+    app.add_option("--ads", adMode,
+                   "How the local ad network behaves: normal, or failing as a real one does: nofill, loadfail "
+                   "(two failed loads, then one that works), showfail, slow (8 s loads), offline (the first "
+                   "10 s)")
+        ->check(CLI::IsMember({"normal", "nofill", "loadfail", "showfail", "slow", "offline"}));
     app.add_flag("--demo", demo, "Show the renderer demo scene instead of the game");
     app.add_flag("--no-audio", noAudio, "Run without sound");
     app.add_option("--screenshot", screenshotPath,
@@ -150,7 +156,8 @@ int Run(int argc, char** argv) {
                SDL_GetPerformanceFrequency();
     };
 
-    tp::Services services = tp::MakeLocalServices(dataDir);
+    tp::Services services =
+        tp::MakeLocalServices(dataDir, tp::ParseLocalAdMode(adMode).value_or(tp::LocalAdMode::Normal));
     tp::SqlitePreferences preferences(dataDir);
     auto engine = std::make_unique<tp::Engine>();
     engine->folders().persistentDataPath = dataDir;

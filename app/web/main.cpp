@@ -80,7 +80,11 @@ void StartGame(WebGame& game) {
     if (mode == "classic") first.mode = tp::GameMode::Classic;
     game.entry.emplace(first, true);
 
-    game.services = tp::MakeLocalServices(kDataDir);
+    // ?ads=nofill (loadfail, showfail, slow, offline) runs the local ad network in a failing mode.
+    const std::string ads = tp::web::QueryValue(query, "ads");
+    const std::optional<tp::LocalAdMode> adMode = tp::ParseLocalAdMode(ads);
+    if (!ads.empty() && !adMode) tp::Log::Warning("web: unknown ads mode '" + ads + "'; the ads work normally");
+    game.services = tp::MakeLocalServices(kDataDir, adMode.value_or(tp::LocalAdMode::Normal));
     tp::InstallWebServices(game.services);
     game.preferences.onWrite = [&game] { game.syncWanted = true; };
 

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "platform/render/Texture.h"
+#include "render/TextFit.h"
 #include "platform/services/LocalRewardedAds.h"
 
 namespace tp::render {
@@ -369,31 +370,14 @@ void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int ali
     if (pixelSize < 1) return;
     size_t level = std::min(font_.LevelFor(pixelSize), fontTextures_.size() - 1);
 
-    // Lines: the text's own breaks, then word wrap inside a rectangle of known width.
-    lines_.clear();
-    float maxWidth = std::abs(rect.width);
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view paragraph = text.substr(start, end - start);
-        if (maxWidth > 0 && font_.Width(paragraph, size) > maxWidth) {
-            size_t lineStart = 0, lastBreak = std::string_view::npos;
-            for (size_t i = 0; i <= paragraph.size(); ++i) {
-                if (i < paragraph.size() && paragraph[i] != ' ') continue;
-                if (font_.Width(paragraph.substr(lineStart, i - lineStart), size) > maxWidth &&
-                    lastBreak != std::string_view::npos && lastBreak > lineStart) {
-                    lines_.push_back(paragraph.substr(lineStart, lastBreak - lineStart));
-                    lineStart = lastBreak + 1;
-                }
-                lastBreak = i;
-            }
-            lines_.push_back(paragraph.substr(lineStart));
-        } else {
-            lines_.push_back(paragraph);
-        }
-        start = end + 1;
-    }
+    // A label too big for its box shrinks to fit, down to a floor, then wraps (render/TextFit.h).
+    fitted_.lines.swap(lines_);
+    FitText(font_, text, size, std::abs(rect.width), std::abs(rect.height), fitted_);
+    fitted_.lines.swap(lines_);
+    size = fitted_.size;
+    pixelSize = size * AffineScale(world) / map.unitsPerPixel;
+    if (pixelSize < 1) return;
+    level = std::min(font_.LevelFor(pixelSize), fontTextures_.size() - 1);
 
     float lineHeight = font_.LineHeight(size);
     float blockHeight =
@@ -455,7 +439,11 @@ void Renderer::DrawAdCard(const AdCardState& card) {
     Use(nullptr);
     AppendPixelRect(mesh_, {0, 0, w, h}, {0, 0, 0, 220});
     AppendPixelRect(mesh_, layout.panel, {250, 250, 250, 255});
-    if (card.canClose) AppendPixelRect(mesh_, layout.closeButton, {60, 150, 90, 255});
+    // Green once the reward is earned; grey while closing early would give it up.
+    if (card.canClose)
+        AppendPixelRect(mesh_, layout.closeButton, {60, 150, 90, 255});
+    else if (card.canCloseEarly)
+        AppendPixelRect(mesh_, layout.closeButton, {140, 140, 140, 255});
     ScreenMap pixels = PixelMap(w, h);
     Affine identity;
     float size = std::max(18.0f, layout.panel.h * 0.08f);
@@ -476,6 +464,10 @@ void Renderer::DrawAdCard(const AdCardState& card) {
         scratch_ += " s";
         DrawTextRun(scratch_, size * 0.8f, upRect(body), static_cast<int>(Text::Align::Center),
                     {0.3f, 0.3f, 0.3f, 1}, Color::Clear(), false, identity, pixels);
+        if (card.canCloseEarly)
+            DrawTextRun("Close: no reward", size * 0.7f, upRect(layout.closeButton),
+                        static_cast<int>(Text::Align::Center), Color::White(), Color::Clear(), true, identity,
+                        pixels);
     }
 }
 

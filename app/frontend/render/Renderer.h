@@ -20,6 +20,7 @@
 #include "platform/render/DrawList.h"
 #include "render/FontAtlas.h"
 #include "render/Geometry.h"
+#include "render/TextFit.h"
 
 namespace tp {
 class Engine;
@@ -109,6 +110,7 @@ private:
     std::vector<SDL_FPoint> points_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;
+    FittedText fitted_;  // its lines live in lines_ between calls
     std::string scratch_;
     RenderStats stats_;
     bool geometryErrorLogged_ = false;

@@ -15,7 +15,9 @@ Engine* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
 Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
     previousCurrent_ = gCurrent;
@@ -74,8 +76,10 @@ void Engine::EndBuild() {
 }
 
 void Engine::ComponentAdded(Component* component) {
-    if (buildDepth_ > 0) pendingAwake_.push_back(component->RefTo(component));
-    else if (component->owner_->activeInHierarchy()) Awaken(component);
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(component->RefTo(component));
+    else if (component->owner_->activeInHierarchy())
+        Awaken(component);
 }
 
 void Engine::Awaken(Component* c) {
@@ -203,11 +207,15 @@ GameObject* Engine::FindObject(std::string_view nameOrPath) const {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) {
-    if (inFrame_) pendingScene_ = name;
-    else SwitchScene(name);
+    if (inFrame_)
+        pendingScene_ = name;
+    else
+        SwitchScene(name);
 }
 
 void Engine::SwitchScene(const std::string& name) {
@@ -262,7 +270,8 @@ void Engine::RunStarts() {
         auto pending = std::exchange(pendingStart_, {});
         for (auto& ref : pending) {
             Component* c = ref.get();
-            if (!c || c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+            if (!c || c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy())
+                continue;
             c->started_ = true;
             Guard("Start", [&] { c->Start(); });
         }
@@ -271,13 +280,15 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates() {
     ForEachComponent([&](Component* c) {
-        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) Guard("Update", [&] { c->Update(); });
+        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy())
+            Guard("Update", [&] { c->Update(); });
     });
 }
 
 void Engine::QueueInvoke(Component* target, const std::string& name, float delay) {
     if (!target) return;
-    invokes_.push_back({target->RefTo(target), name, gameTime_ + std::max(0.0f, delay), frameCount_, inInvokePass_});
+    invokes_.push_back(
+        {target->RefTo(target), name, gameTime_ + std::max(0.0f, delay), frameCount_, inInvokePass_});
 }
 
 void Engine::RunInvokes() {
@@ -366,10 +377,18 @@ void Engine::RunRoutines() {
         RoutineWait& w = slot->handle.promise().wait;
         bool ready = false;
         switch (w.kind) {
-            case RoutineWait::Kind::None: ready = true; break;
-            case RoutineWait::Kind::NextFrame: ready = frameCount_ > w.frame; break;
-            case RoutineWait::Kind::GameSeconds: ready = frameCount_ > w.frame && gameTime_ + kTimeEpsilon >= w.until; break;
-            case RoutineWait::Kind::RealSeconds: ready = frameCount_ > w.frame && realTime_ + kTimeEpsilon >= w.until; break;
+            case RoutineWait::Kind::None:
+                ready = true;
+                break;
+            case RoutineWait::Kind::NextFrame:
+                ready = frameCount_ > w.frame;
+                break;
+            case RoutineWait::Kind::GameSeconds:
+                ready = frameCount_ > w.frame && gameTime_ + kTimeEpsilon >= w.until;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                ready = frameCount_ > w.frame && realTime_ + kTimeEpsilon >= w.until;
+                break;
             case RoutineWait::Kind::Until: {
                 bool ok = false;
                 Guard("routine condition", [&] { ok = !w.condition || w.condition(); });
@@ -401,18 +420,49 @@ void Engine::Quit() {
     });
 }
 
-bool Engine::IsAnimating() const {
-    if (input_.HasQueuedEvents() || !invokes_.empty() || !pendingStart_.empty() || !pendingScene_.empty()) return true;
-    if (tweens_->ActiveCount() > 0) return true;
-    for (auto& slot : routines_)
-        if (!slot->stopped) return true;
-    return false;
+Engine::NextWork Engine::NextDue() const {
+    NextWork next;
+    if (input_.HasQueuedEvents() || !pendingStart_.empty() || !pendingScene_.empty()) {
+        next.seconds = 0;
+        return next;
+    }
+    // Game time runs with real time, except while the app is paused, when it stands still.
+    auto untilGameTime = [&](double due) {
+        return appPaused_ ? NextWork::kNever : std::max(0.0, due - gameTime_);
+    };
+    for (const InvokeEntry& e : invokes_) next.seconds = std::min(next.seconds, untilGameTime(e.due));
+    for (const auto& slot : routines_) {
+        if (slot->stopped || !slot->handle) continue;
+        const RoutineWait& w = slot->handle.promise().wait;
+        switch (w.kind) {
+            case RoutineWait::Kind::None:
+            case RoutineWait::Kind::NextFrame:
+            case RoutineWait::Kind::Until:
+                next.seconds = 0;
+                break;
+            case RoutineWait::Kind::GameSeconds:
+                next.seconds = std::min(next.seconds, untilGameTime(w.until));
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                next.seconds = std::min(next.seconds, std::max(0.0, w.until - realTime_));
+                break;
+        }
+    }
+    if (appPaused_) return next;  // tweens run on game time
+    TweenManager::Activity tweens = tweens_->PlayingActivity();
+    if (tweens.ending) next.seconds = 0;
+    next.loopingTweens = tweens.endless;
+    return next;
 }
 
 // ---------------------------------------------------------------- facilities
 
-Camera* Engine::mainCamera() const { return mainCamera_.get(); }
-void Engine::SetMainCamera(Camera* camera) { mainCamera_ = camera ? camera->RefTo(camera) : Ref<Camera>(); }
+Camera* Engine::mainCamera() const {
+    return mainCamera_.get();
+}
+void Engine::SetMainCamera(Camera* camera) {
+    mainCamera_ = camera ? camera->RefTo(camera) : Ref<Camera>();
+}
 
 int Engine::SortingLayerIndex(const std::string& name) const {
     for (size_t i = 0; i < sortingLayers_.size(); ++i)

@@ -7,7 +7,7 @@ of one core (100 % = one core busy). The X server's own share (it copies every p
 beside it. Each screen is measured `--runs` times; the median is reported with the machine's load average.
 
   desktop_measure.py --binary build/release/app/desktop/tilepath [--runs 3] [--seconds 10] [--only NAME]
-                     [--json FILE]
+                     [--json FILE] [--no-audio]
 
 Screens:
   menu       the main menu, untouched (the Play button breathes, the title star pulses)
@@ -90,10 +90,10 @@ SCREENS = {
 }
 
 
-def measure_once(binary, work, env, xvfb_pid, name, seconds, run):
+def measure_once(binary, work, env, xvfb_pid, name, seconds, run, extra):
     args, bring_up = SCREENS[name]
     data = os.path.join(work, f"data-{name}-{run}")
-    game = Game(binary, work, ["--seed", "42", "--data-dir", data] + args, env)
+    game = Game(binary, work, ["--seed", "42", "--data-dir", data] + args + extra, env)
     try:
         bring_up(game)
         time.sleep(2.0)  # whatever the last snapshot started (the screen's opening tweens) ends
@@ -115,6 +115,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--only", action="append", choices=sorted(SCREENS), help="measure only this screen")
     parser.add_argument("--json", help="also write the results as JSON to this file")
+    parser.add_argument("--no-audio", action="store_true", help="run the game without sound (the mixer's share)")
     parser.add_argument("--keep", action="store_true", help="keep the work folder (one screenshot per screen)")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
@@ -132,7 +133,9 @@ def main():
     try:
         names = args.only or list(SCREENS)
         for name in names:
-            runs = [measure_once(args.binary, work, env, xvfb.pid, name, args.seconds, r) for r in range(args.runs)]
+            extra = ["--no-audio"] if args.no_audio else []
+            runs = [measure_once(args.binary, work, env, xvfb.pid, name, args.seconds, r, extra)
+                    for r in range(args.runs)]
             game = [r["game"] for r in runs]
             x = [r["x"] for r in runs]
             results["screens"][name] = {"median": statistics.median(game), "runs": game,

@@ -12,7 +12,6 @@ namespace tp {
 
 namespace {
 Engine* gCurrent = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Engine* Engine::Current() {
@@ -29,12 +28,7 @@ Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
 
 Engine::~Engine() {
     tweens_->KillAll();
-    for (auto& slot : routines_) {
-        slot->stopped = true;
-        if (slot->handle) slot->handle.destroy();
-        slot->handle = nullptr;
-    }
-    routines_.clear();
+    routines_.StopAll();
     while (!roots_.empty()) {
         GameObject* root = roots_.back().get();
         DestroyNow(root);
@@ -113,21 +107,10 @@ void Engine::DestroyNow(GameObject* object) {
     CollectComponents(object, comps, false);
     std::vector<Ref<Component>> refs;
     for (Component* c : comps) refs.push_back(c->RefTo(c));
-    for (auto& r : refs) {
-        Component* c = r.get();
-        if (!c) continue;
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            Guard("OnDisable", [&] { c->OnDisable(); });
-        }
-    }
-    for (auto& r : refs) {
-        Component* c = r.get();
-        if (!c) continue;
-        StopRoutinesOf(c);
-        if (c->awoken_) Guard("OnDestroy", [&] { c->OnDestroy(); });
-        c->destroyed_ = true;
-    }
+    for (auto& r : refs)
+        if (Component* c = r.get()) c->SendDisable();
+    for (auto& r : refs)
+        if (r) Retire(r);
     object = ref.get();
     if (!object) return;
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
@@ -137,6 +120,13 @@ void Engine::DestroyNow(GameObject* object) {
         list.erase(it);
         doomed.reset();
     }
+}
+
+void Engine::Retire(const Ref<Component>& ref) {
+    Component* c = ref.get();
+    routines_.StopHostedBy(c);
+    if (c->awoken_) Guard("OnDestroy", [&] { c->OnDestroy(); });
+    if (ref) c->destroyed_ = true;
 }
 
 void Engine::FlushDestroyed() {
@@ -149,12 +139,8 @@ void Engine::FlushDestroyed() {
             Component* c = r.get();
             if (!c) continue;
             GameObject* owner = c->owner_;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                Guard("OnDisable", [&] { c->OnDisable(); });
-            }
-            StopRoutinesOf(c);
-            if (c->awoken_) Guard("OnDestroy", [&] { c->OnDestroy(); });
+            c->SendDisable();
+            Retire(r);
             if (!r) continue;
             auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
@@ -253,7 +239,7 @@ void Engine::Frame(float realDeltaSeconds) {
     RunStarts();
     RunUpdates();
     RunInvokes();
-    RunRoutines();
+    routines_.Run();
     tweens_->Step(deltaTime_);
     FlushDestroyed();
     if (!pendingScene_.empty()) {
@@ -313,97 +299,11 @@ void Engine::RunInvokes() {
 }
 
 RoutineHandle Engine::StartRoutine(Component* host, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return {};
-    if (!host || host->destroyed_ || !host->owner_ || !host->owner_->activeInHierarchy()) {
-        Log::Warning("a routine cannot start on an inactive or missing host");
-        h.destroy();
-        return {};
-    }
-    auto slot = std::make_shared<RoutineSlot>();
-    slot->handle = h;
-    slot->host = host;
-    slot->hostAlive = host->LifetimeToken();
-    routines_.push_back(slot);
-    ResumeRoutine(slot);
-    return RoutineHandle(slot);
-}
-
-void Engine::ResumeRoutine(const std::shared_ptr<RoutineSlot>& slot) {
-    slot->running = true;
-    slot->handle.resume();
-    slot->running = false;
-    auto& promise = slot->handle.promise();
-    if (promise.error) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        promise.error = nullptr;
-        ReportError("routine", what);
-        slot->stopped = true;
-    }
-    if (slot->handle.done() || slot->stopped) {
-        slot->stopped = true;
-        slot->handle.destroy();
-        slot->handle = nullptr;
-    }
-}
-
-void Engine::StopRoutinesOf(const Component* host) {
-    for (auto& slot : routines_) {
-        if (slot->host != host || slot->stopped) continue;
-        slot->stopped = true;
-        if (!slot->running && slot->handle) {
-            slot->handle.destroy();
-            slot->handle = nullptr;
-        }
-    }
-}
-
-void Engine::RunRoutines() {
-    auto snapshot = routines_;
-    for (auto& slot : snapshot) {
-        if (slot->stopped || !slot->handle) continue;
-        if (slot->hostAlive.expired() || slot->host->destroyed_ || !slot->host->owner_->activeInHierarchy()) {
-            slot->stopped = true;
-            slot->handle.destroy();
-            slot->handle = nullptr;
-            continue;
-        }
-        RoutineWait& w = slot->handle.promise().wait;
-        bool ready = false;
-        switch (w.kind) {
-            case RoutineWait::Kind::None:
-                ready = true;
-                break;
-            case RoutineWait::Kind::NextFrame:
-                ready = frameCount_ > w.frame;
-                break;
-            case RoutineWait::Kind::GameSeconds:
-                ready = frameCount_ > w.frame && gameTime_ + kTimeEpsilon >= w.until;
-                break;
-            case RoutineWait::Kind::RealSeconds:
-                ready = frameCount_ > w.frame && realTime_ + kTimeEpsilon >= w.until;
-                break;
-            case RoutineWait::Kind::Until: {
-                bool ok = false;
-                Guard("routine condition", [&] { ok = !w.condition || w.condition(); });
-                ready = ok;
-                break;
-            }
-        }
-        if (ready) ResumeRoutine(slot);
-    }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return s->stopped; }),
-                    routines_.end());
+    return routines_.Start(host, std::move(routine));
 }
 
 size_t Engine::runningRoutineCount() const {
-    return std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->stopped; });
+    return routines_.RunningCount();
 }
 
 void Engine::SetApplicationPaused(bool paused) {
@@ -427,27 +327,10 @@ Engine::NextWork Engine::NextDue() const {
         return next;
     }
     // Game time runs with real time, except while the app is paused, when it stands still.
-    auto untilGameTime = [&](double due) {
-        return appPaused_ ? NextWork::kNever : std::max(0.0, due - gameTime_);
-    };
-    for (const InvokeEntry& e : invokes_) next.seconds = std::min(next.seconds, untilGameTime(e.due));
-    for (const auto& slot : routines_) {
-        if (slot->stopped || !slot->handle) continue;
-        const RoutineWait& w = slot->handle.promise().wait;
-        switch (w.kind) {
-            case RoutineWait::Kind::None:
-            case RoutineWait::Kind::NextFrame:
-            case RoutineWait::Kind::Until:
-                next.seconds = 0;
-                break;
-            case RoutineWait::Kind::GameSeconds:
-                next.seconds = std::min(next.seconds, untilGameTime(w.until));
-                break;
-            case RoutineWait::Kind::RealSeconds:
-                next.seconds = std::min(next.seconds, std::max(0.0, w.until - realTime_));
-                break;
-        }
-    }
+    if (!appPaused_)
+        for (const InvokeEntry& e : invokes_)
+            next.seconds = std::min(next.seconds, std::max(0.0, e.due - gameTime_));
+    next.seconds = std::min(next.seconds, routines_.SecondsUntilDue());
     if (appPaused_) return next;  // tweens run on game time
     TweenManager::Activity tweens = tweens_->PlayingActivity();
     if (tweens.ending) next.seconds = 0;

@@ -21,6 +21,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Routine.h"
+#include "platform/RoutineScheduler.h"
 #include "platform/Screen.h"
 #include "platform/audio/AudioEvents.h"
 #include "platform/storage/Files.h"
@@ -34,14 +35,6 @@ struct Services;
 
 using Template = std::function<GameObject*(GameObject* parent)>;
 using SceneBuilder = std::function<void(Engine&)>;
-
-struct RoutineSlot {
-    Routine::Handle handle = nullptr;
-    Component* host = nullptr;
-    std::weak_ptr<const void> hostAlive;
-    bool running = false;  // inside resume: a Stop then only marks it
-    bool stopped = false;
-};
 
 class Engine {
 public:
@@ -77,6 +70,9 @@ public:
     double realtimeSinceStartup() const { return realTime_; }
     uint64_t frameCount() const { return frameCount_; }
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+    // A deferred call or a timed wait due within this of the clock counts as due (float steps add up
+    // unevenly).
+    static constexpr double kTimeEpsilon = 1e-6;
 
     // ---- The frame
     void Frame(float realDeltaSeconds);
@@ -158,12 +154,13 @@ private:
     void ComponentAdded(Component* component);
     void Awaken(Component* component);
     void CollectComponents(GameObject* object, std::vector<Component*>& out, bool activeOnly);
-    void StopRoutinesOf(const Component* host);
-    void ResumeRoutine(const std::shared_ptr<RoutineSlot>& slot);
+    // The end of a component, after its OnDisable: its routines stop, OnDestroy runs (if it woke), and from
+    // then on it counts as destroyed.
+    void Retire(const Ref<Component>& component);
+    void StopRoutinesOf(const Component* host) { routines_.StopHostedBy(host); }
     void RunStarts();
     void RunUpdates();
     void RunInvokes();
-    void RunRoutines();
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
     void SwitchScene(const std::string& name);
@@ -188,7 +185,7 @@ private:
     };
     std::vector<InvokeEntry> invokes_;
     bool inInvokePass_ = false;
-    std::vector<std::shared_ptr<RoutineSlot>> routines_;
+    RoutineScheduler routines_{*this};
 
     double gameTime_ = 0;
     double realTime_ = 0;

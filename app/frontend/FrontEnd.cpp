@@ -18,28 +18,6 @@ double Seconds(uint64_t from, uint64_t to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// SDL's renderer, with the GL driver's own name for an OpenGL one ("opengl: llvmpipe (LLVM 15.0.7, 256
-// bits)").
-std::string RasteriserName(SDL_Renderer* sdl) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl, &info) != 0) return "unknown";
-    std::string name = info.name;
-    if (name.rfind("opengl", 0) == 0) {
-        using GetString = const unsigned char* (*)(unsigned int);
-        constexpr unsigned int kGlRenderer = 0x1F01;
-        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        if (const unsigned char* gl = getString ? getString(kGlRenderer) : nullptr)
-            name += std::string(": ") + reinterpret_cast<const char*>(gl);
-    }
-    return name;
-}
-
-// SDL's own software renderer and the software GL drivers draw every pixel on the CPU.
-bool DrawsOnTheCpu(const std::string& rasteriser) {
-    for (const char* software : {"software", "llvmpipe", "softpipe", "swrast", "SwiftShader"})
-        if (rasteriser.find(software) != std::string::npos) return true;
-    return false;
-}
 }  // namespace
 
 FrontEnd::FrontEnd(Engine& engine, Services* services) : engine_(engine), services_(services) {}
@@ -77,15 +55,9 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
         Log::Error(std::string("front end: no renderer: ") + SDL_GetError());
         return false;
     }
-    std::string rasteriser = RasteriserName(sdlRenderer_);
-    Log::Info("front end: renderer " + rasteriser);
+    Log::Info("front end: renderer " + render::RasteriserName(sdlRenderer_));
     renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
-    // A rasteriser on the CPU whose window keeps its picture from one present to the next gets its changed
-    // regions redrawn in place; elsewhere the renderer keeps the frame in a texture.
-    if (DrawsOnTheCpu(rasteriser) && renderer_->ProbeTargetKeepsPicture()) {
-        renderer_->SetTargetKeepsPicture(true);
-        Log::Info("front end: changed regions are redrawn in place");
-    }
+    if (renderer_->RedrawInPlaceWherePossible()) Log::Info("front end: changed regions are redrawn in place");
     if (options.audio) audio_.Open();
     engine_.SetDrawHook([this] { Draw(); });
     UpdateScreenInfo();

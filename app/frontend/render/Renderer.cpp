@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -103,6 +104,26 @@ struct Hasher {
     }
 };
 }  // namespace
+
+std::string RasteriserName(SDL_Renderer* sdl) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) != 0) return "unknown";
+    std::string name = info.name;
+    if (name.rfind("opengl", 0) == 0) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (const unsigned char* gl = getString ? getString(kGlRenderer) : nullptr)
+            name += std::string(": ") + reinterpret_cast<const char*>(gl);
+    }
+    return name;
+}
+
+bool DrawsOnTheCpu(const std::string& rasteriserName) {
+    for (const char* software : {"software", "llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (rasteriserName.find(software) != std::string::npos) return true;
+    return false;
+}
 
 AdCardLayout LayoutAdCard(float width, float height) {
     float pw = width * 0.8f, ph = height * 0.5f;
@@ -244,11 +265,43 @@ bool Renderer::KeptFrameUsable(int width, int height) {
     return true;
 }
 
-SDL_Rect Renderer::ChangedRegion(int width, int height) const {
+void Renderer::AddChange(const SDL_FRect& r) {
+    if (Empty(r)) return;
+    // A change next to or over a region grows it; past the most regions, the two whose union wastes the
+    // least become one.
+    auto area = [](const SDL_FRect& a) { return a.w * a.h; };
+    for (size_t i = 0; i < changeCount_; ++i) {
+        SDL_FRect both = changes_[i];
+        Unite(both, r);
+        if (area(both) <= area(changes_[i]) + area(r)) {
+            changes_[i] = both;
+            return;
+        }
+    }
+    changes_[changeCount_++] = r;
+    if (changeCount_ <= kMaxRegions) return;
+    size_t bestA = 0, bestB = 1;
+    float bestWaste = std::numeric_limits<float>::max();
+    for (size_t a = 0; a < changeCount_; ++a)
+        for (size_t b = a + 1; b < changeCount_; ++b) {
+            SDL_FRect both = changes_[a];
+            Unite(both, changes_[b]);
+            float waste = area(both) - area(changes_[a]) - area(changes_[b]);
+            if (waste < bestWaste) {
+                bestWaste = waste;
+                bestA = a;
+                bestB = b;
+            }
+        }
+    Unite(changes_[bestA], changes_[bestB]);
+    changes_[bestB] = changes_[--changeCount_];
+}
+
+size_t Renderer::ChangedRegions(int width, int height) {
     // The lists match item for item at both ends; whatever differs in between appeared, went or moved in
     // the order. Within the matching ends, an item counts when its hash changed. Each counts where it was
     // and where it is.
-    SDL_FRect changed{0, 0, 0, 0};
+    changeCount_ = 0;
     const size_t n = lastSpans_.size(), m = spans_.size();
     size_t head = 0;
     while (head < n && head < m && lastSpans_[head].component == spans_[head].component) ++head;
@@ -258,21 +311,35 @@ SDL_Rect Renderer::ChangedRegion(int width, int height) const {
         ++tail;
     auto compare = [&](const Span& was, const Span& is) {
         if (was.hash == is.hash) return;
-        Unite(changed, was.bounds);
-        Unite(changed, is.bounds);
+        AddChange(was.bounds);
+        AddChange(is.bounds);
     };
     for (size_t i = 0; i < head; ++i) compare(lastSpans_[i], spans_[i]);
     for (size_t i = 0; i < tail; ++i) compare(lastSpans_[n - 1 - i], spans_[m - 1 - i]);
-    for (size_t i = head; i < n - tail; ++i) Unite(changed, lastSpans_[i].bounds);
-    for (size_t i = head; i < m - tail; ++i) Unite(changed, spans_[i].bounds);
-    if (Empty(changed)) return {0, 0, 0, 0};
-    // Whole pixels, one more on each side for the pixels a triangle's edge only touches.
-    int x0 = std::max(0, static_cast<int>(std::floor(changed.x)) - 1);
-    int y0 = std::max(0, static_cast<int>(std::floor(changed.y)) - 1);
-    int x1 = std::min(width, static_cast<int>(std::ceil(changed.x + changed.w)) + 1);
-    int y1 = std::min(height, static_cast<int>(std::ceil(changed.y + changed.h)) + 1);
-    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
-    return {x0, y0, x1 - x0, y1 - y0};
+    for (size_t i = head; i < n - tail; ++i) AddChange(lastSpans_[i].bounds);
+    for (size_t i = head; i < m - tail; ++i) AddChange(spans_[i].bounds);
+    // Whole pixels, one more on each side for the pixels a triangle's edge only touches. Regions that came
+    // to overlap are drawn as one.
+    size_t count = 0;
+    for (size_t i = 0; i < changeCount_; ++i) {
+        const SDL_FRect& c = changes_[i];
+        int x0 = std::max(0, static_cast<int>(std::floor(c.x)) - 1);
+        int y0 = std::max(0, static_cast<int>(std::floor(c.y)) - 1);
+        int x1 = std::min(width, static_cast<int>(std::ceil(c.x + c.w)) + 1);
+        int y1 = std::min(height, static_cast<int>(std::ceil(c.y + c.h)) + 1);
+        if (x1 > x0 && y1 > y0) regions_[count++] = {x0, y0, x1 - x0, y1 - y0};
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < count && !merged; ++a)
+            for (size_t b = a + 1; b < count && !merged; ++b) {
+                if (!SDL_HasIntersection(&regions_[a], &regions_[b])) continue;
+                SDL_UnionRect(&regions_[a], &regions_[b], &regions_[a]);
+                regions_[b] = regions_[--count];
+                merged = true;
+            }
+    }
+    return count;
 }
 
 void Renderer::SubmitWithin(const SDL_Rect& region) {
@@ -292,7 +359,6 @@ void Renderer::SubmitWithin(const SDL_Rect& region) {
         ++stats_.batches;
         batchStart = regionIndices_.size();
     };
-    stats_.batches = 0;
     for (const Span& span : spans_) {
         if (span.indexCount == 0 || !Reaches(span.bounds, region)) continue;
         if (span.texture != texture) {
@@ -321,6 +387,11 @@ bool Renderer::ProbeTargetKeepsPicture() {
     return true;
 }
 
+bool Renderer::RedrawInPlaceWherePossible() {
+    SetTargetKeepsPicture(DrawsOnTheCpu(RasteriserName(sdl_)) && ProbeTargetKeepsPicture());
+    return inPlace_;
+}
+
 void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
     Build(engine, adCard);
     const int w = static_cast<int>(map_.width), h = static_cast<int>(map_.height);
@@ -328,11 +399,15 @@ void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
     const bool kept = !inPlace && KeptFrameUsable(w, h);
     bool whole = !(inPlace || kept) || !frameValid_ || frameHash_ != lastFrameHash_ || adCardShown_ ||
                  lastAdCardShown_;
-    SDL_Rect region{0, 0, w, h};
+    size_t regions = 0;
+    float redrawn = 1;
     if (!whole) {
-        region = ChangedRegion(w, h);
-        whole = static_cast<float>(region.w) * static_cast<float>(region.h) >
-                kWholeFrameShare * static_cast<float>(w) * static_cast<float>(h);
+        regions = ChangedRegions(w, h);
+        float pixels = 0;
+        for (size_t i = 0; i < regions; ++i)
+            pixels += static_cast<float>(regions_[i].w) * static_cast<float>(regions_[i].h);
+        redrawn = pixels / (static_cast<float>(w) * static_cast<float>(h));
+        whole = redrawn > kWholeFrameShare;
     }
     SDL_Color bg = ToSdl(background_);
     if (kept) SDL_SetRenderTarget(sdl_, keptFrame_);
@@ -341,19 +416,18 @@ void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
         SDL_RenderClear(sdl_);
         Submit();
         stats_.redrawn = 1;
-    } else if (region.w > 0 && region.h > 0) {
-        SDL_RenderSetClipRect(sdl_, &region);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(sdl_, &region);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-        SubmitWithin(region);
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        stats_.redrawn = static_cast<float>(region.w) * static_cast<float>(region.h) /
-                         (static_cast<float>(w) * static_cast<float>(h));
     } else {
-        stats_.redrawn = 0;
         stats_.batches = 0;
+        for (size_t i = 0; i < regions; ++i) {
+            SDL_RenderSetClipRect(sdl_, &regions_[i]);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(sdl_, &regions_[i]);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            SubmitWithin(regions_[i]);
+        }
+        if (regions) SDL_RenderSetClipRect(sdl_, nullptr);
+        stats_.redrawn = redrawn;
     }
     if (kept) {
         SDL_SetRenderTarget(sdl_, nullptr);

@@ -3,11 +3,11 @@
 // the web front end. Steady state allocates nothing: the draw list, the meshes and the text scratch are
 // reused, and textures are uploaded once per Texture::id.
 //
-// Only what changed is drawn again: a Draw redraws just the rectangle around the items that appeared, went,
-// moved or changed since the last one (every item that reaches into it, clipped to it). Where the target
-// keeps its picture from one present to the next (a software rasteriser presenting by copy), that happens in
-// place; elsewhere the frame is kept in a texture and shown from it. A software rasteriser then pays for a
-// breathing button or a ticking clock, not for the whole screen.
+// Only what changed is drawn again: a Draw redraws just the few rectangles around the items that appeared,
+// went, moved or changed since the last one (every item that reaches into one, clipped to it). Where the
+// target keeps its picture from one present to the next (a software rasteriser presenting by copy), that
+// happens in place; elsewhere the frame is kept in a texture and shown from it. A software rasteriser then
+// pays for a breathing button or a ticking clock, not for the whole screen.
 //
 // Pivots (Sprite::pivot, Transform::pivot) are fractions of the rectangle from its lower-left corner, y up,
 // as in Transform::LocalRect: (0.5, 0.5) centres the picture on the object's position, (0.5, 1) hangs it
@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ struct AdCardLayout {
 };
 AdCardLayout LayoutAdCard(float width, float height);
 
+// SDL's renderer, with the GL driver's own name for an OpenGL one ("opengl: llvmpipe (LLVM 15.0.6, ...)").
+std::string RasteriserName(SDL_Renderer* sdl);
+// SDL's own software renderer and the software GL drivers draw every pixel on the CPU.
+bool DrawsOnTheCpu(const std::string& rasteriserName);
+
 struct RenderStats {
     size_t items = 0;
     size_t vertices = 0;
@@ -63,7 +69,7 @@ public:
     bool hasFont() const { return font_.loaded(); }
 
     // Shows the engine's scene on the target: the camera's background, every visible item, then the ad card
-    // when one shows. Only the region that changed since the last Draw is drawn again (see above). Does not
+    // when one shows. Only the regions that changed since the last Draw are drawn again (see above). Does not
     // present.
     void Draw(Engine& engine, const AdCardState* adCard = nullptr);
     // Redrawing only what changed is on by default where the renderer can draw into a texture; off, every
@@ -74,6 +80,9 @@ public:
     // Presents three frames of near black and reads each back: true when the target still holds what was
     // presented, so changed regions can be redrawn in place (SetTargetKeepsPicture).
     bool ProbeTargetKeepsPicture();
+    // Redraws in place where the rasteriser draws on the CPU and the target keeps its picture (probed); true
+    // when it does. Elsewhere the frame is kept in a texture.
+    bool RedrawInPlaceWherePossible();
     void SetTargetKeepsPicture(bool keeps) {
         inPlace_ = keeps;
         frameValid_ = false;
@@ -115,7 +124,8 @@ private:
     uint64_t FrameHash(Engine& engine, int width, int height) const;
     void DrawItems();
     bool KeptFrameUsable(int width, int height);
-    SDL_Rect ChangedRegion(int width, int height) const;
+    void AddChange(const SDL_FRect& r);
+    size_t ChangedRegions(int width, int height);
     void SubmitWithin(const SDL_Rect& region);
     void DrawSprite(const DrawItem& item);
     void DrawImage(const DrawItem& item);
@@ -143,6 +153,10 @@ private:
     std::vector<Span> spans_, lastSpans_;
     uint64_t lastFrameHash_ = 0;
     bool adCardShown_ = false, lastAdCardShown_ = false;
+    static constexpr size_t kMaxRegions = 4;
+    std::array<SDL_FRect, kMaxRegions + 1> changes_{};
+    size_t changeCount_ = 0;
+    std::array<SDL_Rect, kMaxRegions> regions_{};
     std::vector<int> regionIndices_;    // the triangles of the items reaching into the redrawn region
     SDL_Texture* keptFrame_ = nullptr;  // the frame as last drawn
     int keptWidth_ = 0, keptHeight_ = 0;

@@ -1,6 +1,7 @@
 // Redrawing only what changed shows the same pixels as drawing every frame whole: the game's own screens
 // (main menu, tutorial, a board with stars flying, a burning bomb) stepped frame by frame on SDL's software
-// renderer, one renderer keeping its frame and redrawing the changed region, another drawing everything.
+// renderer, one renderer redrawing the changed regions in place, one keeping its frame in a texture, one
+// drawing everything.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,11 +14,11 @@
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "testing/Headless.h"
 #include "render/Renderer.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
+#include "testing/Headless.h"
 
 namespace tp::render {
 namespace {
@@ -74,6 +75,7 @@ protected:
         RegisterScenes(headless->engine());
         headless->LoadScene("Game");
         headless->StepFrame();
+        inPlace.renderer->SetTargetKeepsPicture(true);
         whole.renderer->SetPartialRedraw(false);
     }
     void TearDown() override { SceneAssets::Close(); }
@@ -84,25 +86,28 @@ protected:
         EnterGameScreen(headless->engine(), mode);
     }
 
-    // Steps `frames` frames of 1/60 s; the kept-frame renderer draws each, and every few frames its picture
-    // is compared with a whole drawing of the same scene. Returns the share of frames redrawn only in part.
+    // Steps `frames` frames of 1/60 s; the two partial renderers draw each, and every few frames their
+    // pictures are compared with a whole drawing of the same scene. Returns the share of frames redrawn only
+    // in part.
     float Run(int frames, const std::function<void()>& beforeFrame = {}) {
         int partial = 0;
         for (int i = 0; i < frames; ++i) {
             if (beforeFrame) beforeFrame();
             headless->StepFrame();
+            inPlace.renderer->Draw(headless->engine());
             kept.renderer->Draw(headless->engine());
+            EXPECT_EQ(inPlace.renderer->stats().redrawn, kept.renderer->stats().redrawn) << "frame " << i;
             if (kept.renderer->stats().redrawn < 1) ++partial;
             if (i % 7 != 6) continue;
             whole.renderer->Draw(headless->engine());
-            int differing = DifferingPixels(kept, whole);
-            EXPECT_LE(differing, kWidth * kHeight / 1000) << "frame " << i;
+            EXPECT_LE(DifferingPixels(inPlace, whole), kWidth * kHeight / 1000) << "in place, frame " << i;
+            EXPECT_LE(DifferingPixels(kept, whole), kWidth * kHeight / 1000) << "kept frame, frame " << i;
         }
         return static_cast<float>(partial) / static_cast<float>(frames);
     }
 
     std::unique_ptr<Headless> headless;
-    Target kept, whole;
+    Target inPlace, kept, whole;
 };
 
 TEST_F(PartialRedrawTest, MainMenu) {

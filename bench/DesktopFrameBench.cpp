@@ -16,8 +16,9 @@
 #include <string>
 
 #include "BenchAssets.h"
+#include "board/BoardController.h"
+#include "board/BoardOperations.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/render/Camera.h"
@@ -127,7 +128,7 @@ void FullBoardFrame(benchmark::State& state, bool gl) {
         auto set = board->CalculateMatchableTileList();
         if (static_cast<int32_t>(set.size()) < board->SetSize() ||
             gd->currentTileTotalCnt <= 3 * board->SetSize()) {
-            board->Invoke("ReSetupTile", 0);
+            board->Invoke(BoardOp::ReSetupTile, 0);
             nextSet = engine.time() + 1.0;  // the deal and its pop-in
             return;
         }

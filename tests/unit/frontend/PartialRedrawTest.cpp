@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "render/Renderer.h"

@@ -53,6 +53,7 @@ std::string BoardController::FormatTime(int32_t seconds) {
 
 void BoardController::StartTimeCountDown() {
     StopTimeCountDown();
+    if (IsLevelFinished()) return;  // a start of play that comes after the last set (a tutorial's)
     if (GameData* gd = GameData::instance) {
         gd->StartBGM();
         if (gd->currentLvIndex > 4) timeCountDownHandle = StartRoutine(LevelClock(this));

@@ -507,8 +507,8 @@ void BoardController::LinkAfterRemoval() {
 void BoardController::ClassicSettle() {
     GameData* gd = GameData::instance;
     if (!gd) return;
+    if (gd->currentTileTotalCnt <= 0) return;  // the level is over: it takes no more taps
     gd->currentGameState = GameState::normal;
-    if (gd->currentTileTotalCnt <= 0) return;
     if (currentLevelMoveIndex != 0)
         MoveThenCheck();
     else
@@ -520,6 +520,11 @@ void BoardController::ClassicSettle() {
 void BoardController::LevelCompleted() {
     GameData* gd = GameData::instance;
     if (!gd) return;
+    // A finished level runs no more: no taps, no clock, no hint countdown, no short pause ending in play.
+    gd->currentGameState = GameState::pause;
+    pauseEndHandle.Stop();
+    StopTimeCountDown();
+    StopHintCountDown();
     gd->PauseBGM();
     if (Services* services = engine().services(); services && services->engineAnalytics) {
         EngineAnalytics* analytics = services->engineAnalytics.get();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "DemoScene.h"
+#include "DesktopSetup.h"
 #include "FrontEnd.h"
 #include "GameStart.h"
 #include "Probe.h"
@@ -126,6 +127,9 @@ int Run(int argc, char** argv) {
         "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
     app.add_option("--size", width, "Window width in points (the height follows at 9:16)")
         ->check(CLI::Range(90, 4000));
+    std::optional<int> heightOption;
+    app.add_option("--height", heightOption, "Window height in points (default: the width's at 9:16)")
+        ->check(CLI::Range(90, 4000));
     app.add_flag("--demo", demo, "Show the renderer demo scene instead of the game");
     app.add_flag("--no-audio", noAudio, "Run without sound");
     app.add_option("--screenshot", screenshotPath,
@@ -134,12 +138,16 @@ int Run(int argc, char** argv) {
                    "On SIGUSR1, write the texts, tiles and a joinable set as JSON to this file (for tests)");
     app.add_option("--stats", statsPath, "At exit, write frame timings as JSON to this file");
     CLI11_PARSE(app, argc, argv);
-    height = width * 16 / 9;
+    height = heightOption ? *heightOption : width * 16 / 9;
 
+    if (std::string noDisplay = tp::desktop::MissingDisplayMessage(); !noDisplay.empty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.c_str());
+        return 1;
+    }
     tp::SeedRandom(seed);
     if (dataDir.empty()) dataDir = DefaultDataDir();
     if (!tp::Files::CreateDirectories(dataDir)) {
-        std::fprintf(stderr, "tilepath: cannot create the data folder %s\n", dataDir.c_str());
+        std::fprintf(stderr, "%s\n", tp::desktop::DataFolderMessage(dataDir).c_str());
         return 1;
     }
     if (!screenshotPath.empty() || !probePath.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
@@ -166,6 +174,11 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "tilepath: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
+    if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
+        std::fprintf(stderr, "%s\n", invisible.c_str());
+        return 1;
+    }
+    tp::desktop::SetWindowIcon(frontEnd.window());
 
     tp::RegisterDemoScene(*engine);
     if (demo) tp::SceneAssets::Open(engine->folders().assetPath);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardOperations.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
@@ -198,7 +199,7 @@ void LevelCompletePanel::NextBtnClick() {
         if (!gd) return;
         gd->currentLvIndex = PlayerData::NextLevel(gd->currentLvIndex);
         Log::Info("NextBtnClick:" + std::to_string(gd->currentLvIndex));
-        if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke("ReSetupTile", 0);
+        AskCurrentBoard({BoardOp::ReSetupTile});
     });
 }
 
@@ -208,7 +209,7 @@ void LevelCompletePanel::RestartBtnClick() {
         isQuit = true;
         Close();
         Log::Info("RestartBtnClick");
-        if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke("ReSetupTile", 0);
+        AskCurrentBoard({BoardOp::ReSetupTile});
         GameData* gd = GameData::instance;
         if (!gd) return;
         Helper::CurrentSaveLv(gd->currentLvIndex);

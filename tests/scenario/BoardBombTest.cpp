@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PropsClockBombSupport.h"
+#include "board/BoardOperations.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 
@@ -192,7 +193,7 @@ TEST(Bombs, PausingFreezesTheBarAndResumingContinuesIt) {
     BombEffect* bomb = board.bombTileList[0]->bombEffect;
     f.Step(2.0f);
 
-    board.Invoke("PauseBtnClick", 0);
+    board.Invoke(BoardOp::PauseBtnClick, 0);
     f.headless().StepFrame(kFrame);
     ASSERT_FALSE(bomb->countDownHandle.Running());
     const float time = bomb->time;
@@ -204,7 +205,8 @@ TEST(Bombs, PausingFreezesTheBarAndResumingContinuesIt) {
     EXPECT_EQ(bomb->transform().localScale.x, scale.x);
 
     // The pause panel's resume.
-    for (const char* op : {"StartTimeCountDown", "StartHintCountDown", "ResumeBomb"}) board.Invoke(op, 0);
+    for (const char* op : {BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown, BoardOp::ResumeBomb})
+        board.Invoke(op, 0);
     f.gd().currentGameState = GameState::normal;
     f.headless().StepFrame(kFrame);
     EXPECT_TRUE(bomb->countDownHandle.Running());

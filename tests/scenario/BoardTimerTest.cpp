@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PropsClockBombSupport.h"
+#include "board/BoardOperations.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 
@@ -214,7 +215,7 @@ TEST(BoardPause, PauseButtonWorksOnlyInNormalPlayOnABoardWithTiles) {
         ASSERT_EQ(board.bombTileList.size(), 1u);
         BombEffect* bomb = board.bombTileList[0]->bombEffect;
         c.arrange(f);
-        board.Invoke("PauseBtnClick", 0);
+        board.Invoke(BoardOp::PauseBtnClick, 0);
         f.headless().StepFrame(kFrame);
         EXPECT_EQ(bomb->countDownHandle.Running(), !c.pauses);
         if (c.pauses) {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/Helper.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/render/Renderers.h"
-#include "testing/RecordingServices.h"
 #include "popups/StarDisplay.h"
 #include "screens/GameUI.h"
 #include "support/GameFixture.h"
+#include "testing/RecordingServices.h"
 
 namespace tp {
 namespace {

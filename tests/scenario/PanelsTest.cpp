@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "PopupSupport.h"
+#include "board/BoardOperations.h"
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
 #include "game_data/PlayerRecordStore.h"
-#include "testing/RecordingServices.h"
 #include "services/AdManager.h"
+#include "testing/RecordingServices.h"
 
 namespace tp::testing {
 namespace {
@@ -58,7 +59,7 @@ protected:
         auto* count = new int(0);
         reDeals_.reset(count);
         BoardController* board = &f.board();
-        board->RegisterOperation("ReSetupTile", [board, count] {
+        board->RegisterOperation(BoardOp::ReSetupTile, [board, count] {
             ++*count;
             board->ReSetupTile();
         });

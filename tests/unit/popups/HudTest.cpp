@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"

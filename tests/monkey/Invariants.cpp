@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "game_data/PlayerRecordStore.h"

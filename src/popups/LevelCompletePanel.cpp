@@ -33,10 +33,11 @@ void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-float BarWidth(float node) {
-    return node * kBarSpan + static_cast<float>(LevelCompletePanel::PROGRESS_BAR_MIN_WIDTH);
-}
 }  // namespace
+
+float LevelCompletePanel::BarWidth(float node) {
+    return node * kBarSpan + static_cast<float>(PROGRESS_BAR_MIN_WIDTH);
+}
 
 // ---------------------------------------------------------------- opening and views
 

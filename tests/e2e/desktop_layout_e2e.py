@@ -13,11 +13,10 @@ import argparse
 import os
 import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_e2e import Failure, Game, check, close, start_xvfb  # noqa: E402
+from desktop_e2e import Game, check, close, run_under_xvfb  # noqa: E402
 
 BAR = (105, 82, 148)         # the bars' colour as drawn
 BACKGROUND = (245, 237, 219)  # the game screen's background between the bars
@@ -177,13 +176,8 @@ def main():
             return 1
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="tilepath-layout-")
-    xvfb, display = start_xvfb(1920, 1920)
-    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
-               XDG_DATA_HOME=os.path.join(work, "xdg"))
-    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-    status = 0
-    try:
+
+    def run(work, env):
         for mode, level in (("link", 69), ("link", 100), ("classic", 100)):
             for width, height in ((540, 960), (400, 867)):
                 fit_test(args.binary, work, env, mode, level, width, height, None)
@@ -191,17 +185,8 @@ def main():
             fit_test(args.binary, work, env, "link", 81, 540, 960, args.screenshots, "link-9x11-9x16.png")
             fit_test(args.binary, work, env, "link", 81, 400, 867, args.screenshots, "link-9x11-9x19.5.png")
         wide_test(args.binary, work, env, args.screenshots)
-        print("desktop layout e2e: passed")
-    except Failure as e:
-        print(f"desktop layout e2e: FAILED: {e} (work folder {work})", file=sys.stderr)
-        args.keep = True
-        status = 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-        if not args.keep:
-            shutil.rmtree(work, ignore_errors=True)
-    return status
+
+    return run_under_xvfb("desktop layout e2e", run, args.keep, size=(1920, 1920))
 
 
 if __name__ == "__main__":

@@ -103,11 +103,9 @@ TEST(Bombs, TenSecondFuseExplodesAtTheHundredthStep) {
 // in normal play.
 TEST(Bombs, AFuseThatRunsOutDuringAShortPauseExplodesWhenThePauseEnds) {
     GameFixture f;
-    f.SetLevel(GameMode::Classic, 6, ClassicLevel(/*bombs=*/1));
-    f.Enter(GameMode::Classic, 6);
+    BombEffect* bomb = EnterClassicLevelWithOneBomb(f);
+    ASSERT_NE(bomb, nullptr);
     BoardController& board = f.board();
-    ASSERT_EQ(board.bombTileList.size(), 1u);
-    BombEffect* bomb = board.bombTileList[0]->bombEffect;
     f.gd().currentLvBombTime = static_cast<int32_t>(bomb->time) + 1;  // runs out within a second
     board.PauseForWhile(2.0f);
     const float pauseEnd = Seconds(f) + 2.0f;
@@ -186,11 +184,9 @@ TEST(Bombs, NeverLandOnATileBeingRemoved) {
 // Pausing freezes the bar and the pulse; resuming as the pause panel does goes on from where it stood.
 TEST(Bombs, PausingFreezesTheBarAndResumingContinuesIt) {
     GameFixture f;
-    f.SetLevel(GameMode::Classic, 6, ClassicLevel(/*bombs=*/1));
-    f.Enter(GameMode::Classic, 6);
+    BombEffect* bomb = EnterClassicLevelWithOneBomb(f);
+    ASSERT_NE(bomb, nullptr);
     BoardController& board = f.board();
-    ASSERT_EQ(board.bombTileList.size(), 1u);
-    BombEffect* bomb = board.bombTileList[0]->bombEffect;
     f.Step(2.0f);
 
     board.Invoke(BoardOp::PauseBtnClick, 0);

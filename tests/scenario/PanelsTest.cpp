@@ -355,6 +355,41 @@ TEST_F(PanelsTest, AHintWatchedForShowsOnlyTheHintOfferAndCountsOneOnTheHud) {
     EXPECT_TRUE(f.board().timeCountDownHandle.Running());
 }
 
+// The offer's button tapped again while the ad is already on its way: no tip, one ad, one piece.
+TEST_F(PanelsTest, ASecondTapOnTheOfferBeforeTheAdClosesShowsNoTipAndGrantsOnePiece) {
+    EnterLink();
+    LoadAd();
+    f.gd().currentPlayerData.hint(0);
+    TapObject(f, ui().hintBtnObj);
+    f.Step(0.5f);
+    Tap(reward(), "GetRewardBtn");
+    ASSERT_TRUE(ads.FinishShow());
+    f.headless().StepFrame(kDt);
+    Tap(reward(), "GetRewardBtn");
+    EXPECT_FALSE(ui().isShowingTip);
+    EXPECT_EQ(Shows(), 1);
+    ASSERT_TRUE(ads.CloseAd());
+    f.headless().StepFrame(kDt);
+    EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
+    f.Step(1.0f);
+    EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
+}
+
+// The revenue of a watched ad may be reported after its close, when the next ad is already loading.
+TEST_F(PanelsTest, RevenueReportedAfterTheAdClosedIsCounted) {
+    EnterLink();
+    LoadAd();
+    TimeUp();
+    Tap(timeUp(), "WatchVideoContent/FreeBtn");
+    WatchAd();
+    ads.Pay(12000);
+    f.headless().StepFrame(kDt);
+    int revenueEvents = 0;
+    for (const ServiceCall& c : f.headless().calls().CallsOf("analytics"))
+        revenueEvents += c.method == "LogEvent" && c.args["name"] == AdManager::AD_REVENUE_EVENT;
+    EXPECT_EQ(revenueEvents, 1);
+}
+
 struct PropCase {
     const char* name;
     RewardType type;

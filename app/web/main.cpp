@@ -25,6 +25,7 @@
 #include "WebPreferences.h"
 #include "WebServices.h"
 #include "game_data/GameTypes.h"
+#include "game_data/MotionSetting.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/services/LocalServices.h"
@@ -90,6 +91,7 @@ void StartGame(WebGame& game) {
     engine.folders().assetPath = kAssetDir;
     engine.application().isMobilePlatform = tp::web::TouchDevice();
     tp::ConnectEngine(engine, game.services, game.preferences, tp::web::Language());
+    tp::MotionSetting::SetSystemPrefersReduced(tp::web::PrefersReducedMotion());
 
     game.frontEnd = std::make_unique<tp::FrontEnd>(engine, &game.services);
     // The notch and rounded corners: CSS pixels of inset scaled to the canvas's pixels.
@@ -146,9 +148,12 @@ void Frame() {
     ++game.frames;
     tp::Engine& engine = *game.engine;
     game.entry->AfterFrame(engine);
-    if (game.frames % 30 == 0)
+    if (game.frames % 30 == 0) {
         if (tp::LocalNetworkReachability* network = tp::LocalNetwork(game.services))
             network->SetReachable(tp::web::Online());
+        // The system's reduced-motion wish can change while the page is open.
+        tp::MotionSetting::SetSystemPrefersReduced(tp::web::PrefersReducedMotion());
+    }
     // A save wrote the record file and the preferences: the data folder goes to IndexedDB once per frame.
     if (game.syncWanted) {
         game.syncWanted = false;

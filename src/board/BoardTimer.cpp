@@ -72,8 +72,11 @@ void BoardController::PauseForWhile(float pauseTime) {
     pauseEndHandle.Stop();
     Ref<BoardController> board = RefTo(this);
     pauseEndHandle = Helper::DW(pauseTime, [board] {
-        if (GameData::instance) GameData::instance->currentGameState = GameState::normal;
-        if (BoardController* b = board.get()) b->pauseEndHandle = {};
+        BoardController* b = board.get();
+        // A finished level stays paused for its level complete panel.
+        if (GameData::instance && !(b && b->IsLevelFinished()))
+            GameData::instance->currentGameState = GameState::normal;
+        if (b) b->pauseEndHandle = {};
     });
 }
 

@@ -354,6 +354,7 @@ void BoardController::OnTileRemoved(GameTile* tile, bool isLastOfSet) {
 
 void BoardController::RunMatchableCheck() {
     if (!isActiveAndEnabled() || tileArr.empty()) return;  // the level was left meanwhile
+    if (IsLevelFinished()) return;  // a check queued by an earlier set, come after the last one
     matchableTileList.clear();
     CheckMatchableAndShuffleTile(true);
 }

@@ -14,6 +14,7 @@
 // the names are defined once in BoardOperations.h and every one is registered in the constructor.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,11 @@ public:
     static bool IsTutorialMode();
     // Tiles in one removed set: 3 in Link, 2 in Classic.
     int32_t SetSize() const { return IsLink() ? 3 : 2; }
+    // Dealt, and every tile gone: the level is over (until the next deal).
+    bool IsLevelFinished() const {
+        return !tileArr.empty() &&
+               std::all_of(tileArr.begin(), tileArr.end(), [](const GameTile* t) { return !t; });
+    }
 
     // ---- Scene data
     Template tilePrefab;  // one tile (GameTile on its root)

@@ -87,6 +87,7 @@ void BoardController::UseHint() {
 
 void BoardController::StartHintCountDown() {
     StopHintCountDown();
+    if (IsLevelFinished()) return;
     hintCountDownHandle = StartRoutine(HintCountDown(this));
 }
 

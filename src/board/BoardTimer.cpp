@@ -53,6 +53,7 @@ std::string BoardController::FormatTime(int32_t seconds) {
 
 void BoardController::StartTimeCountDown() {
     StopTimeCountDown();
+    if (IsLevelFinished()) return;  // a start of play that comes after the last set (a tutorial's)
     if (GameData* gd = GameData::instance) {
         gd->StartBGM();
         if (gd->currentLvIndex > 4) timeCountDownHandle = StartRoutine(LevelClock(this));
@@ -71,8 +72,11 @@ void BoardController::PauseForWhile(float pauseTime) {
     pauseEndHandle.Stop();
     Ref<BoardController> board = RefTo(this);
     pauseEndHandle = Helper::DW(pauseTime, [board] {
-        if (GameData::instance) GameData::instance->currentGameState = GameState::normal;
-        if (BoardController* b = board.get()) b->pauseEndHandle = {};
+        BoardController* b = board.get();
+        // A finished level stays paused for its level complete panel.
+        if (GameData::instance && !(b && b->IsLevelFinished()))
+            GameData::instance->currentGameState = GameState::normal;
+        if (b) b->pauseEndHandle = {};
     });
 }
 

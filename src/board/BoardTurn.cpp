@@ -354,6 +354,7 @@ void BoardController::OnTileRemoved(GameTile* tile, bool isLastOfSet) {
 
 void BoardController::RunMatchableCheck() {
     if (!isActiveAndEnabled() || tileArr.empty()) return;  // the level was left meanwhile
+    if (IsLevelFinished()) return;  // a check queued by an earlier set, come after the last one
     matchableTileList.clear();
     CheckMatchableAndShuffleTile(true);
 }
@@ -390,8 +391,8 @@ void BoardController::LinkAfterRemoval() {
 void BoardController::ClassicSettle() {
     GameData* gd = GameData::instance;
     if (!gd) return;
+    if (gd->currentTileTotalCnt <= 0) return;  // the level is over: it takes no more taps
     gd->currentGameState = GameState::normal;
-    if (gd->currentTileTotalCnt <= 0) return;
     if (currentLevelMoveIndex != 0)
         MoveThenCheck();
     else
@@ -403,6 +404,11 @@ void BoardController::ClassicSettle() {
 void BoardController::LevelCompleted() {
     GameData* gd = GameData::instance;
     if (!gd) return;
+    // A finished level runs no more: no taps, no clock, no hint countdown, no short pause ending in play.
+    gd->currentGameState = GameState::pause;
+    pauseEndHandle.Stop();
+    StopTimeCountDown();
+    StopHintCountDown();
     gd->PauseBGM();
     if (Services* services = engine().services(); services && services->engineAnalytics) {
         EngineAnalytics* analytics = services->engineAnalytics.get();

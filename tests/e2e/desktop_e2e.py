@@ -436,6 +436,80 @@ def board_test(binary, work, env, cli, mode, screenshots, measure):
         game.stop()
 
 
+def stored_record(cli, data):
+    """The record as the game would load it, read by tilepath-cli (which writes nothing)."""
+    out = subprocess.run([cli, "record", "--data-dir", data], capture_output=True, text=True, timeout=30)
+    if out.returncode != 0:
+        raise Failure(f"tilepath-cli cannot read the record: {out.stderr.strip()}")
+    return json.loads(out.stdout)
+
+
+def kill_loop_test(binary, work, env, cli, kills, seed):
+    """SIGKILL at random moments around a level's end, the save after it included: each time the next start
+    must read a record that is readable and never older than the last completed level. Every level of this
+    catalogue is one Classic pair, so each start completes a level and saves within two seconds."""
+    print(f"kill loop ({kills} kills):")
+    if not cli or not os.path.exists(cli):
+        check(True, "no tilepath-cli in this build (skipped)")
+        return
+    import random
+    rnd = random.Random(seed)
+    data = os.path.join(work, "data-kill")
+    os.makedirs(data, exist_ok=True)
+    levels = json.dumps({"levelDataArr": [{"column": 4, "row": 3, "maxAssetType": 5, "assetType": k % 19}
+                                          for k in range(400)]})
+    cipher = subprocess.run([cli, "encrypt"], input=levels, capture_output=True, text=True, timeout=30).stdout
+    with open(os.path.join(data, "logo2.png"), "w") as f:
+        f.write(cipher)
+    # Level 6 saved by a clean exit first (past the tutorials); from then on only kills end the game.
+    game = Game(binary, work, ["--mode", "classic", "--level", "6", "--data-dir", data, "--no-audio"], env)
+    try:
+        time.sleep(1.0)
+        game.close_window()
+    finally:
+        game.stop()
+    completed = stored_record(cli, data).get("lvC", 1) - 1
+    check(completed == 5, f"the kill loop starts from level {completed + 1}")
+    inside_save = 0
+    for i in range(kills):
+        args = ["--seed", str(seed + i), "--mode", "classic", "--data-dir", data, "--no-audio"]
+        game = Game(binary, work, args, env)
+        try:
+            deadline = time.monotonic() + 15
+            probe = {}
+            while time.monotonic() < deadline:
+                time.sleep(0.3)
+                _, probe = game.snapshot()
+                if len(probe.get("matchable", [])) >= 2:
+                    break
+            pair = probe.get("matchable", [])[:2]
+            if len(pair) < 2:
+                raise Failure(f"kill {i}: no pair dealt")
+            level = probe.get("level", completed + 1)
+            for t in pair:
+                game.click(*t["window"])
+            # The save comes about 2 s after the last tap (removal, then 1.5 s); most kills fall around it.
+            wait = rnd.uniform(1.7, 2.7) if rnd.random() < 0.7 else rnd.uniform(0, 4.0)
+            time.sleep(wait)
+            game.proc.send_signal(signal.SIGKILL)
+            game.proc.wait()
+        finally:
+            game.stop()
+        if os.path.exists(os.path.join(data, "sav.tmp")) or os.path.exists(os.path.join(data, "prefs.sqlite-journal")):
+            inside_save += 1
+        record = stored_record(cli, data)
+        lvc = record.get("lvC", 1)
+        if lvc < completed + 1:
+            raise Failure(f"kill {i} after {wait:.2f} s: the record holds level {lvc}, older than level "
+                          f"{completed}, completed before")
+        if lvc > level + 1:
+            raise Failure(f"kill {i}: the record holds level {lvc}, past the level played ({level})")
+        completed = lvc - 1
+    check(kills < 4 or completed > 5, f"levels were completed between the kills (up to level {completed})")
+    check(True, f"{kills} kills: every start read a record at least as new as the last completed level "
+                f"(now level {completed + 1}; {inside_save} kills left a save half written)")
+
+
 def button(probe, name):
     """Window point of the named button a tap would reach now, or None."""
     for b in probe.get("buttons", []):
@@ -518,6 +592,8 @@ def main():
     parser.add_argument("--screenshots", help="copy the checked frames here")
     parser.add_argument("--measure", action="store_true", help="print start-up time, memory and idle CPU")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    parser.add_argument("--kills", type=int, default=int(os.environ.get("TILEPATH_E2E_KILLS", "6")),
+                        help="SIGKILLs of the kill loop (default 6, or $TILEPATH_E2E_KILLS)")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
@@ -532,6 +608,7 @@ def main():
         measures = {}
         for mode in ("link", "classic"):
             measures[mode] = board_test(args.binary, work, env, args.cli, mode, args.screenshots, args.measure)
+        kill_loop_test(args.binary, work, env, args.cli, args.kills, 7)
         for ads in ("nofill", "showfail", "normal"):
             ad_failure_test(args.binary, work, env, ads)
         if args.measure:

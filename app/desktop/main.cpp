@@ -1,5 +1,6 @@
-// tilepath: the desktop game. Opens the window, wires the engine to the SDL front end, the SQLite preferences
-// and the local service stand-ins, runs the start scene and then the game, and saves on the way out.
+// tilepath: the desktop game. Reads the command line, opens the window and wires the engine, through the
+// shared start-up (app/frontend), to the SQLite preferences and the local service stand-ins; runs the start
+// scene and then the game, and saves on the way out.
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
@@ -14,23 +15,17 @@
 #include <string>
 
 #include "DemoScene.h"
-#include "FrameLoop.h"
+#include "FrontEnd.h"
+#include "GameStart.h"
 #include "Probe.h"
 #include "SqlitePreferences.h"
-#include "game_data/GameData.h"
 #include "game_data/GameTypes.h"
-#include "game_data/Helper.h"
-#include "platform/Component.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderers.h"
 #include "platform/services/Services.h"
 #include "platform/storage/Files.h"
 #include "scenes/SceneAssets.h"
-#include "scenes/Scenes.h"
-#include "screens/GameTexts.h"
 
 #ifndef TILEPATH_ASSET_DIR
 #define TILEPATH_ASSET_DIR ""
@@ -141,10 +136,7 @@ int Run(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     height = width * 16 / 9;
 
-    if (seed)
-        tp::Random::Seed(*seed);
-    else
-        tp::Random::Unseed();
+    tp::SeedRandom(seed);
     if (dataDir.empty()) dataDir = DefaultDataDir();
     if (!tp::Files::CreateDirectories(dataDir)) {
         std::fprintf(stderr, "tilepath: cannot create the data folder %s\n", dataDir.c_str());
@@ -159,19 +151,11 @@ int Run(int argc, char** argv) {
     };
 
     tp::Services services = tp::MakeLocalServices(dataDir);
-    tp::GameTexts::Install(*services.localization, SystemLanguage());
     tp::SqlitePreferences preferences(dataDir);
     auto engine = std::make_unique<tp::Engine>();
     engine->folders().persistentDataPath = dataDir;
     engine->folders().assetPath = FindAssetDir();
-    engine->SetPreferences(&preferences);
-    engine->SetServices(&services);
-    engine->SetMainThreadPump([&services] {
-        if (services.executor) services.executor->RunPending();
-    });
-    engine->SetErrorReporter([&services](const std::string& what) {
-        if (services.crashReporter) services.crashReporter->ReportError(what);
-    });
+    tp::ConnectEngine(*engine, services, preferences, SystemLanguage());
 
     tp::FrontEnd frontEnd(*engine, &services);
     tp::FrontEndOptions options;
@@ -182,26 +166,14 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "tilepath: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
-    // Escape works like the board's pause button.
-    frontEnd.onEscape = [] {
-        tp::Component* board = tp::Helper::GetCurrentTileContainer();
-        if (board && board->isActiveAndEnabled()) board->Invoke("PauseBtnClick", 0);
-    };
 
-    tp::RegisterScenes(*engine);
     tp::RegisterDemoScene(*engine);
-    bool enterGame = false;
-    if (demo) {
-        tp::SceneAssets::Open(engine->folders().assetPath);
-        engine->LoadScene("Demo");
-    } else {
-        // The start scene opens the shared archive and goes on to the game scene.
-        engine->LoadScene("Start");
-        enterGame = true;
-    }
-    if (auto font = tp::SceneAssets::FontBytes(); !font || !frontEnd.LoadFont(std::move(*font)))
-        tp::Log::Warning("tilepath: no font in the start archive; texts are not drawn");
-    tp::GameMode gameMode = mode == "classic" ? tp::GameMode::Classic : tp::GameMode::Link;
+    if (demo) tp::SceneAssets::Open(engine->folders().assetPath);
+    tp::StartScenes(*engine, frontEnd, demo ? "Demo" : "Start", "tilepath");
+    tp::FirstScreen first;
+    if (mode) first.mode = *mode == "classic" ? tp::GameMode::Classic : tp::GameMode::Link;
+    first.level = level;
+    tp::GameEntry entry(first, !demo);
 
     FrameStats stats;
     std::vector<tp::DrawItem> probe;
@@ -209,17 +181,7 @@ int Run(int argc, char** argv) {
     while (frontEnd.Frame()) {
         ++stats.frames;
         if (stats.firstFrameSeconds < 0) stats.firstFrameSeconds = sinceStart();
-        if (enterGame && engine->currentSceneName() == "Game") {
-            // After the game scene's first frame: the main menu shows unless a mode was asked for (or the
-            // scene has no main menu to show).
-            enterGame = false;
-            tp::GameObject* menu = engine->FindObject("MainMenu");
-            if (level && tp::GameData::instance) {
-                tp::GameData::instance->gameMode = gameMode;
-                tp::Helper::CurrentSaveLv(*level);
-            }
-            if (mode || level || !menu || menu->children().empty()) tp::EnterGameScreen(*engine, gameMode);
-        }
+        entry.AfterFrame(*engine);
         if (watchTiles && BoardSprites(*engine, probe) >= 4) {
             watchTiles = false;
             stats.firstTilesSeconds = sinceStart();
@@ -233,11 +195,8 @@ int Run(int argc, char** argv) {
         }
         if (gScreenshotRequested.exchange(false)) {
             if (!probePath.empty()) {
-                int ww = 1, wh = 1;
-                SDL_GetWindowSize(frontEnd.window(), &ww, &wh);
-                float sx = static_cast<float>(engine->screen().width) / static_cast<float>(std::max(1, ww));
-                float sy = static_cast<float>(engine->screen().height) / static_cast<float>(std::max(1, wh));
-                tp::Files::WriteAtomic(probePath, tp::DescribeGame(*engine, sx, sy));
+                tp::Vec2 scale = frontEnd.PixelsPerPoint();
+                tp::Files::WriteAtomic(probePath, tp::DescribeGame(*engine, scale.x, scale.y));
             }
             if (!screenshotPath.empty()) frontEnd.RequestScreenshot(screenshotPath);
         }

@@ -1,6 +1,7 @@
-// tilepath for the browser: the same frame function, renderer and mixer as the desktop game (app/desktop),
-// driven by the browser's animation frames. The page (shell.html) sizes the canvas to the screen; the
-// preferences live in local storage, the persistent data folder on IndexedDB, the asset folder is preloaded.
+// tilepath for the browser: the same frame function, start-up, renderer and mixer as the desktop game
+// (app/frontend), driven by the browser's animation frames. The page (shell.html) sizes the canvas to the
+// screen; the preferences live in local storage, the persistent data folder on IndexedDB, the asset folder is
+// preloaded.
 //
 // The page address may carry ?mode=link|classic (open that board at its saved level instead of the main menu)
 // and ?seed=N (reproducible draws), as the desktop's --mode and --seed do; for tests and screenshots.
@@ -8,32 +9,26 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "Browser.h"
-#include "FrameLoop.h"
+#include "FrontEnd.h"
+#include "GameStart.h"
 #include "Probe.h"
 #include "WebPreferences.h"
 #include "WebServices.h"
 #include "game_data/GameTypes.h"
-#include "game_data/Helper.h"
-#include "platform/Component.h"
 #include "platform/Engine.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/services/LocalServices.h"
 #include "platform/services/Services.h"
-#include "scenes/SceneAssets.h"
-#include "scenes/Scenes.h"
-#include "screens/GameTexts.h"
 
 namespace {
 
@@ -45,8 +40,7 @@ struct WebGame {
     tp::WebPreferences preferences;
     std::unique_ptr<tp::Engine> engine;
     std::unique_ptr<tp::FrontEnd> frontEnd;
-    std::string mode;  // "link", "classic" or empty (the main menu)
-    bool enterGame = true;
+    std::optional<tp::GameEntry> entry;
     bool announcedReady = false;
     bool syncWanted = false;
     bool stopped = false;
@@ -64,9 +58,8 @@ namespace {
 
 // A seed is digits only; anything else leaves the run unseeded.
 bool ParseSeed(const std::string& text, uint64_t& seed) {
-    if (text.empty() || text.size() > 20 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (text.empty() || text.size() > 20 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     errno = 0;
     char* end = nullptr;
@@ -79,16 +72,16 @@ bool ParseSeed(const std::string& text, uint64_t& seed) {
 void StartGame(WebGame& game) {
     std::string query = tp::web::Query();
     uint64_t seed = 0;
-    if (ParseSeed(tp::web::QueryValue(query, "seed"), seed))
-        tp::Random::Seed(seed);
-    else
-        tp::Random::Unseed();
+    tp::SeedRandom(ParseSeed(tp::web::QueryValue(query, "seed"), seed) ? std::optional<uint64_t>(seed)
+                                                                       : std::nullopt);
+    tp::FirstScreen first;
     std::string mode = tp::web::QueryValue(query, "mode");
-    if (mode == "link" || mode == "classic") game.mode = mode;
+    if (mode == "link") first.mode = tp::GameMode::Link;
+    if (mode == "classic") first.mode = tp::GameMode::Classic;
+    game.entry.emplace(first, true);
 
     game.services = tp::MakeLocalServices(kDataDir);
     tp::InstallWebServices(game.services);
-    tp::GameTexts::Install(*game.services.localization, tp::web::Language());
     game.preferences.onWrite = [&game] { game.syncWanted = true; };
 
     game.engine = std::make_unique<tp::Engine>();
@@ -96,22 +89,15 @@ void StartGame(WebGame& game) {
     engine.folders().persistentDataPath = kDataDir;
     engine.folders().assetPath = kAssetDir;
     engine.application().isMobilePlatform = tp::web::TouchDevice();
-    engine.SetPreferences(&game.preferences);
-    engine.SetServices(&game.services);
-    tp::Services* services = &game.services;
-    engine.SetMainThreadPump([services] {
-        if (services->executor) services->executor->RunPending();
-    });
-    engine.SetErrorReporter([services](const std::string& what) {
-        if (services->crashReporter) services->crashReporter->ReportError(what);
-    });
+    tp::ConnectEngine(engine, game.services, game.preferences, tp::web::Language());
 
     game.frontEnd = std::make_unique<tp::FrontEnd>(engine, &game.services);
     // The notch and rounded corners: CSS pixels of inset scaled to the canvas's pixels.
     game.frontEnd->safeArea = [&game](int width, int height) {
         tp::web::Insets in = tp::web::SafeAreaInsets();
         int cssWidth = 1, cssHeight = 1;
-        if (game.frontEnd && game.frontEnd->window()) SDL_GetWindowSize(game.frontEnd->window(), &cssWidth, &cssHeight);
+        if (game.frontEnd && game.frontEnd->window())
+            SDL_GetWindowSize(game.frontEnd->window(), &cssWidth, &cssHeight);
         float sx = static_cast<float>(width) / static_cast<float>(std::max(1, cssWidth));
         float sy = static_cast<float>(height) / static_cast<float>(std::max(1, cssHeight));
         float left = in.left * sx, right = in.right * sx, top = in.top * sy, bottom = in.bottom * sy;
@@ -128,10 +114,6 @@ void StartGame(WebGame& game) {
         game.stopped = true;
         return;
     }
-    game.frontEnd->onEscape = [] {
-        tp::Component* board = tp::Helper::GetCurrentTileContainer();
-        if (board && board->isActiveAndEnabled()) board->Invoke("PauseBtnClick", 0);
-    };
     game.frontEnd->afterDraw = [&game] {
         if (game.announcedReady || game.engine->currentSceneName() != "Game") return;
         game.announcedReady = true;
@@ -139,29 +121,21 @@ void StartGame(WebGame& game) {
     };
     tp::web::InstallAudioUnlock();
 
-    tp::RegisterScenes(engine);
-    // The start scene opens the shared archive and goes on to the game scene.
-    engine.LoadScene("Start");
-    if (auto font = tp::SceneAssets::FontBytes(); !font || !game.frontEnd->LoadFont(std::move(*font)))
-        tp::Log::Warning("web: no font in the start archive; texts are not drawn");
-}
-
-// Nothing would change on screen without input: no tweens, timed routines or invokes, no ad card, no work
-// posted by a service.
-bool Idle(WebGame& game) {
-    if (game.engine->IsAnimating() || game.syncWanted) return false;
-    if (tp::LocalRewardedAds* ads = tp::LocalAds(game.services); ads && ads->Card().showing) return false;
-    return !(game.services.executor && game.services.executor->PendingCount() > 0);
+    tp::StartScenes(engine, *game.frontEnd, "Start", "web");
 }
 
 void Frame() {
     WebGame& game = *gGame;
     if (game.stopped || !game.frontEnd) return;  // still waiting for the data folder, or closed
-    // As the desktop loop waits for work: an idle scene runs a frame only when an event (a touch, a resize) is
-    // queued, or every quarter second, so a still board costs a phone no battery.
+    // As the desktop loop waits for work: an idle scene (with no save to write out) runs a frame only when an
+    // event (a touch, a resize) is queued, or every quarter second, so a still board costs a phone no
+    // battery.
     double now = emscripten_get_now() / 1000.0;
     SDL_PumpEvents();
-    if (Idle(game) && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && now - game.lastFrameSeconds < 0.25) return;
+    bool idle = game.frontEnd->Idle() && !game.syncWanted;
+    if (idle && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
+        now - game.lastFrameSeconds < tp::FrontEnd::kIdleWakeMs / 1000.0)
+        return;
     game.lastFrameSeconds = now;
     if (!game.frontEnd->Frame()) {
         game.stopped = true;
@@ -171,13 +145,7 @@ void Frame() {
     }
     ++game.frames;
     tp::Engine& engine = *game.engine;
-    if (game.enterGame && engine.currentSceneName() == "Game") {
-        // After the game scene's first frame: the main menu, unless the address asks for a board.
-        game.enterGame = false;
-        tp::GameObject* menu = engine.FindObject("MainMenu");
-        if (!game.mode.empty() || !menu || menu->children().empty())
-            tp::EnterGameScreen(engine, game.mode == "classic" ? tp::GameMode::Classic : tp::GameMode::Link);
-    }
+    game.entry->AfterFrame(engine);
     if (game.frames % 30 == 0)
         if (tp::LocalNetworkReachability* network = tp::LocalNetwork(game.services))
             network->SetReachable(tp::web::Online());
@@ -208,8 +176,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_hidden() {
     tp::web::SyncData();
 }
 
-// The page is shown again: the game resumes as when its window gets the focus back (a phone's browser does not
-// always send a focus event on coming back from the home screen).
+// The page is shown again: the game resumes as when its window gets the focus back (a phone's browser does
+// not always send a focus event on coming back from the home screen).
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_shown() {
     if (!gGame || gGame->stopped || !gGame->frontEnd || !gGame->frontEnd->window()) return;
     SDL_Event e{};
@@ -223,12 +191,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_shown() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
     static std::string text;
     if (!gGame || !gGame->engine || !gGame->frontEnd || !gGame->frontEnd->window()) return "{}";
-    int cssWidth = 1, cssHeight = 1;
-    SDL_GetWindowSize(gGame->frontEnd->window(), &cssWidth, &cssHeight);
-    const tp::ScreenInfo& s = gGame->engine->screen();
-    nlohmann::ordered_json j = nlohmann::ordered_json::parse(
-        tp::DescribeGame(*gGame->engine, static_cast<float>(s.width) / static_cast<float>(std::max(1, cssWidth)),
-                         static_cast<float>(s.height) / static_cast<float>(std::max(1, cssHeight))));
+    tp::Vec2 scale = gGame->frontEnd->PixelsPerPoint();
+    nlohmann::ordered_json j =
+        nlohmann::ordered_json::parse(tp::DescribeGame(*gGame->engine, scale.x, scale.y));
     j["gameTime"] = gGame->engine->time();
     j["appPaused"] = gGame->engine->applicationPaused();
     j["frames"] = gGame->engine->frameCount();

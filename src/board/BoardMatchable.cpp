@@ -36,14 +36,18 @@ constexpr float SHUFFLE_INPUT_PAUSE = 1.0f;
 constexpr float SHUFFLE_PULSE_STEP = 0.2f;
 constexpr float SHUFFLE_PULSE_SCALE = 0.7f;
 
-bool CanSwap(const GameTile* tile) {
+// A tile still in play: on the board and not shrinking away.
+bool InPlay(const GameTile* tile) {
     return tile && !tile->isCleaning;
 }
 
 }  // namespace
 
 std::vector<GameTile*> BoardController::GetMatchableTileList() {
-    if (static_cast<int32_t>(matchableTileList.size()) >= SetSize()) return matchableTileList;
+    // A kept set is stale once one of its tiles has started shrinking away.
+    const bool stale = std::any_of(matchableTileList.begin(), matchableTileList.end(),
+                                   [](const GameTile* tile) { return !InPlay(tile); });
+    if (!stale && static_cast<int32_t>(matchableTileList.size()) >= SetSize()) return matchableTileList;
     matchableTileList = CalculateMatchableTileList();
     return matchableTileList;
 }
@@ -63,7 +67,7 @@ std::vector<GameTile*> BoardController::CalculateMatchableTileList() {
         ConnectableListDic connectableListDic;
         std::vector<int2> cells;
         for (GameTile* tile : tileArr) {
-            if (!tile) continue;
+            if (!InPlay(tile)) continue;
             const int2 cell{tile->column, tile->row};
             std::vector<int2>& faceList = connectableListDic[tile->tileType];
             if (std::find(faceList.begin(), faceList.end(), cell) != faceList.end()) continue;
@@ -91,10 +95,10 @@ std::vector<GameTile*> BoardController::CalculateMatchableTileList() {
     // can be its partner.
     for (size_t i = 0; i < tileArr.size(); ++i) {
         GameTile* first = tileArr[i];
-        if (!first) continue;
+        if (!InPlay(first)) continue;
         for (size_t j = i + 1; j < tileArr.size(); ++j) {
             GameTile* partner = tileArr[j];
-            if (!partner || partner->tileType != first->tileType) continue;
+            if (!InPlay(partner) || partner->tileType != first->tileType) continue;
             pathScratch_.clear();
             if (pathFindingC->FindPath({first->column, first->row}, {partner->column, partner->row},
                                        pathScratch_, unwalkableScratch_, gridSize)) {
@@ -136,19 +140,19 @@ void BoardController::ShuffleTile(bool isShowAnim) {
     const int32_t cellCount = static_cast<int32_t>(tileArr.size());
     for (int32_t pass = 0; pass < MAX_SHUFFLE_PASSES && cellCount > 0; ++pass) {
         for (GameTile* tile : tileArr) {
-            if (!CanSwap(tile)) continue;
+            if (!InPlay(tile)) continue;
             GameTile* partner = nullptr;
             if (IsLink()) {
                 for (int32_t draw = 0; draw < LINK_PARTNER_DRAWS; ++draw) {
                     partner = tileArr[static_cast<size_t>(random.Range(0, cellCount))];
-                    if (CanSwap(partner)) break;
+                    if (InPlay(partner)) break;
                 }
-                if (!CanSwap(partner)) continue;
+                if (!InPlay(partner)) continue;
             } else {
                 // The tile itself is always a valid partner, so this ends.
                 do {
                     partner = tileArr[static_cast<size_t>(random.Range(0, cellCount))];
-                } while (!CanSwap(partner));
+                } while (!InPlay(partner));
             }
             std::swap(tile->tileType, partner->tileType);
         }

@@ -22,6 +22,39 @@ constexpr int32_t SHARE_LEVEL_STEP = 50;
 PopUp* BoardController::OpenPopUp(PopUpType popUpType) {
     GameData* gd = GameData::instance;
     GameUI* ui = gameUI ? gameUI : (gd ? gd->gameUI : nullptr);
+
+    PopUp* panel = nullptr;
+    const char* sound = nullptr;
+    if (ui) {
+        switch (popUpType) {
+            case PopUpType::gameComplete:
+            case PopUpType::rate:
+            case PopUpType::share:
+                panel = ui->levelCompletePanel;
+                sound = "win";
+                break;
+            case PopUpType::bombExplode:
+                panel = ui->bombExplodePanel;
+                sound = "lose";
+                break;
+            case PopUpType::timeUp:
+                panel = ui->timeUpPanel;
+                sound = "lose";
+                break;
+            case PopUpType::pause:
+                panel = ui->gamePausePanel;
+                break;
+            case PopUpType::getPropReward:
+                panel = ui->getPropRewardPanel;
+                break;
+            default:
+                break;
+        }
+    }
+    // A panel still shrinking from its last opening ends that closing first (its close actions run, the
+    // cover goes), so this opening pops in under a cover of its own and keeps its close actions.
+    if (panel) panel->FinishClosing();
+
     if (ui) ui->ShowBlackCover();
     StopTimeCountDown();
     StopHintCountDown();
@@ -34,40 +67,13 @@ PopUp* BoardController::OpenPopUp(PopUpType popUpType) {
     if (gd) gd->currentGameState = GameState::pause;
     if (!ui) return nullptr;
 
-    PopUp* panel = nullptr;
-    const char* sound = nullptr;
-    switch (popUpType) {
-        case PopUpType::gameComplete:
-            if (ui->levelCompletePanel) ui->levelCompletePanel->SwitchToLvCompletedPanel();
-            panel = ui->levelCompletePanel;
-            sound = "win";
-            break;
-        case PopUpType::bombExplode:
-            panel = ui->bombExplodePanel;
-            sound = "lose";
-            break;
-        case PopUpType::timeUp:
-            panel = ui->timeUpPanel;
-            sound = "lose";
-            break;
-        case PopUpType::pause:
-            panel = ui->gamePausePanel;
-            break;
-        case PopUpType::getPropReward:
-            panel = ui->getPropRewardPanel;
-            break;
-        case PopUpType::rate:
-            if (ui->levelCompletePanel) ui->levelCompletePanel->SwitchToRatePanel();
-            panel = ui->levelCompletePanel;
-            sound = "win";
-            break;
-        case PopUpType::share:
-            if (ui->levelCompletePanel) ui->levelCompletePanel->SwtichToSharePanel();
-            panel = ui->levelCompletePanel;
-            sound = "win";
-            break;
-        default:
-            break;
+    if (LevelCompletePanel* complete = ui->levelCompletePanel; complete && panel == complete) {
+        if (popUpType == PopUpType::rate)
+            complete->SwitchToRatePanel();
+        else if (popUpType == PopUpType::share)
+            complete->SwtichToSharePanel();
+        else
+            complete->SwitchToLvCompletedPanel();
     }
     if (sound) {
         std::string name = sound;

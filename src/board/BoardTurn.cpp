@@ -107,6 +107,12 @@ TilePos BoardController::GetTilePosByMouseLocalPos(Vec3 mouseLocalPos) const {
     return {cell(mouseLocalPos.x), cell(mouseLocalPos.y)};
 }
 
+int32_t BoardController::TilesNotBeingRemoved() const {
+    int32_t count = 0;
+    for (const GameTile* tile : tileArr) count += tile && !tile->isCleaning;
+    return count;
+}
+
 GameTile* BoardController::TileAt(int32_t column, int32_t row) const {
     if (tileArr.empty() || column < 0 || column >= maxColumn || row < 0 || row >= maxRow) return nullptr;
     const size_t index =
@@ -374,7 +380,7 @@ void BoardController::RemoveLinkSet() {
         StartHintCountDown();
     }
     if (currentLevelMoveIndex != 0) PauseForWhile(MOVE_PAUSE_TIME);
-    if (gd && gd->currentTileTotalCnt <= 3) {
+    if (gd && TilesNotBeingRemoved() <= SetSize()) {
         gd->currentGameState = GameState::pause;
         timeCountDownHandle.Stop();  // the music plays on until the completion
     }
@@ -389,7 +395,7 @@ void BoardController::RemoveClassicPair() {
     GameData* gd = GameData::instance;
     // The pair test has appended the tapped tile already.
     if (currentLevelMoveIndex != 0) PauseForWhile(MOVE_PAUSE_TIME);
-    if (gd && gd->currentTileTotalCnt <= 2) {
+    if (gd && TilesNotBeingRemoved() <= SetSize()) {
         gd->currentGameState = GameState::pause;
         timeCountDownHandle.Stop();
     }

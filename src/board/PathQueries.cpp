@@ -63,7 +63,7 @@ bool CheckIsTileConnectable(const BoardPathView& board, int2 gameTile, std::vect
     if (cellCount == 0 || !board.cellAt || !PathFinding::IsPositionInsideGrid(gameTile, board.gridSize))
         return false;
     const PathCell self = board.cellAt(PathFinding::CalculateIndex(gameTile.x, gameTile.y, width));
-    if (!self.hasTile) return false;
+    if (!self.hasTile || self.isCleaning) return false;
 
     bool result = false;
     for (const int2 offset : PathFinding::NEIGHBOUR_OFFSETS) {
@@ -74,7 +74,8 @@ bool CheckIsTileConnectable(const BoardPathView& board, int2 gameTile, std::vect
         if (index >= 0 && index < cellCount) neighbour = board.cellAt(index);
         const int2 neighbourPosition{index % width, index / width};
 
-        if (checkCnt > 1 || !neighbour.hasTile) {
+        // A tile shrinking away is an empty cell already: passable, and no candidate.
+        if (checkCnt > 1 || !neighbour.hasTile || neighbour.isCleaning) {
             result = true;
         } else if (!Contains(checkedTileList, neighbourPosition) && neighbour.tileType == self.tileType) {
             checkedTileList.push_back(gameTile);

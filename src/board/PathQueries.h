@@ -53,7 +53,7 @@ bool CheckThreeTileIsConnectable(const BoardPathView& board, PathFinding& pathFi
 // Cheap pre-filter: whether the tile has an empty side, directly or through up to two neighbours of its own
 // face, collecting candidates into connectableListDic[face] (never more than three). The verdict is the one
 // of the last side that gave one, so a later side can overturn an earlier true. Call with checkCnt = 0 and
-// an empty checkedTileList. False for a cell without a tile.
+// an empty checkedTileList. False for a cell without a tile. A tile being cleared counts as an empty cell.
 bool CheckIsTileConnectable(const BoardPathView& board, int2 gameTile, std::vector<int2>& checkedTileList,
                             ConnectableListDic& connectableListDic, int32_t checkCnt);
 

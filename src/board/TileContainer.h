@@ -120,6 +120,9 @@ public:
 
     // ---- Turn loop (BoardTurn.cpp)
     TilePos GetTilePosByMouseLocalPos(Vec3 mouseLocalPos) const;
+    // Tiles on the board that are not shrinking away: `currentTileTotalCnt` still counts a removed set until
+    // its shrink ends, while a Link player may already be tapping the next one.
+    int32_t TilesNotBeingRemoved() const;
     // The tile at a grid cell, or null outside the grid.
     GameTile* TileAt(int32_t column, int32_t row) const;
     // Handles one released tap at a world point (what Update does with the pointer's release).

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PressButton.h"
 #include "platform/render/Raycast.h"
 #include "platform/tween/Tween.h"
 
@@ -239,6 +240,8 @@ void Engine::Frame(float realDeltaSeconds) {
 
     if (mainThreadPump_) Guard("main-thread work", mainThreadPump_);
     if (input_.BeginFrame()) Guard("click", [&] { DispatchClick(*this, input_.mousePosition()); });
+    if (Button* pressed = input_.buttonPressedThisFrame())
+        Guard("button press", [&] { PressButton(*this, *pressed); });
     RunStarts();
     RunUpdates();
     RunInvokes();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/tween/Tween.h"
 
 namespace tp {
 
@@ -14,10 +15,19 @@ public:
     std::vector<std::function<void()>> closeAct;
     // Pop-out, then deactivate the panel and run the close actions in order, once.
     void Close();
+    // Active and shrinking: Close() has run and its pop-out has not ended yet.
+    bool IsClosing() const;
+    // Ends a pop-out still running at once, as if it had played out: the panel is deactivated and its close
+    // actions run. Whoever opens the panel again calls this first, so the new opening starts from a hidden
+    // panel (pop-in, its own cover and close actions) instead of being hidden by the old pop-out.
+    void FinishClosing();
     void OnEnable() override;
 
 protected:
     bool isQuit = false;  // a leave-the-level or back-to-play action has started
+
+private:
+    std::vector<Sequence> closing_;  // pop-outs under way (a second Close() during one adds another)
 };
 
 }  // namespace tp

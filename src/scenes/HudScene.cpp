@@ -66,6 +66,7 @@ void TopBar(SceneContext& ctx, GameUI& ui) {
     Button* pause = ButtonNode(e, "PauseBtn", row, {-440, 0, 0}, {150, 150}, "roundButton", Palette::kOrange);
     IconNode(e, pause->gameObject(), {0, 0, 0}, 84, "iconPause", Palette::kCream);
     pause->AddListener([&ui] { ui.PauseBtnClick(); });
+    ui.pauseBtn = pause;
 
     Image* levelBack =
         ImageNode(e, "Level", row, {-205, 0, 0}, {270, 112}, "buttonBlue", Color::White(), Palette::kBlue);

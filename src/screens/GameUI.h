@@ -12,6 +12,7 @@
 namespace tp {
 
 class BlackConver;
+class Button;
 class GameObject;
 class GameTile;
 class LevelCompletePanel;
@@ -30,6 +31,7 @@ public:
     GameObject* hintBtnObj = nullptr;
     GameObject* shuffleBtnObj = nullptr;
     GameObject* switchBtnObj = nullptr;
+    Button* pauseBtn = nullptr;  // also what the back key presses (screens/BackKey.h)
     LevelCompletePanel* levelCompletePanel = nullptr;
     PopUp* timeUpPanel = nullptr;
     PopUp* gamePausePanel = nullptr;

@@ -25,11 +25,17 @@ Graphic* RaycastTop(Engine& engine, Vec2 screen) {
     return nullptr;
 }
 
-Button* DispatchClick(Engine& engine, Vec2 screen) {
+Button* ButtonUnderPoint(Engine& engine, Vec2 screen) {
     Graphic* top = RaycastTop(engine, screen);
     if (!top) return nullptr;
     Button* button = top->gameObject()->GetComponentInParent<Button>();
     if (!button || !button->interactable || !button->isActiveAndEnabled()) return nullptr;
+    return button;
+}
+
+Button* DispatchClick(Engine& engine, Vec2 screen) {
+    Button* button = ButtonUnderPoint(engine, screen);
+    if (!button) return nullptr;
     button->Click();
     return button;
 }

@@ -12,6 +12,9 @@ class Graphic;
 
 // The top-most raycast target at a screen point (pixels, origin bottom left), or nullptr.
 Graphic* RaycastTop(Engine& engine, Vec2 screen);
+// The button a tap at the point would click: the top-most target's button when it is interactable and
+// active, else nullptr.
+Button* ButtonUnderPoint(Engine& engine, Vec2 screen);
 // Clicks the button under the point if any; returns it.
 Button* DispatchClick(Engine& engine, Vec2 screen);
 

@@ -1,4 +1,4 @@
-#include "FrameLoop.h"
+#include "FrontEnd.h"
 
 #include <algorithm>
 #include <vector>
@@ -70,9 +70,11 @@ void FrontEnd::UpdateScreenInfo() {
     ScreenInfo& screen = engine_.screen();
     screen.width = std::max(1, w);
     screen.height = std::max(1, h);
-    // A desktop window has no notch or rounded corners: the whole window is safe unless the front end says else.
-    screen.safeArea = safeArea ? safeArea(screen.width, screen.height)
-                               : Rect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    // A desktop window has no notch or rounded corners: the whole window is safe unless the front end says
+    // else.
+    screen.safeArea = safeArea
+                          ? safeArea(screen.width, screen.height)
+                          : Rect{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
@@ -81,14 +83,18 @@ void FrontEnd::UpdateScreenInfo() {
         screen.refreshRate = 60;
 }
 
-bool FrontEnd::Pointer(float windowX, float windowY, Vec2& screen) const {
+Vec2 FrontEnd::PixelsPerPoint() const {
     int ww = 1, wh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     const ScreenInfo& s = engine_.screen();
-    float sx = static_cast<float>(s.width) / static_cast<float>(std::max(1, ww));
-    float sy = static_cast<float>(s.height) / static_cast<float>(std::max(1, wh));
+    return {static_cast<float>(s.width) / static_cast<float>(std::max(1, ww)),
+            static_cast<float>(s.height) / static_cast<float>(std::max(1, wh))};
+}
+
+bool FrontEnd::Pointer(float windowX, float windowY, Vec2& screen) const {
+    Vec2 scale = PixelsPerPoint();
     // SDL counts from the top left in window points; the engine from the bottom left in pixels.
-    screen = {windowX * sx, static_cast<float>(s.height) - windowY * sy};
+    screen = {windowX * scale.x, static_cast<float>(engine_.screen().height) - windowY * scale.y};
     return true;
 }
 
@@ -206,11 +212,14 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
     }
 }
 
+bool FrontEnd::Idle() const {
+    return !engine_.IsAnimating() && !AdCardShowing() && screenshotPath_.empty() &&
+           !(services_ && services_->executor && services_->executor->PendingCount() > 0);
+}
+
 void FrontEnd::WaitForWork(int maxMs) {
     if (!running_) return;
-    bool idle = !engine_.IsAnimating() && !AdCardShowing() && screenshotPath_.empty() &&
-                !(services_ && services_->executor && services_->executor->PendingCount() > 0);
-    if (idle || paused_) {
+    if (Idle() || paused_) {
         // Work posted from other threads (the ad network) wakes us within the timeout.
         SDL_WaitEventTimeout(nullptr, maxMs);
         return;

@@ -1,6 +1,6 @@
-// The front end's frame: window and renderer, input mapping, app lifecycle, audio and the engine's frame, in
-// one place shared by the desktop main loop and the web main loop. Frame() runs one frame; the desktop loop
-// calls WaitForWork() between frames so an idle board costs no CPU.
+// The front end: window and renderer, input mapping, app lifecycle, audio and the engine's frame, in one
+// place shared by the desktop main loop and the web main loop. Frame() runs one frame. Idle() is the one rule
+// for when a frame can wait: the desktop loop blocks in WaitForWork(), the web loop skips animation frames.
 #pragma once
 
 #include <SDL.h>
@@ -41,16 +41,22 @@ public:
     // One frame: events, the engine's frame (drawing through the draw hook), audio, present. False once the
     // window has been closed (the engine has then been told to quit).
     bool Frame();
-    // Blocks until an event arrives or at most `maxMs` when nothing on screen would change on its own.
-    void WaitForWork(int maxMs = 250);
+    // An idle scene still runs a frame this often, so work that shows up without an event is picked up.
+    static constexpr int kIdleWakeMs = 250;
+    // Nothing on screen would change without input: no tweens, timed routines or invokes, no ad card, no
+    // screenshot asked for, no work posted by a service.
+    bool Idle() const;
+    // Blocks until an event arrives or at most `maxMs` when idle (or paused); else keeps the target frame
+    // rate.
+    void WaitForWork(int maxMs = kIdleWakeMs);
     bool running() const { return running_; }
 
     // Escape (the back key): the game sets it to run the current board's pause.
     std::function<void()> onEscape;
     // Called after each frame is drawn, before present, with the frame's drawing time (tools and tests).
     std::function<void()> afterDraw;
-    // The safe area in pixels (origin bottom left) of a target `width` x `height` pixels. Unset on the desktop,
-    // where the whole window is safe; the web front end sets it from the phone's notch insets.
+    // The safe area in pixels (origin bottom left) of a target `width` x `height` pixels. Unset on the
+    // desktop, where the whole window is safe; the web front end sets it from the phone's notch insets.
     std::function<Rect(int width, int height)> safeArea;
 
     // Saves the next drawn frame as a PNG (the end-to-end tests and screenshots); the callback gets success.
@@ -63,6 +69,8 @@ public:
     // Whether the last frame drew (an unchanged picture is not drawn again).
     bool lastFrameDrawn() const { return drewThisFrame_; }
     render::Renderer* renderer() const { return renderer_.get(); }
+    // Pixels per window point on each axis (more than one on high-DPI screens).
+    Vec2 PixelsPerPoint() const;
     SDL_Window* window() const { return window_; }
 
 private:

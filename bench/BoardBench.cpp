@@ -11,7 +11,7 @@
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 #include "BenchAssets.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"

@@ -12,7 +12,7 @@
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/tween/Tween.h"

@@ -16,7 +16,7 @@
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 #include "platform/render/Camera.h"
 #include "render/Renderer.h"
 #include "BenchAssets.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/BoardFit.h"
 #include "board/GameTile.h"
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
@@ -222,6 +223,8 @@ void BoardController::SetBoardRect() {
     transform().pivot = {0, 0};
     transform().size = {width, height};
     transform().localPosition = {-width / 2, -height / 2, 0};
+    if (gameUI)
+        gameUI->FitBoardArea();  // the board area shrinks when this grid would not fit between the bars
 }
 
 void BoardController::SetupTile() {
@@ -235,7 +238,7 @@ void BoardController::SetupTile() {
         maxColumn = std::max(maxColumn, 1);
         maxRow = std::max(maxRow, 1);
     }
-    tileSize = GameData::tileSizeFactor / maxColumn;
+    tileSize = (IsLink() ? GameData::tileSizeFactor : CLASSIC_TILE_SIZE_FACTOR) / maxColumn;
     SetBoardRect();
 
     // The faces to deal: Link in threes, Classic in pairs, starting from face 1.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "board/BoardFit.h"
 #include "board/GameTile.h"
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
@@ -508,8 +509,10 @@ void BoardController::ClassicSettle() {
     if (!gd) return;
     gd->currentGameState = GameState::normal;
     if (gd->currentTileTotalCnt <= 0) return;
-    if (currentLevelMoveIndex != 0) MoveThenCheck();
-    else ScheduleMatchableCheck(CHECK_DELAY);
+    if (currentLevelMoveIndex != 0)
+        MoveThenCheck();
+    else
+        ScheduleMatchableCheck(CHECK_DELAY);
 }
 
 // ---------------------------------------------------------------- completion
@@ -545,12 +548,15 @@ void BoardController::LevelCompleted() {
 // ---------------------------------------------------------------- lines and stars
 
 Vec3 BoardController::PathPointToWorld(int2 p) const {
-    Vec3 w = transform().TransformPoint(GetLocalPostionByTilePos(p));
-    const float inset = static_cast<float>(tileSize) * 0.25f;
-    if (p.x == 0) w.x += inset;
-    if (p.x == maxColumn - 1) w.x -= inset;
-    if (p.y == 0) w.y += inset;
-    if (p.y == maxRow - 1) w.y -= inset;
+    // The inset is taken in the board's own units, so the line stays a quarter cell inside the ring however
+    // far the board area is scaled down.
+    Vec3 local = GetLocalPostionByTilePos(p);
+    const float inset = static_cast<float>(tileSize) * RING_LINE_INSET;
+    if (p.x == 0) local.x += inset;
+    if (p.x == maxColumn - 1) local.x -= inset;
+    if (p.y == 0) local.y += inset;
+    if (p.y == maxRow - 1) local.y -= inset;
+    Vec3 w = transform().TransformPoint(local);
     w.z = 0;
     return w;
 }

@@ -7,10 +7,16 @@ namespace tp {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -20,17 +26,24 @@ void Component::SetEnabled(bool enabled) {
         enabledCalled_ = true;
         engine().Guard("OnEnable", [&] { OnEnable(); });
         if (!started_) engine().pendingStart_.push_back(RefTo(this));
-    } else if (!enabled && enabledCalled_) {
-        enabledCalled_ = false;
-        engine().Guard("OnDisable", [&] { OnDisable(); });
+    } else if (!enabled) {
+        SendDisable();
     }
+}
+
+void Component::SendDisable() {
+    if (!enabledCalled_) return;
+    enabledCalled_ = false;
+    engine().Guard("OnDisable", [&] { OnDisable(); });
 }
 
 void Component::RegisterOperation(const std::string& name, std::function<void()> operation) {
     operations_[name] = std::move(operation);
 }
 
-void Component::Invoke(const std::string& name, float delay) { engine().QueueInvoke(this, name, delay); }
+void Component::Invoke(const std::string& name, float delay) {
+    engine().QueueInvoke(this, name, delay);
+}
 
 void Component::RunOperation(const std::string& name) {
     auto it = operations_.find(name);
@@ -42,10 +55,16 @@ void Component::RunOperation(const std::string& name) {
     engine().Guard(name.c_str(), op);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return engine().StartRoutine(this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return engine().StartRoutine(this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
-void Component::StopAllRoutines() { engine().StopRoutinesOf(this); }
+void Component::StopAllRoutines() {
+    engine().StopRoutinesOf(this);
+}
 
 }  // namespace tp

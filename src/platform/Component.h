@@ -46,7 +46,9 @@ public:
     void StopAllRoutines();
 
     template <class T>
-    Ref<T> RefTo(T* self) const { return Ref<T>(self, lifetime_); }
+    Ref<T> RefTo(T* self) const {
+        return Ref<T>(self, lifetime_);
+    }
     std::weak_ptr<const void> LifetimeToken() const { return lifetime_; }
 
     virtual void Awake() {}
@@ -64,6 +66,9 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    // OnDisable, if OnEnable ran and OnDisable has not since.
+    void SendDisable();
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -12,10 +12,11 @@ namespace tp {
 
 namespace {
 Engine* gCurrent = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Engine* Engine::Current() { return gCurrent; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
 
 Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
     previousCurrent_ = gCurrent;
@@ -27,12 +28,7 @@ Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
 
 Engine::~Engine() {
     tweens_->KillAll();
-    for (auto& slot : routines_) {
-        slot->stopped = true;
-        if (slot->handle) slot->handle.destroy();
-        slot->handle = nullptr;
-    }
-    routines_.clear();
+    routines_.StopAll();
     while (!roots_.empty()) {
         GameObject* root = roots_.back().get();
         DestroyNow(root);
@@ -74,8 +70,10 @@ void Engine::EndBuild() {
 }
 
 void Engine::ComponentAdded(Component* component) {
-    if (buildDepth_ > 0) pendingAwake_.push_back(component->RefTo(component));
-    else if (component->owner_->activeInHierarchy()) Awaken(component);
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(component->RefTo(component));
+    else if (component->owner_->activeInHierarchy())
+        Awaken(component);
 }
 
 void Engine::Awaken(Component* c) {
@@ -109,21 +107,10 @@ void Engine::DestroyNow(GameObject* object) {
     CollectComponents(object, comps, false);
     std::vector<Ref<Component>> refs;
     for (Component* c : comps) refs.push_back(c->RefTo(c));
-    for (auto& r : refs) {
-        Component* c = r.get();
-        if (!c) continue;
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            Guard("OnDisable", [&] { c->OnDisable(); });
-        }
-    }
-    for (auto& r : refs) {
-        Component* c = r.get();
-        if (!c) continue;
-        StopRoutinesOf(c);
-        if (c->awoken_) Guard("OnDestroy", [&] { c->OnDestroy(); });
-        c->destroyed_ = true;
-    }
+    for (auto& r : refs)
+        if (Component* c = r.get()) c->SendDisable();
+    for (auto& r : refs)
+        if (r) Retire(r);
     object = ref.get();
     if (!object) return;
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
@@ -133,6 +120,13 @@ void Engine::DestroyNow(GameObject* object) {
         list.erase(it);
         doomed.reset();
     }
+}
+
+void Engine::Retire(const Ref<Component>& ref) {
+    Component* c = ref.get();
+    routines_.StopHostedBy(c);
+    if (c->awoken_) Guard("OnDestroy", [&] { c->OnDestroy(); });
+    if (ref) c->destroyed_ = true;
 }
 
 void Engine::FlushDestroyed() {
@@ -145,12 +139,8 @@ void Engine::FlushDestroyed() {
             Component* c = r.get();
             if (!c) continue;
             GameObject* owner = c->owner_;
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                Guard("OnDisable", [&] { c->OnDisable(); });
-            }
-            StopRoutinesOf(c);
-            if (c->awoken_) Guard("OnDestroy", [&] { c->OnDestroy(); });
+            c->SendDisable();
+            Retire(r);
             if (!r) continue;
             auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
@@ -203,11 +193,15 @@ GameObject* Engine::FindObject(std::string_view nameOrPath) const {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
 
 void Engine::LoadScene(const std::string& name) {
-    if (inFrame_) pendingScene_ = name;
-    else SwitchScene(name);
+    if (inFrame_)
+        pendingScene_ = name;
+    else
+        SwitchScene(name);
 }
 
 void Engine::SwitchScene(const std::string& name) {
@@ -245,7 +239,7 @@ void Engine::Frame(float realDeltaSeconds) {
     RunStarts();
     RunUpdates();
     RunInvokes();
-    RunRoutines();
+    routines_.Run();
     tweens_->Step(deltaTime_);
     FlushDestroyed();
     if (!pendingScene_.empty()) {
@@ -262,7 +256,8 @@ void Engine::RunStarts() {
         auto pending = std::exchange(pendingStart_, {});
         for (auto& ref : pending) {
             Component* c = ref.get();
-            if (!c || c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+            if (!c || c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy())
+                continue;
             c->started_ = true;
             Guard("Start", [&] { c->Start(); });
         }
@@ -271,13 +266,15 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates() {
     ForEachComponent([&](Component* c) {
-        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) Guard("Update", [&] { c->Update(); });
+        if (c->started_ && c->enabled_ && c->owner_->activeInHierarchy())
+            Guard("Update", [&] { c->Update(); });
     });
 }
 
 void Engine::QueueInvoke(Component* target, const std::string& name, float delay) {
     if (!target) return;
-    invokes_.push_back({target->RefTo(target), name, gameTime_ + std::max(0.0f, delay), frameCount_, inInvokePass_});
+    invokes_.push_back(
+        {target->RefTo(target), name, gameTime_ + std::max(0.0f, delay), frameCount_, inInvokePass_});
 }
 
 void Engine::RunInvokes() {
@@ -302,89 +299,11 @@ void Engine::RunInvokes() {
 }
 
 RoutineHandle Engine::StartRoutine(Component* host, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return {};
-    if (!host || host->destroyed_ || !host->owner_ || !host->owner_->activeInHierarchy()) {
-        Log::Warning("a routine cannot start on an inactive or missing host");
-        h.destroy();
-        return {};
-    }
-    auto slot = std::make_shared<RoutineSlot>();
-    slot->handle = h;
-    slot->host = host;
-    slot->hostAlive = host->LifetimeToken();
-    routines_.push_back(slot);
-    ResumeRoutine(slot);
-    return RoutineHandle(slot);
-}
-
-void Engine::ResumeRoutine(const std::shared_ptr<RoutineSlot>& slot) {
-    slot->running = true;
-    slot->handle.resume();
-    slot->running = false;
-    auto& promise = slot->handle.promise();
-    if (promise.error) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        promise.error = nullptr;
-        ReportError("routine", what);
-        slot->stopped = true;
-    }
-    if (slot->handle.done() || slot->stopped) {
-        slot->stopped = true;
-        slot->handle.destroy();
-        slot->handle = nullptr;
-    }
-}
-
-void Engine::StopRoutinesOf(const Component* host) {
-    for (auto& slot : routines_) {
-        if (slot->host != host || slot->stopped) continue;
-        slot->stopped = true;
-        if (!slot->running && slot->handle) {
-            slot->handle.destroy();
-            slot->handle = nullptr;
-        }
-    }
-}
-
-void Engine::RunRoutines() {
-    auto snapshot = routines_;
-    for (auto& slot : snapshot) {
-        if (slot->stopped || !slot->handle) continue;
-        if (slot->hostAlive.expired() || slot->host->destroyed_ || !slot->host->owner_->activeInHierarchy()) {
-            slot->stopped = true;
-            slot->handle.destroy();
-            slot->handle = nullptr;
-            continue;
-        }
-        RoutineWait& w = slot->handle.promise().wait;
-        bool ready = false;
-        switch (w.kind) {
-            case RoutineWait::Kind::None: ready = true; break;
-            case RoutineWait::Kind::NextFrame: ready = frameCount_ > w.frame; break;
-            case RoutineWait::Kind::GameSeconds: ready = frameCount_ > w.frame && gameTime_ + kTimeEpsilon >= w.until; break;
-            case RoutineWait::Kind::RealSeconds: ready = frameCount_ > w.frame && realTime_ + kTimeEpsilon >= w.until; break;
-            case RoutineWait::Kind::Until: {
-                bool ok = false;
-                Guard("routine condition", [&] { ok = !w.condition || w.condition(); });
-                ready = ok;
-                break;
-            }
-        }
-        if (ready) ResumeRoutine(slot);
-    }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& s) { return s->stopped; }),
-                    routines_.end());
+    return routines_.Start(host, std::move(routine));
 }
 
 size_t Engine::runningRoutineCount() const {
-    return std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->stopped; });
+    return routines_.RunningCount();
 }
 
 void Engine::SetApplicationPaused(bool paused) {
@@ -402,17 +321,19 @@ void Engine::Quit() {
 }
 
 bool Engine::IsAnimating() const {
-    if (input_.HasQueuedEvents() || !invokes_.empty() || !pendingStart_.empty() || !pendingScene_.empty()) return true;
-    if (tweens_->ActiveCount() > 0) return true;
-    for (auto& slot : routines_)
-        if (!slot->stopped) return true;
-    return false;
+    if (input_.HasQueuedEvents() || !invokes_.empty() || !pendingStart_.empty() || !pendingScene_.empty())
+        return true;
+    return tweens_->ActiveCount() > 0 || routines_.RunningCount() > 0;
 }
 
 // ---------------------------------------------------------------- facilities
 
-Camera* Engine::mainCamera() const { return mainCamera_.get(); }
-void Engine::SetMainCamera(Camera* camera) { mainCamera_ = camera ? camera->RefTo(camera) : Ref<Camera>(); }
+Camera* Engine::mainCamera() const {
+    return mainCamera_.get();
+}
+void Engine::SetMainCamera(Camera* camera) {
+    mainCamera_ = camera ? camera->RefTo(camera) : Ref<Camera>();
+}
 
 int Engine::SortingLayerIndex(const std::string& name) const {
     for (size_t i = 0; i < sortingLayers_.size(); ++i)

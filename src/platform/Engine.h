@@ -20,6 +20,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Routine.h"
+#include "platform/RoutineScheduler.h"
 #include "platform/Screen.h"
 #include "platform/audio/AudioEvents.h"
 #include "platform/storage/Files.h"
@@ -33,14 +34,6 @@ struct Services;
 
 using Template = std::function<GameObject*(GameObject* parent)>;
 using SceneBuilder = std::function<void(Engine&)>;
-
-struct RoutineSlot {
-    Routine::Handle handle = nullptr;
-    Component* host = nullptr;
-    std::weak_ptr<const void> hostAlive;
-    bool running = false;  // inside resume: a Stop then only marks it
-    bool stopped = false;
-};
 
 class Engine {
 public:
@@ -71,11 +64,14 @@ public:
     void EndBuild();
 
     // ---- Time
-    double time() const { return gameTime_; }            // game seconds
-    float deltaTime() const { return deltaTime_; }       // game seconds of this frame (clamped, 0 while paused)
+    double time() const { return gameTime_; }       // game seconds
+    float deltaTime() const { return deltaTime_; }  // game seconds of this frame (clamped, 0 while paused)
     double realtimeSinceStartup() const { return realTime_; }
     uint64_t frameCount() const { return frameCount_; }
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+    // A deferred call or a timed wait due within this of the clock counts as due (float steps add up
+    // unevenly).
+    static constexpr double kTimeEpsilon = 1e-6;
 
     // ---- The frame
     void Frame(float realDeltaSeconds);
@@ -107,8 +103,11 @@ public:
     Services* services() const { return services_; }
     void SetServices(Services* services) { services_ = services; }
 
-    // Receives every error caught in game code (routines, callbacks, Update); the crash reporter hooks in here.
-    void SetErrorReporter(std::function<void(const std::string&)> reporter) { errorReporter_ = std::move(reporter); }
+    // Receives every error caught in game code (routines, callbacks, Update); the crash reporter hooks in
+    // here.
+    void SetErrorReporter(std::function<void(const std::string&)> reporter) {
+        errorReporter_ = std::move(reporter);
+    }
     void ReportError(const std::string& where, const std::string& what);
     // Work to run at the start of every frame on the main thread (the services' main-thread executor).
     void SetMainThreadPump(std::function<void()> pump) { mainThreadPump_ = std::move(pump); }
@@ -137,12 +136,13 @@ private:
     void ComponentAdded(Component* component);
     void Awaken(Component* component);
     void CollectComponents(GameObject* object, std::vector<Component*>& out, bool activeOnly);
-    void StopRoutinesOf(const Component* host);
-    void ResumeRoutine(const std::shared_ptr<RoutineSlot>& slot);
+    // The end of a component, after its OnDisable: its routines stop, OnDestroy runs (if it woke), and from
+    // then on it counts as destroyed.
+    void Retire(const Ref<Component>& component);
+    void StopRoutinesOf(const Component* host) { routines_.StopHostedBy(host); }
     void RunStarts();
     void RunUpdates();
     void RunInvokes();
-    void RunRoutines();
     void FlushDestroyed();
     void DestroyNow(GameObject* object);
     void SwitchScene(const std::string& name);
@@ -167,7 +167,7 @@ private:
     };
     std::vector<InvokeEntry> invokes_;
     bool inInvokePass_ = false;
-    std::vector<std::shared_ptr<RoutineSlot>> routines_;
+    RoutineScheduler routines_{*this};
 
     double gameTime_ = 0;
     double realTime_ = 0;

@@ -42,10 +42,7 @@ void GameObject::PropagateActivation(bool nowActive) {
                 if (!c->started_) engine_->pendingStart_.push_back(ref);
             }
         } else {
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                engine_->Guard("OnDisable", [&] { c->OnDisable(); });
-            }
+            c->SendDisable();
             engine_->StopRoutinesOf(c);
         }
     }

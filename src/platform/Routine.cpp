@@ -1,6 +1,7 @@
 #include "platform/Routine.h"
 
 #include "platform/Engine.h"
+#include "platform/RoutineScheduler.h"
 
 namespace tp {
 
@@ -25,7 +26,8 @@ void BeginWait(Routine::promise_type& promise, RoutineWait::Kind kind, double se
     w.kind = kind;
     w.frame = engine ? engine->frameCount() : 0;
     double now = 0;
-    if (engine) now = kind == RoutineWait::Kind::RealSeconds ? engine->realtimeSinceStartup() : engine->time();
+    if (engine)
+        now = kind == RoutineWait::Kind::RealSeconds ? engine->realtimeSinceStartup() : engine->time();
     w.until = now + seconds;
     w.condition = std::move(condition);
 }
@@ -37,18 +39,14 @@ bool RoutineHandle::Running() const {
 }
 
 void RoutineHandle::Stop() {
-    auto slot = slot_.lock();
-    if (!slot || slot->stopped) return;
-    slot->stopped = true;
-    if (!slot->running && slot->handle) {
-        slot->handle.destroy();
-        slot->handle = nullptr;
-    }
+    if (auto slot = slot_.lock()) slot->Stop();
 }
 
 Routine DelayedAction(float seconds, bool realTime, std::function<void()> action) {
-    if (realTime) co_await WaitForSecondsRealtime(seconds);
-    else co_await WaitForSeconds(seconds);
+    if (realTime)
+        co_await WaitForSecondsRealtime(seconds);
+    else
+        co_await WaitForSeconds(seconds);
     action();
 }
 

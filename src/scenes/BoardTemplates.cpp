@@ -1,5 +1,6 @@
 #include "scenes/BoardTemplates.h"
 
+#include "board/BoardFit.h"
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
 #include "platform/Engine.h"
@@ -94,7 +95,7 @@ GameObject* Star(GameObject* parent) {
     auto* r = root->AddComponent<SpriteRenderer>();
     r->sprite = SceneAssets::Sprite("star");
     r->sortingLayer = "Stars";
-    r->size = {64, 64};
+    r->size = {2 * STAR_RADIUS / 0.8f, 2 * STAR_RADIUS / 0.8f};  // drawn STAR_RADIUS * 2 across at full scale
     return root;
 }
 

@@ -9,10 +9,12 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CanvasScaler.h"
 #include "platform/render/Renderers.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "scenes/TutorialScene.h"
+#include "screens/GameStage.h"
 #include "screens/GameUI.h"
 #include "screens/Start.h"
 
@@ -47,7 +49,12 @@ void BuildGame(Engine& engine) {
     engine.sortingLayers().assign(std::begin(kSortingLayers), std::end(kSortingLayers));
     SceneContext ctx{engine};
     ctx.gameData = BuildGameData(engine);
-    engine.CreateObject("Main Camera")->AddComponent<Camera>();
+    // The camera takes its scale from the interface scaler beside it; the screen fit sets the scaler.
+    GameObject* cameraObj = engine.CreateObject("Main Camera");
+    auto* scaler = cameraObj->AddComponent<CanvasScaler>();
+    cameraObj->AddComponent<Camera>();
+    ctx.screenFit = cameraObj->AddComponent<GameStage>();
+    ctx.screenFit->canvasScaler = scaler;
 
     GameObject* ui = engine.CreateObject("GameUI");
     ctx.gameUI = ui->AddComponent<GameUI>();
@@ -65,6 +72,7 @@ void BuildGame(Engine& engine) {
     ctx.gameUI->mainSceneObj = ctx.mainSceneObj;
     ctx.gameUI->gameStage = ctx.gameStage;
     ctx.gameUI->useForConvert = ctx.hudCanvas;
+    ctx.screenFit->gameUI = ctx.gameUI;
 
     BuildBoards(ctx);
     BuildHud(ctx);
@@ -75,6 +83,10 @@ void BuildGame(Engine& engine) {
     BuildServices(ctx);
 }
 }  // namespace
+
+void SceneContext::CoverWindow(GameObject* o) const {
+    if (screenFit && o) screenFit->backgrounds.push_back(o);
+}
 
 void RegisterScenes(Engine& engine) {
     engine.RegisterScene("Game", BuildGame);

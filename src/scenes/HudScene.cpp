@@ -1,6 +1,6 @@
 // The HUD of the game screen on the 1080 x 1920 canvas: the top bar (pause, level, time, stars), the bottom
-// bar with the three prop buttons and their counts, and the tip. The bottom bar and the board area are
-// placed for the screen's safe area by GameUI::RefreshForBanner.
+// bar with the three prop buttons and their counts, and the tip. GameUI::RefreshForBanner puts the bars at
+// the safe area's edges, runs their colour out to the window's edges and places the board area between them.
 #include <string>
 
 #include "platform/Engine.h"
@@ -18,8 +18,9 @@ namespace tp {
 namespace {
 using namespace UiKit;
 
-constexpr float kTopBarY = 835;       // centre of the top bar's row of controls
-constexpr float kTopBarHeight = 250;  // from the top edge (960) down
+constexpr float kTopBarY = 835;                          // centre of the top bar's row of controls
+constexpr float kTopBarHeight = GameUI::TOP_BAR_HEIGHT;  // from the top edge (960) down
+constexpr float kTopControlHeight = 124;                 // 44 CSS px on a 390 px wide phone
 constexpr float kPropButtonSize = 210;
 constexpr float kPropSpacing = 300;
 
@@ -46,44 +47,45 @@ void TopBar(SceneContext& ctx, GameUI& ui) {
     Engine& e = ctx.engine;
     GameObject* bar = Node(e, "TopBar", ctx.hudCanvas, {0, 960 - kTopBarHeight, 0}, {1080, kTopBarHeight});
     bar->transform().pivot = {0.5f, 0};
-    // The background grows upward under a notch; the row of controls stays in the safe part.
-    Image* back = AddImage(bar, "white", Palette::kBar, Palette::kBar);
+    ui.topUI = bar;
+    // One opaque colour from the bar's bottom edge out to the window's top and sides (GameUI sizes it).
+    Image* back = ImageNode(e, "Back", bar, {0, kTopBarHeight / 2, 0}, {1080, kTopBarHeight}, "white",
+                            Palette::kBar, Palette::kBar);
     back->raycastTarget = true;  // the bar swallows taps that miss its buttons
+    ui.topBarBack = back->gameObject();
     GameObject* notch = Node(e, "TopGreen", bar, {0, kTopBarHeight, 0}, {1080, 8});
     notch->transform().pivot = {0.5f, 0};
     AddImage(notch, "white", Palette::kBar, Palette::kBar)->raycastTarget = false;
     notch->SetActive(false);
-    // On screens taller or wider than 9 : 16 the bar's colour runs on to the screen's edges.
-    GameObject* bleed = Node(e, "Bleed", bar, {0, 0, 0}, {2 * 1080, kTopBarHeight + 1200});
-    bleed->transform().pivot = {0.5f, 0};
-    AddImage(bleed, "white", Palette::kBar, Palette::kBar)->raycastTarget = false;
     auto* adjust = bar->AddComponent<TopSafeAreaAdjust>();
     adjust->topGreen = notch;
     adjust->canvas = ctx.hudCanvas;
 
-    GameObject* row = Node(e, "Row", ctx.hudCanvas, {0, kTopBarY, 0}, {1080, 160});
+    // The row of controls moves with the bar, so it stays just below the safe area's top.
+    GameObject* row = Node(e, "Row", bar, {0, kTopBarY - (960 - kTopBarHeight), 0}, {1080, 160});
 
     Button* pause = ButtonNode(e, "PauseBtn", row, {-440, 0, 0}, {150, 150}, "roundButton", Palette::kOrange);
     IconNode(e, pause->gameObject(), {0, 0, 0}, 84, "iconPause", Palette::kCream);
     pause->AddListener([&ui] { ui.PauseBtnClick(); });
     ui.pauseBtn = pause;
 
-    Image* levelBack =
-        ImageNode(e, "Level", row, {-205, 0, 0}, {270, 112}, "buttonBlue", Color::White(), Palette::kBlue);
+    Image* levelBack = ImageNode(e, "Level", row, {-205, 0, 0}, {270, kTopControlHeight}, "buttonBlue",
+                                 Color::White(), Palette::kBlue);
     levelBack->raycastTarget = false;
     ui.levelTx =
         TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100}, "Lv:1", 58, Palette::kCream);
     ui.levelTx->outlineColor = {0, 0, 0, 0.25f};
 
-    Button* time = ButtonNode(e, "TimeBtn", row, {85, 0, 0}, {280, 112}, "buttonOrange", Palette::kOrange);
+    Button* time =
+        ButtonNode(e, "TimeBtn", row, {85, 0, 0}, {280, kTopControlHeight}, "buttonOrange", Palette::kOrange);
     IconNode(e, time->gameObject(), {-92, 0, 0}, 72, "iconTime", Palette::kCream);
     ui.timeTx =
         TextNode(e, "TimeText", time->gameObject(), {32, 2, 0}, {190, 100}, "--:--", 58, Palette::kCream);
     ui.timeTx->outlineColor = {0, 0, 0, 0.25f};
     time->AddListener([&ui] { ui.TimeBtnClick(); });
 
-    Image* starBack = ImageNode(e, "StarDisplay", row, {370, 0, 0}, {260, 112}, "buttonGreen", Color::White(),
-                                Palette::kGreen);
+    Image* starBack = ImageNode(e, "StarDisplay", row, {370, 0, 0}, {260, kTopControlHeight}, "buttonGreen",
+                                Color::White(), Palette::kGreen);
     starBack->raycastTarget = false;
     auto* stars = starBack->gameObject()->AddComponent<StarDisplay>();
     stars->star = ImageNode(e, "Star", starBack->gameObject(), {-78, 4, 0}, {104, 104}, "star",
@@ -98,14 +100,14 @@ void TopBar(SceneContext& ctx, GameUI& ui) {
 
 void BottomBar(SceneContext& ctx, GameUI& ui) {
     Engine& e = ctx.engine;
-    GameObject* bottom = Node(e, "BottomUI", ctx.hudCanvas, {0, -790, 0}, {1080, 300});
+    GameObject* bottom = Node(e, "BottomUI", ctx.hudCanvas, {0, -960 + GameUI::BOTTOM_UI_Y, 0}, {1080, 300});
     ui.bottomUI = bottom;
+    // One opaque colour from the bar's top edge out to the window's bottom and sides (GameUI sizes it).
+    const float top = GameUI::BOTTOM_BAR_HEIGHT - GameUI::BOTTOM_UI_Y;
     Image* back =
-        ImageNode(e, "Back", bottom, {0, -20, 0}, {1080, 380}, "white", Palette::kBar, Palette::kBar);
+        ImageNode(e, "Back", bottom, {0, top - 190, 0}, {1080, 380}, "white", Palette::kBar, Palette::kBar);
     back->raycastTarget = true;
-    GameObject* bleed = Node(e, "Bleed", bottom, {0, 170, 0}, {2 * 1080, 380 + 1200});
-    bleed->transform().pivot = {0.5f, 1};
-    AddImage(bleed, "white", Palette::kBar, Palette::kBar)->raycastTarget = false;
+    ui.bottomBarBack = back->gameObject();
 
     ui.shuffleBtnObj = PropButton(ctx, bottom, "ShuffleBtn", -kPropSpacing, "buttonGreen", Palette::kGreen,
                                   "iconShuffle", "SHUFFLE", &ui.shufflePropTx);

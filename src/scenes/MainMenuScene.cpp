@@ -20,7 +20,9 @@ namespace tp {
 namespace {
 using namespace UiKit;
 
-constexpr float kModeButtonWidth = 700;
+// Narrow enough that the settings buttons folding out at x = -420 keep clear of Play even at its pulse's
+// largest (110 %).
+constexpr float kModeButtonWidth = 600;
 constexpr float kModeButtonHeight = 230;
 constexpr float kBottomRowY = -740;
 constexpr float kRoundButtonSize = 170;
@@ -51,11 +53,11 @@ Button* ModeButton(SceneContext& ctx, GameObject* root, const char* name, float 
     Engine& e = ctx.engine;
     Button* b = ButtonNode(e, name, root, {0, y, 0}, {kModeButtonWidth, kModeButtonHeight}, sprite, fallback);
     GameObject* o = b->gameObject();
-    IconNode(e, o, {-kModeButtonWidth / 2 + 110, 0, 0}, 130, icon, Palette::kCream);
-    Text* label = TextNode(e, "Label", o, {60, 36, 0}, {480, 110}, GameTexts::ToUpper(T(ctx, term)), 88,
+    IconNode(e, o, {-kModeButtonWidth / 2 + 95, 0, 0}, 130, icon, Palette::kCream);
+    Text* label = TextNode(e, "Label", o, {55, 36, 0}, {440, 110}, GameTexts::ToUpper(T(ctx, term)), 88,
                            Palette::kCream);
     label->outlineColor = {0, 0, 0, 0.25f};
-    *levelTx = TextNode(e, "LevelText", o, {60, -56, 0}, {480, 70}, "", 50, Palette::kCream);
+    *levelTx = TextNode(e, "LevelText", o, {55, -56, 0}, {440, 70}, "", 50, Palette::kCream);
     (*levelTx)->outlineColor = {0, 0, 0, 0.2f};
     return b;
 }
@@ -100,6 +102,7 @@ void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
 BlackConver* Cover(SceneContext& ctx, GameObject* canvas) {
     GameObject* o = Node(ctx.engine, "BlackConver", canvas, {0, 0, 0}, {4000, 4000});
     o->SetActive(false);
+    ctx.CoverWindow(o);
     auto* sorting = o->AddComponent<Canvas>();
     sorting->overrideSorting = true;
     sorting->sortingLayer = "Cover";
@@ -123,7 +126,8 @@ void BuildMainMenu(SceneContext& ctx) {
 
     Image* back =
         ImageNode(e, "Background", root, {0, 0, 0}, {1440, 2560}, "background", Color::White(), kSky);
-    back->raycastTarget = true;  // taps beside the buttons go nowhere
+    back->raycastTarget = true;           // taps beside the buttons go nowhere
+    ctx.CoverWindow(back->gameObject());  // the sky keeps its shape and grows to fill a wide window
     Title(ctx, root);
 
     Button* play = ModeButton(ctx, root, "PlayBtn", 20, "buttonGreen", Palette::kGreen, "iconPlay", "PLAY",

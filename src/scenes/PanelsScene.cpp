@@ -9,8 +9,8 @@
 #include "popups/BlackConver.h"
 #include "popups/Panels.h"
 #include "popups/UiEffects.h"
-#include "scenes/SceneAssets.h"
 #include "scenes/LevelCompleteLayout.h"
+#include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 #include "screens/GameTexts.h"
@@ -22,6 +22,8 @@ namespace {
 using namespace UiKit;
 
 constexpr float kPanelWidth = 920;
+constexpr float kHeaderWidth = 620;
+constexpr float kCloseSize = 132;                  // 47 CSS px on a 390 px wide phone
 constexpr Color kStarGold{1.0f, 0.82f, 0.28f, 1};  // the rating stars
 
 std::string T(SceneContext& ctx, const char* term) {
@@ -31,6 +33,7 @@ std::string T(SceneContext& ctx, const char* term) {
 BlackConver* Cover(SceneContext& ctx) {
     GameObject* o = Node(ctx.engine, "BlackConver", ctx.popupCanvas, {0, 0, 0}, {4000, 4000});
     o->SetActive(false);
+    ctx.CoverWindow(o);
     auto* canvas = o->AddComponent<Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingLayer = "Cover";
@@ -51,11 +54,12 @@ Panel* PanelRoot(SceneContext& ctx, const char* name, float height, const std::s
     Image* back = ImageNode(e, "Body", root, {0, 0, 0}, {kPanelWidth, height}, "panel", Color::White(),
                             Palette::kPanel);
     back->raycastTarget = true;
-    Image* header = ImageNode(e, "Header", root, {0, height / 2 - 10, 0}, {700, 150}, "panelHeader",
+    // Narrower than the body, so the close button at the top right corner stays clear of it.
+    Image* header = ImageNode(e, "Header", root, {0, height / 2 - 10, 0}, {kHeaderWidth, 150}, "panelHeader",
                               Color::White(), Palette::kHeader);
     header->raycastTarget = false;
-    Text* titleTx =
-        TextNode(e, "Title", header->gameObject(), {0, 4, 0}, {660, 120}, title, 66, Palette::kCream);
+    Text* titleTx = TextNode(e, "Title", header->gameObject(), {0, 4, 0}, {kHeaderWidth - 40, 120}, title, 66,
+                             Palette::kCream);
     titleTx->outlineColor = {0.55f, 0.25f, 0.05f, 0.6f};
     *body = back->gameObject();
     return panel;
@@ -79,8 +83,10 @@ Button* WideButton(SceneContext& ctx, GameObject* parent, const char* name, Vec3
 
 // A round close button at the panel's top right corner.
 Button* CloseCorner(SceneContext& ctx, GameObject* parent, float panelHeight) {
-    Button* b = ButtonNode(ctx.engine, "CloseBtn", parent, {kPanelWidth / 2 - 60, panelHeight / 2 - 60, 0},
-                           {120, 120}, "buttonRed", Palette::kRed);
+    const float inset = 4 + kCloseSize / 2;
+    Button* b =
+        ButtonNode(ctx.engine, "CloseBtn", parent, {kPanelWidth / 2 - inset, panelHeight / 2 - inset, 0},
+                   {kCloseSize, kCloseSize}, "buttonRed", Palette::kRed);
     IconNode(ctx.engine, b->gameObject(), {0, 0, 0}, 64, "iconClose", Palette::kCream);
     return b;
 }

@@ -1,5 +1,5 @@
-// The game's two scenes as data: "Start" (opens the start archive, then loads "Game") and "Game" (the game data
-// controller, the camera, the main menu, the game screen with its HUD, both boards and the panels).
+// The game's two scenes as data: "Start" (opens the start archive, then loads "Game") and "Game" (the game
+// data controller, the camera, the main menu, the game screen with its HUD, both boards and the panels).
 #pragma once
 
 #include "game_data/GameTypes.h"
@@ -9,11 +9,13 @@ namespace tp {
 class Engine;
 class GameData;
 class GameObject;
+class GameStage;
 class GameUI;
 
 // The sorting layers, back to front. "tutorial" lies above the dimming cover, so a highlighted button stays
 // visible (and tappable) over it.
-inline constexpr const char* kSortingLayers[] = {"Default", "Board", "Lines", "UI", "Stars", "Cover", "tutorial", "Popup"};
+inline constexpr const char* kSortingLayers[] = {"Default", "Board", "Lines",    "UI",
+                                                 "Stars",   "Cover", "tutorial", "Popup"};
 
 void RegisterScenes(Engine& engine);
 
@@ -27,6 +29,10 @@ struct SceneContext {
     GameObject* gameStage = nullptr;     // the board area: parent of both boards
     GameObject* hudCanvas = nullptr;     // the HUD's canvas (layer "UI") under the game screen
     GameObject* popupCanvas = nullptr;   // the cover and the panels (layers "Cover" / "Popup")
+    GameStage* screenFit = nullptr;      // stretches every full-screen background to the window
+
+    // Registers an object (a background, a cover) to cover the whole window on every screen shape.
+    void CoverWindow(GameObject* o) const;
 };
 
 // The parts of the "Game" scene, each in its own file of src/scenes/.

@@ -89,6 +89,7 @@ void BuildTutorial(SceneContext& ctx) {
     // The cover: its own canvas on the layer "Cover", above the board and the HUD, below "tutorial". It
     // catches the taps meant for the HUD; the board reads its taps itself and takes only marked tiles.
     GameObject* cover = Node(e, "TutorialCover", root, {0, 0, 0}, {4000, 4000});
+    ctx.CoverWindow(cover);
     auto* canvas = cover->AddComponent<Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingLayer = "Cover";

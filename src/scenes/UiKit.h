@@ -19,11 +19,11 @@ namespace UiKit {
 
 // The game's palette.
 namespace Palette {
-inline constexpr Color kInk{0.24f, 0.18f, 0.33f, 1};      // dark plum text
-inline constexpr Color kCream{1.0f, 0.98f, 0.93f, 1};     // light text on buttons
-inline constexpr Color kBar{0.36f, 0.27f, 0.55f, 0.92f};  // top and bottom bars
-inline constexpr Color kPanel{1.0f, 0.97f, 0.90f, 1};     // panel body
-inline constexpr Color kHeader{0.98f, 0.60f, 0.25f, 1};   // panel header
+inline constexpr Color kInk{0.24f, 0.18f, 0.33f, 1};   // dark plum text
+inline constexpr Color kCream{1.0f, 0.98f, 0.93f, 1};  // light text on buttons
+inline constexpr Color kBar{0.41f, 0.32f, 0.58f, 1};  // top and bottom bars; opaque, so overlaps show no seam
+inline constexpr Color kPanel{1.0f, 0.97f, 0.90f, 1};    // panel body
+inline constexpr Color kHeader{0.98f, 0.60f, 0.25f, 1};  // panel header
 inline constexpr Color kGreen{0.38f, 0.78f, 0.36f, 1};
 inline constexpr Color kOrange{0.98f, 0.62f, 0.22f, 1};
 inline constexpr Color kBlue{0.30f, 0.62f, 0.95f, 1};

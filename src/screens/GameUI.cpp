@@ -1,5 +1,9 @@
 #include "screens/GameUI.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "board/BoardFit.h"
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
@@ -56,22 +60,72 @@ void GameUI::UpdateSwitchTx() {
 
 // ---------------------------------------------------------------- layout and boards
 
+namespace {
+// A point of the screen (pixels) in the local space of `parent`.
+Vec3 ScreenToLocal(const Camera& camera, const GameObject* parent, Vec2 pixel) {
+    const Vec3 world = camera.ScreenToWorldPoint({pixel.x, pixel.y, 0});
+    return parent ? parent->transform().InverseTransformPoint({world.x, world.y, 0}) : world;
+}
+
+// Sizes a bar's colour to span from `edgeY` (the bar's own edge, local y of the bar) out to `outerY` and
+// across the window from `left` to `right`.
+void SpanBack(GameObject* back, float edgeY, float outerY, float left, float right) {
+    if (!back) return;
+    Transform& t = back->transform();
+    t.pivot = {0.5f, 0.5f};
+    t.localPosition = {(left + right) / 2, (edgeY + outerY) / 2, 0};
+    t.size = {right - left, std::abs(outerY - edgeY)};
+}
+}  // namespace
+
 void GameUI::RefreshForBanner() {
-    float a = 0;
-    const Rect safe = engine().screen().safeArea;
     Camera* camera = engine().mainCamera();
-    if (safe.y > 0 && camera && useForConvert) {
-        Vec3 world = camera->ScreenToWorldPoint({0, safe.y, 0});
-        a = useForConvert->transform().InverseTransformPoint({0, world.y, 0}).y;
-    }
-    if (gameStage) {
-        Vec3& p = gameStage->transform().localPosition;
-        p = {p.x, a * 0.5f - 75, 0};
-    }
+    if (!camera) return;
+    const ScreenInfo& screen = engine().screen();
+    const Rect safe = screen.safeArea;
+    const GameObject* hud = bottomUI ? bottomUI->parent() : (topUI ? topUI->parent() : nullptr);
+    // The safe area and the whole window in the HUD's units. A pixel of margin keeps the colour past the
+    // window's edge when the conversion rounds.
+    const Vec3 safeLow = ScreenToLocal(*camera, hud, {safe.x, safe.y});
+    const Vec3 safeHigh = ScreenToLocal(*camera, hud, {safe.x + safe.width, safe.y + safe.height});
+    const Vec3 windowLow = ScreenToLocal(*camera, hud, {-1, -1});
+    const Vec3 windowHigh = ScreenToLocal(
+        *camera, hud, {static_cast<float>(screen.width) + 1, static_cast<float>(screen.height) + 1});
+
+    float freeBottom = safeLow.y;
+    float freeTop = safeHigh.y;
     if (bottomUI) {
         Vec3& p = bottomUI->transform().localPosition;
-        p = {p.x, a - 790, 0};
+        p = {p.x, safeLow.y + BOTTOM_UI_Y, 0};
+        freeBottom = p.y - BOTTOM_UI_Y + BOTTOM_BAR_HEIGHT;
+        SpanBack(bottomBarBack, BOTTOM_BAR_HEIGHT - BOTTOM_UI_Y, windowLow.y - p.y, windowLow.x - p.x,
+                 windowHigh.x - p.x);
     }
+    if (topUI) {
+        Vec3& p = topUI->transform().localPosition;
+        p = {p.x, safeHigh.y - TOP_BAR_HEIGHT, 0};
+        freeTop = p.y;
+        SpanBack(topBarBack, 0, windowHigh.y - p.y, windowLow.x - p.x, windowHigh.x - p.x);
+    }
+    // Symmetric about the board area's x, inside the safe area's sides.
+    const float centreX = gameStage ? gameStage->transform().localPosition.x : 0;
+    const float halfWidth = std::max(0.0f, std::min(centreX - safeLow.x, safeHigh.x - centreX));
+    freeArea_ = {centreX - halfWidth, freeBottom, 2 * halfWidth, std::max(0.0f, freeTop - freeBottom)};
+    if (gameStage) {
+        Transform& t = gameStage->transform();
+        t.localPosition = {t.localPosition.x, freeBottom + freeArea_.height / 2, 0};
+        t.size = {freeArea_.width, freeArea_.height};
+    }
+    FitBoardArea();
+}
+
+void GameUI::FitBoardArea() {
+    if (!gameStage) return;
+    auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
+    if (!board || board->tileSize <= 0 || board->maxColumn < 2 || board->maxRow < 2) return;
+    const Vec2 extent = BoardVisibleExtent(board->maxColumn, board->maxRow, board->tileSize);
+    const float scale = BoardAreaScale({freeArea_.width, freeArea_.height}, extent);
+    gameStage->transform().localScale = {scale, scale, 1};
 }
 
 void GameUI::InitTheGame() {

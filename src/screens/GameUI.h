@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 namespace tp {
 
@@ -47,6 +48,15 @@ public:
     GameObject* gameStage = nullptr;
     GameObject* bottomUI = nullptr;
     GameObject* useForConvert = nullptr;
+    GameObject* topUI = nullptr;          // the top bar; its bottom edge is its position
+    GameObject* topBarBack = nullptr;     // the top bar's colour, run on to the window's top and sides
+    GameObject* bottomBarBack = nullptr;  // the bottom bar's colour, run on to the window's bottom and sides
+
+    // The bars on the 1080 x 1920 canvas: the top bar reaches this far below the safe area's top, the
+    // bottom bar's origin sits BOTTOM_UI_Y above the safe area's bottom and its top edge BOTTOM_BAR_HEIGHT.
+    static constexpr float TOP_BAR_HEIGHT = 250;
+    static constexpr float BOTTOM_UI_Y = 170;
+    static constexpr float BOTTOM_BAR_HEIGHT = 340;
 
     bool isShowingTip = false;
 
@@ -57,7 +67,14 @@ public:
     void UpdateHintTx();
     void UpdateSwitchTx();
     std::string GetPropString(int propV) const;
+    // Puts the bars at the safe area's edges, their colour out to the window's edges, and the board area in
+    // the middle of the free space between them, scaled for the current board (FitBoardArea).
     void RefreshForBanner();
+    // The free space between the bars, in the board area's parent's units (its centre is the board area's
+    // place).
+    Rect FreeArea() const { return freeArea_; }
+    // Scales the board area so that the current board's tiles, ring path and stars fit the free space.
+    void FitBoardArea();
     void InitTheGame();
     std::vector<GameTile*>* GetCurrentContainerArr();
     void ShowTip();
@@ -70,6 +87,9 @@ public:
     void PauseBtnClick();
     void TimeBtnClick();
     void LevelEditorBtnClick();
+
+private:
+    Rect freeArea_{-540, -620, 1080, 1330};
 };
 
 }  // namespace tp

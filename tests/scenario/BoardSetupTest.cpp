@@ -349,7 +349,9 @@ TEST(BoardSetup, ClassicEntersAfterItsFirstStart) {
     game.Enter(GameMode::Classic, 6);
     EXPECT_TRUE(game.board().isInitialed);
     EXPECT_EQ(game.gd().currentTileTotalCnt, 16);
-    EXPECT_EQ(game.board().tileSize, 1200 / 6);  // no Link board has set the factor since start-up
+    // Classic keeps its own factor, Link's 1250, whether or not a Link board has set the shared one.
+    EXPECT_EQ(GameData::tileSizeFactor, 1200);
+    EXPECT_EQ(game.board().tileSize, 1250 / 6);
     EXPECT_EQ(Helper::PD().choiseSetClassc, 0);
 }
 

@@ -11,7 +11,7 @@
 #include "game_data/Helper.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/render/Renderers.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 #include "popups/StarDisplay.h"
 #include "screens/GameUI.h"
 #include "support/GameFixture.h"
@@ -437,7 +437,9 @@ TEST(BoardRemoval, ClassicTimeline) {
     const std::vector<Vec3> expected{board.PathPointToWorld({4, 4}), board.PathPointToWorld({4, 5}),
                                      board.PathPointToWorld({1, 5}), board.PathPointToWorld({1, 4})};
     EXPECT_EQ(points, expected);
-    EXPECT_FLOAT_EQ(board.PathPointToWorld({1, 5}).y, game.CellWorld(1, 5).y - board.tileSize * 0.25f);
+    // A quarter cell inside the ring, in the board's own units (the board area may be scaled).
+    EXPECT_FLOAT_EQ(board.transform().InverseTransformPoint(board.PathPointToWorld({1, 5})).y,
+                    (5 - 0.25f) * static_cast<float>(board.tileSize));
     EXPECT_EQ(game.BoardChildren("Star").size(), 6u);
 
     game.Step(0.3f);

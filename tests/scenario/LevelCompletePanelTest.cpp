@@ -5,7 +5,7 @@
 
 #include "PopupSupport.h"
 #include "game_data/PlayerRecordStore.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 #include "popups/LevelCompletePanel.h"
 #include "popups/UiEffects.h"
 #include "tilepath/BuildSettings.h"

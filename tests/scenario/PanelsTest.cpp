@@ -6,7 +6,7 @@
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
 #include "game_data/PlayerRecordStore.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 #include "services/AdManager.h"
 
 namespace tp::testing {

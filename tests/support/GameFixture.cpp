@@ -8,7 +8,7 @@
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 #include "popups/StarDisplay.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"

@@ -11,7 +11,7 @@
 #include "board/GameTile.h"
 #include "board/TileContainer.h"
 #include "game_data/GameData.h"
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 
 namespace tp::testing {
 

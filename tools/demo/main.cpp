@@ -2,7 +2,7 @@
 // scene, runs a tween, a routine and a deferred call on the injected clock and prints what happened.
 #include <cstdio>
 
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 #include "platform/render/Renderers.h"
 #include "platform/tween/Tween.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/render/CanvasScaler.h"
 
 namespace tp {
 
@@ -12,9 +14,10 @@ void Camera::Awake() {
 
 float Camera::UnitsPerPixel() const {
     const ScreenInfo& s = engine().screen();
+    if (const auto* scaler = gameObject()->GetComponent<CanvasScaler>()) return scaler->UnitsPerPixel(s);
     float w = static_cast<float>(std::max(1, s.width));
     float h = static_cast<float>(std::max(1, s.height));
-    // Fit the whole design canvas: the tighter of the two directions decides.
+    // Without a scaler, fit the whole design canvas: the tighter of the two directions decides.
     return std::max(kDesignWidth / w, kDesignHeight / h);
 }
 

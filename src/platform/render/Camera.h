@@ -1,5 +1,6 @@
-// The orthographic camera. It fits the 1080 × 1920 design canvas into any screen (width or height as the
-// screen's shape requires) and converts between screen pixels (origin bottom left) and world units.
+// The orthographic camera, centred on the screen. A CanvasScaler on the camera's object sets its scale (the
+// screen fit of the game scene drives it); without one the whole 1080 × 1920 design canvas is fitted into the
+// screen. It converts between screen pixels (origin bottom left) and world units.
 #pragma once
 
 #include "platform/Component.h"

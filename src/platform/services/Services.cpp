@@ -20,7 +20,6 @@ Services& Services::operator=(Services&& other) noexcept {
     shareSheet = std::move(other.shareSheet);
     urlOpener = std::move(other.urlOpener);
     network = std::move(other.network);
-    recorder = std::move(other.recorder);
     return *this;
 }
 

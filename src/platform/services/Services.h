@@ -1,4 +1,4 @@
-// Every service the game reaches, in one bundle, and the two ways to make it.
+// Every service the game reaches, in one bundle, and how a build makes it.
 #pragma once
 
 #include <memory>
@@ -20,8 +20,6 @@
 
 namespace tp {
 
-class ServiceRecorder;
-
 // One owner per service. The executor is declared first so that it outlives the services that post to it.
 struct Services {
     Services() = default;
@@ -42,14 +40,9 @@ struct Services {
     std::unique_ptr<ShareSheet> shareSheet;
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<NetworkReachability> network;
-    // Set by MakeRecordingServices only: the ordered record of every call (see RecordingServices.h).
-    std::shared_ptr<ServiceRecorder> recorder;
 };
 
-// For tests: stand-ins that record every call in order in `recorder`, scripted through RecordingServices.h.
-// Localization is a TableLocalization with no tables (terms come back as their keys until tables are loaded).
-Services MakeRecordingServices();
-
+// The recording stand-ins for tests are made by MakeRecordingServices (src/testing/RecordingServices.h).
 // For builds without the real SDKs: honest local stand-ins (LocalServices.h). Analytics, attribution, app
 // events and crash reports go as JSON lines to files in `persistentDataPath`; a local ad network shows a
 // card.

@@ -10,7 +10,7 @@
 
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 #include "platform/audio/AudioSource.h"
 #include "unit/assets/ZipFixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 
 namespace tp {
 namespace {

@@ -1,7 +1,7 @@
 // Taps on interface elements: the top-most raycast target decides; a cover swallows taps for what lies under it.
 #include <gtest/gtest.h>
 
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 

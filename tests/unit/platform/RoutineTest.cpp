@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 
 namespace tp {
 namespace {

@@ -9,6 +9,7 @@
 #include "board/TileContainer.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "platform/services/Localization.h"
 #include "screens/GameTexts.h"
@@ -147,34 +148,59 @@ TEST(HudTest, InitTheGameShowsOnlyTheBoardOfTheMode) {
 
 // ---------------------------------------------------------------- safe area
 
+// The bars sit at the safe area's edges whatever the fit's scale: counted in screen pixels, the bottom bar's
+// origin lies BOTTOM_UI_Y design units above the safe area's bottom and the top bar's bottom edge
+// TOP_BAR_HEIGHT units below its top; the board area is centred between the bars and keeps its x.
 struct BannerCase {
     const char* name;
+    int width, height;
     Rect safeArea;
-    float stageY;
-    float bottomY;
+    float unitsPerPixel;  // the screen fit's scale for this safe area
 };
 
 class Banner : public ::testing::TestWithParam<BannerCase> {};
 
-TEST_P(Banner, PlacesTheBoardAreaAndTheBottomBarAboveTheSafeAreasBottom) {
+TEST_P(Banner, PutsTheBarsAtTheSafeAreasEdgesAndTheBoardAreaBetweenThem) {
     const BannerCase& c = GetParam();
     GameFixture f;
     GameUI& ui = *f.gd().gameUI;
-    f.engine().screen().safeArea = c.safeArea;
+    f.engine().screen() = ScreenInfo{c.width, c.height, c.safeArea, 60};
     ui.gameStage->transform().localPosition.x = 12;
-    ui.RefreshForBanner();
-    EXPECT_NEAR(ui.gameStage->transform().localPosition.y, c.stageY, 1e-3);
+    f.headless().StepFrame(kDt);  // the screen fit notices the change, refits and places the bars
+    Camera& camera = *f.engine().mainCamera();
+    EXPECT_NEAR(camera.UnitsPerPixel(), c.unitsPerPixel, 1e-5);
+    const float bottomPx = camera.WorldToScreenPoint(ui.bottomUI->transform().position()).y;
+    const float topPx = camera.WorldToScreenPoint(ui.topUI->transform().position()).y;
+    EXPECT_NEAR(bottomPx, c.safeArea.y + GameUI::BOTTOM_UI_Y / c.unitsPerPixel, 1e-2);
+    EXPECT_NEAR(topPx, c.safeArea.y + c.safeArea.height - GameUI::TOP_BAR_HEIGHT / c.unitsPerPixel, 1e-2);
+    const float freeBottom =
+        ui.bottomUI->transform().localPosition.y - GameUI::BOTTOM_UI_Y + GameUI::BOTTOM_BAR_HEIGHT;
+    EXPECT_NEAR(ui.gameStage->transform().localPosition.y,
+                (freeBottom + ui.topUI->transform().localPosition.y) / 2, 1e-3);
     EXPECT_EQ(ui.gameStage->transform().localPosition.x, 12.0f);
-    EXPECT_NEAR(ui.bottomUI->transform().localPosition.y, c.bottomY, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(HudTest, Banner,
-                         ::testing::Values(BannerCase{"AtTheBottomEdge", {0, 0, 1080, 1920}, -75, -790},
-                                           BannerCase{"AHomeIndicator", {0, 100, 1080, 1820}, -25, -690},
-                                           BannerCase{"ANotchOnly", {0, 0, 1080, 1800}, -75, -790}),
-                         [](const ::testing::TestParamInfo<BannerCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    HudTest, Banner,
+    ::testing::Values(BannerCase{"AtTheBottomEdge", 1080, 1920, {0, 0, 1080, 1920}, 1},
+                      BannerCase{"AHomeIndicator", 1080, 1920, {0, 100, 1080, 1820}, 1920.0f / 1820},
+                      BannerCase{"ANotchOnly", 1080, 1920, {0, 0, 1080, 1800}, 1920.0f / 1800},
+                      // 390 x 844 CSS px at 3 pixels each, 47 px notch, 34 px indicator
+                      BannerCase{"ATallPhone", 1170, 2532, {0, 102, 1170, 2289}, 1080.0f / 1170},
+                      BannerCase{"Landscape", 1920, 1080, {0, 0, 1920, 1080}, 1920.0f / 1080}),
+    [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
+
+// On the 9 : 16 canvas without insets the bars keep their laid-out places and the board area sits in the
+// middle of the 1330 units between them.
+TEST(HudTest, OnTheDesignCanvasTheBarsStayWhereTheyAreLaidOut) {
+    GameFixture f;
+    GameUI& ui = *f.gd().gameUI;
+    ui.RefreshForBanner();
+    EXPECT_NEAR(ui.bottomUI->transform().localPosition.y, -790, 1e-3);
+    EXPECT_NEAR(ui.topUI->transform().localPosition.y, 710, 1e-3);
+    EXPECT_NEAR(ui.gameStage->transform().localPosition.y, 45, 1e-3);
+    EXPECT_EQ(ui.FreeArea(), (Rect{-540, -620, 1080, 1330}));
+}
 
 // ---------------------------------------------------------------- tip
 

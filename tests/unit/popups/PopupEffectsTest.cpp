@@ -6,7 +6,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 #include "popups/BlackConver.h"
 #include "popups/PopUp.h"
 #include "popups/UiEffects.h"

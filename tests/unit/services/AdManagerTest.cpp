@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game_data/GameData.h"
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 #include "platform/services/LocalRewardedAds.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 #include "services/AdManager.h"
 #include "services/ConsentManager.h"
 

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "platform/Headless.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/Headless.h"
+#include "testing/RecordingServices.h"
 #include "services/GameEvents.h"
 
 namespace tp {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/services/MainThreadExecutor.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 
 namespace tp {
 namespace {
@@ -68,15 +68,16 @@ TEST(MainThreadExecutor, WorkFromManyThreadsRunsOnTheMainThreadOnceEachInPosting
 }
 
 TEST(MainThreadExecutor, AThrowingItemIsReportedAndTheOthersStillRun) {
-    Services services = MakeRecordingServices();
+    auto recorder = std::make_shared<ServiceRecorder>();
+    Services services = MakeRecordingServices(recorder);
     std::vector<int> ran;
     services.executor->Post([&] { ran.push_back(1); });
     services.executor->Post([] { throw std::runtime_error("bad handler"); });
     services.executor->Post([&] { ran.push_back(3); });
     EXPECT_EQ(services.executor->RunPending(), 3u);
     EXPECT_EQ(ran, (std::vector<int>{1, 3}));
-    ASSERT_EQ(services.recorder->CallsOf("crashReporter").size(), 1u);
-    EXPECT_EQ(services.recorder->CallsOf("crashReporter")[0].args["text"], "bad handler");
+    ASSERT_EQ(recorder->CallsOf("crashReporter").size(), 1u);
+    EXPECT_EQ(recorder->CallsOf("crashReporter")[0].args["text"], "bad handler");
 }
 
 TEST(MainThreadExecutor, EmptyWorkIsIgnored) {

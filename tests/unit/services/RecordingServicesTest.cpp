@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 
 namespace tp {
 namespace {
@@ -12,7 +12,8 @@ using Json = nlohmann::ordered_json;
 
 class RecordingServicesTest : public ::testing::Test {
 protected:
-    Services s = MakeRecordingServices();
+    std::shared_ptr<ServiceRecorder> recorder = std::make_shared<ServiceRecorder>();
+    Services s = MakeRecordingServices(recorder);
     RecordingRewardedAds& ads = Recording<RecordingRewardedAds>(s.ads);
     RecordingConsent& consent = Recording<RecordingConsent>(s.consent);
     const std::thread::id mainThread = std::this_thread::get_id();
@@ -37,7 +38,7 @@ TEST_F(RecordingServicesTest, RecordsCallsOfAllServicesInOneOrderedReadableList)
     s.shareSheet->Share({"Tilepath", "Tilepath", "Play it", ""}, nullptr);
     s.urlOpener->Open("https://example.com/tilepath");
     s.crashReporter->ReportException(std::runtime_error("save failed"));
-    EXPECT_EQ(s.recorder->Lines(),
+    EXPECT_EQ(recorder->Lines(),
               (std::vector<std::string>{
                   R"(vibration.Pop {})",
                   R"(analytics.LogEvent {"name":"shareClick","params":{}})",
@@ -49,9 +50,9 @@ TEST_F(RecordingServicesTest, RecordsCallsOfAllServicesInOneOrderedReadableList)
                   R"(urlOpener.Open {"url":"https://example.com/tilepath","accepted":true})",
                   R"(crashReporter.ReportException {"text":"save failed"})",
               }));
-    EXPECT_EQ(s.recorder->CallsOf("engineAnalytics").size(), 2u);
-    s.recorder->Clear();
-    EXPECT_TRUE(s.recorder->Calls().empty());
+    EXPECT_EQ(recorder->CallsOf("engineAnalytics").size(), 2u);
+    recorder->Clear();
+    EXPECT_TRUE(recorder->Calls().empty());
 }
 
 TEST_F(RecordingServicesTest, ListsVibrations) {
@@ -69,7 +70,7 @@ TEST_F(RecordingServicesTest, ListsVibrations) {
 
 TEST_F(RecordingServicesTest, AttributionRecordsThatASecretWasGivenButNotTheSecret) {
     s.attribution->Start({"tilepathlocal", AttributionEnvironment::Production, true, "top-secret-value"});
-    const auto calls = s.recorder->CallsOf("attribution");
+    const auto calls = recorder->CallsOf("attribution");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(
         calls[0].ToString(),
@@ -108,11 +109,11 @@ TEST_F(RecordingServicesTest, AdEventsArriveOnAnotherThreadAndReachTheGameOnlyTh
     s.executor->RunPending();
     EXPECT_EQ(log, (std::vector<std::string>{"loaded", "opened", "paid 7000 EUR", "closed"}));
     EXPECT_TRUE(arrivedOffMain);
-    EXPECT_EQ(s.recorder->Lines(), (std::vector<std::string>{
-                                       R"(ads.SetHandlers {"handlers":["loaded","opened","closed","paid"]})",
-                                       R"(ads.Load {"adUnitId":"unit-1"})",
-                                       R"(ads.Show {})",
-                                   }));
+    EXPECT_EQ(recorder->Lines(), (std::vector<std::string>{
+                                     R"(ads.SetHandlers {"handlers":["loaded","opened","closed","paid"]})",
+                                     R"(ads.Load {"adUnitId":"unit-1"})",
+                                     R"(ads.Show {})",
+                                 }));
 }
 
 TEST_F(RecordingServicesTest, ScriptedAdFailures) {
@@ -127,7 +128,7 @@ TEST_F(RecordingServicesTest, ScriptedAdFailures) {
         {"show fails", true, true, false, {"loaded", "failedToShow: show failed"}},
     };
     for (const Case& c : cases) {
-        Services services = MakeRecordingServices();
+        Services services = MakeRecordingServices(std::make_shared<ServiceRecorder>());
         auto& fake = Recording<RecordingRewardedAds>(services.ads);
         std::vector<std::string> log;
         RewardedAdHandlers handlers;
@@ -201,7 +202,7 @@ TEST_F(RecordingServicesTest, ConsentFlowIsScriptedAndDeliveredOffTheMainThread)
                                              "dismissed"}));
     EXPECT_TRUE(arrivedOffMain);
     EXPECT_EQ(s.consent->Status(), ConsentStatus::Obtained);
-    EXPECT_EQ(s.recorder->CallsOf("consent")[0].ToString(),
+    EXPECT_EQ(recorder->CallsOf("consent")[0].ToString(),
               R"(consent.RequestInfoUpdate {"tagForUnderAgeOfConsent":false})");
 }
 
@@ -234,7 +235,7 @@ TEST_F(RecordingServicesTest, UrlOpenerRefusesAddressesThatAreNotPlainLinks) {
     EXPECT_FALSE(s.urlOpener->Open("https://example.com/$(reboot)\""));
     opener.SetSucceeds(false);
     EXPECT_FALSE(s.urlOpener->Open("https://example.com"));
-    EXPECT_EQ(s.recorder->CallsOf("urlOpener")[1].args["accepted"], false);
+    EXPECT_EQ(recorder->CallsOf("urlOpener")[1].args["accepted"], false);
     auto& network = Recording<RecordingNetworkReachability>(s.network);
     EXPECT_TRUE(s.network->IsReachable());
     network.SetReachable(false);

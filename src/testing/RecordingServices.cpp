@@ -1,4 +1,4 @@
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 
 #include <utility>
 
@@ -498,21 +498,20 @@ bool RecordingNetworkReachability::IsReachable() const {
 
 // ---- The bundle
 
-Services MakeRecordingServices() {
+Services MakeRecordingServices(const std::shared_ptr<ServiceRecorder>& recorder) {
     Services s;
-    s.recorder = std::make_shared<ServiceRecorder>();
     s.executor = std::make_unique<MainThreadExecutor>();
     s.localization = std::make_unique<TableLocalization>();
-    s.vibration = std::make_unique<RecordingVibration>(s.recorder);
-    s.ads = std::make_unique<RecordingRewardedAds>(s.recorder);
-    s.consent = std::make_unique<RecordingConsent>(s.recorder);
-    s.attribution = std::make_unique<RecordingAttribution>(s.recorder);
-    s.analytics = std::make_unique<RecordingAnalytics>(s.recorder, *s.executor);
-    s.crashReporter = std::make_unique<RecordingCrashReporter>(s.recorder);
-    s.engineAnalytics = std::make_unique<RecordingEngineAnalytics>(s.recorder);
-    s.appEvents = std::make_unique<RecordingAppEvents>(s.recorder, *s.executor);
-    s.shareSheet = std::make_unique<RecordingShareSheet>(s.recorder, *s.executor);
-    s.urlOpener = std::make_unique<RecordingUrlOpener>(s.recorder);
+    s.vibration = std::make_unique<RecordingVibration>(recorder);
+    s.ads = std::make_unique<RecordingRewardedAds>(recorder);
+    s.consent = std::make_unique<RecordingConsent>(recorder);
+    s.attribution = std::make_unique<RecordingAttribution>(recorder);
+    s.analytics = std::make_unique<RecordingAnalytics>(recorder, *s.executor);
+    s.crashReporter = std::make_unique<RecordingCrashReporter>(recorder);
+    s.engineAnalytics = std::make_unique<RecordingEngineAnalytics>(recorder);
+    s.appEvents = std::make_unique<RecordingAppEvents>(recorder, *s.executor);
+    s.shareSheet = std::make_unique<RecordingShareSheet>(recorder, *s.executor);
+    s.urlOpener = std::make_unique<RecordingUrlOpener>(recorder);
     s.network = std::make_unique<RecordingNetworkReachability>();
     CrashReporter* reporter = s.crashReporter.get();
     s.executor->SetErrorHandler([reporter](const std::string& error) { reporter->ReportError(error); });

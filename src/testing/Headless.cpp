@@ -1,4 +1,4 @@
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 
 #include <cmath>
 #include <filesystem>
@@ -7,8 +7,8 @@
 #include "platform/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
-#include "platform/services/RecordingServices.h"
 #include "platform/storage/Files.h"
+#include "testing/RecordingServices.h"
 
 namespace tp {
 
@@ -26,7 +26,9 @@ std::string MakeTempFolder() {
 }  // namespace
 
 Headless::Headless(HeadlessOptions options)
-    : options_(std::move(options)), services_(MakeRecordingServices()) {
+    : options_(std::move(options)),
+      recorder_(std::make_shared<ServiceRecorder>()),
+      services_(MakeRecordingServices(recorder_)) {
     Random::Seed(options_.seed);
     if (options_.dataDir.empty()) {
         dataDir_ = MakeTempFolder();
@@ -52,7 +54,9 @@ Headless::Headless(HeadlessOptions options)
     engine_.audio().SetListener([this](const AudioEvent& e) {
         if (e.kind == AudioEvent::Kind::OneShot) sounds_.push_back({e.clipName, e.volume, e.time});
     });
-    Log::SetSink([this](LogLevel level, std::string_view text) { logs_.push_back({level, std::string(text)}); });
+    Log::SetSink([this](LogLevel level, std::string_view text) {
+        logs_.push_back({level, std::string(text)});
+    });
 }
 
 Headless::~Headless() {
@@ -64,9 +68,13 @@ Headless::~Headless() {
     }
 }
 
-void Headless::LoadScene(const std::string& name) { engine_.LoadScene(name); }
+void Headless::LoadScene(const std::string& name) {
+    engine_.LoadScene(name);
+}
 
-void Headless::StepFrame(float dt) { engine_.Frame(dt); }
+void Headless::StepFrame(float dt) {
+    engine_.Frame(dt);
+}
 
 void Headless::Step(float seconds, float dt) {
     if (dt <= 0) return;
@@ -129,7 +137,9 @@ std::vector<std::string> Headless::Vibrations() const {
     return Recording<RecordingVibration>(services_.vibration).Vibrations();
 }
 
-ServiceRecorder& Headless::calls() const { return *services_.recorder; }
+ServiceRecorder& Headless::calls() const {
+    return *recorder_;
+}
 
 std::optional<std::string> Headless::ReadDataFile(const std::string& relativePath) const {
     return Files::ReadAll(dataDir_ + "/" + relativePath);

@@ -1,10 +1,11 @@
 // The headless harness: one game instance with recording services, an in-memory preferences store and a fresh
-// temporary data folder, stepped on an injected clock. Tests, tools and the level bot drive the game through it:
+// temporary data folder, stepped on an injected clock. Tests, benchmarks and tools drive the game through it:
 // build a scene, step frames, tap screen or world points, and read back what the game did.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,9 +65,9 @@ public:
     void TapWorld(Vec3 world);
 
     // ---- Reading back
-    std::vector<std::string> Texts() const;             // every active text, in hierarchy order
-    Text* FindText(const std::string& path) const;      // by object path (or name)
-    bool IsActive(const std::string& path) const;       // active in the hierarchy
+    std::vector<std::string> Texts() const;         // every active text, in hierarchy order
+    Text* FindText(const std::string& path) const;  // by object path (or name)
+    bool IsActive(const std::string& path) const;   // active in the hierarchy
     const std::vector<SoundRecord>& sounds() const { return sounds_; }  // one-shot effects played
     std::vector<std::string> SoundNames() const;
     std::vector<std::string> Vibrations() const;
@@ -79,6 +80,7 @@ private:
     HeadlessOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    std::shared_ptr<ServiceRecorder> recorder_;  // made before the services that record into it
     Services services_;
     MemoryPreferences preferences_;
     Engine engine_;

@@ -276,4 +276,8 @@ private:
     std::atomic<bool> reachable_{true};
 };
 
+// A bundle of recording stand-ins that all record into `recorder`. Localization is a TableLocalization with
+// no tables (terms come back as their keys until tables are loaded).
+Services MakeRecordingServices(const std::shared_ptr<ServiceRecorder>& recorder);
+
 }  // namespace tp

@@ -8,7 +8,6 @@
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
-#include "platform/Headless.h"
 #include "platform/render/Renderers.h"
 #include "popups/LevelCompletePanel.h"
 #include "popups/PopUp.h"
@@ -16,6 +15,7 @@
 #include "scenes/Scenes.h"
 #include "screens/GameTutorial.h"
 #include "screens/GameUI.h"
+#include "testing/Headless.h"
 
 namespace tp::lab {
 

@@ -95,19 +95,25 @@ def main():
     p.add_argument("--jobs", type=int, default=6)
     p.add_argument("--assets", default="")
     p.add_argument("--table", help="also write the measured ladder (candidate x level) as JSON")
-    p.add_argument("--from-table", help="pick from a ladder measured before instead of grading again")
+    p.add_argument("--from-table", nargs="+", help="pick from ladders measured before instead of grading")
+    p.add_argument("--ladder", help="JSON list of candidates to measure instead of the built-in ladder")
     a = p.parse_args()
 
     with open(a.out) as f:
         current = json.load(f)["levelDataArr"]
     assets = [r.get("assetType", 0) for r in current]
     ladder = LINK_LADDER if a.mode == "link" else CLASSIC_LADDER
+    if a.ladder:
+        with open(a.ladder) as f:
+            ladder = [tuple(c) for c in json.load(f)]
     measured = []
     if a.from_table:
-        with open(a.from_table) as f:
-            table = json.load(f)
-        ladder = [tuple(c) for c in table["ladder"]]
-        measured = [{int(k): v for k, v in fails.items()} for fails in table["fails"]]
+        ladder = []
+        for path in a.from_table:
+            with open(path) as f:
+                table = json.load(f)
+            ladder += [tuple(c) for c in table["ladder"]]
+            measured += [{int(k): v for k, v in fails.items()} for fails in table["fails"]]
     with tempfile.TemporaryDirectory() as work:
         for i, candidate in enumerate([] if a.from_table else ladder):
             path = os.path.join(work, "candidate.json")

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include "platform/Log.h"
+#include "platform/storage/Files.h"
 
 namespace tp {
 
@@ -34,29 +37,71 @@ bool Exec(sqlite3* db, const char* sql) {
 }
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(const std::string& persistentDataPath) {
-    Open(persistentDataPath + kFileName);
+SqlitePreferences::SqlitePreferences(const std::string& persistentDataPath, Access access) : access_(access) {
+    const std::string path = persistentDataPath + kFileName;
+    const int result = Open(path);
+    if (result == SQLITE_OK) return;
+    const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
+    const bool corrupt = result == SQLITE_NOTADB || result == SQLITE_CORRUPT;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    if (!corrupt || access_ == Access::ReadOnly) {
+        FallBackToMemory(path + " cannot be used (" + why + ")");
+        return;
+    }
+    if (!KeepAside(path)) {
+        FallBackToMemory(path + " is not a usable preferences database (" + why +
+                         ") and cannot be moved aside");
+        return;
+    }
+    if (Open(path) != SQLITE_OK) {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        FallBackToMemory("a fresh " + path + " cannot be started");
+    }
 }
 
 SqlitePreferences::~SqlitePreferences() {
     if (db_) sqlite3_close(db_);
 }
 
-bool SqlitePreferences::Open(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        FallBackToMemory("cannot open " + path);
-        return false;
-    }
+int SqlitePreferences::Open(const std::string& path) {
+    const bool readOnly = access_ == Access::ReadOnly;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                      SQLITE_OPEN_FULLMUTEX;
+    if (int r = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); r != SQLITE_OK) return r;
     sqlite3_busy_timeout(db_, 2000);
-    // A corrupt or foreign file shows itself on the first statements; nothing here rewrites it.
-    if (!Exec(db_, "PRAGMA synchronous=FULL") ||
-        !Exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)") ||
-        !Exec(db_, "SELECT count(*) FROM prefs")) {
-        FallBackToMemory(path + " is not a usable preferences database (" + sqlite3_errmsg(db_) + ")");
-        return false;
+    // A corrupt or foreign file shows itself on the first statements.
+    for (const char* sql :
+         {"PRAGMA synchronous=FULL",
+          "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+          "SELECT count(*) FROM prefs"}) {
+        if (readOnly && sql[0] != 'S') continue;
+        if (!Exec(db_, sql)) return sqlite3_errcode(db_) == SQLITE_OK ? SQLITE_ERROR : sqlite3_errcode(db_);
     }
+    // The whole file, not only its first page: damage further in shows here too.
+    if (!readOnly) {
+        Statement check(db_, "PRAGMA quick_check");
+        if (!check.ok()) return sqlite3_errcode(db_) == SQLITE_OK ? SQLITE_ERROR : sqlite3_errcode(db_);
+        const int step = sqlite3_step(check.get());
+        if (step != SQLITE_ROW) return step == SQLITE_DONE ? SQLITE_CORRUPT : step;  // busy stays busy
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::string(verdict) != "ok") return SQLITE_CORRUPT;
+    }
+    return SQLITE_OK;
+}
+
+bool SqlitePreferences::KeepAside(const std::string& path) {
+    std::string aside = path.substr(0, path.size() - std::string(kFileName).size()) + kUnreadableName;
+    const std::string base = aside;
+    for (int k = 1; k <= 9 && Files::Exists(aside); ++k) aside = base + "." + std::to_string(k);
+    if (!Files::Rename(path, aside)) return false;
+    // A journal left by the bad file must never be played into the fresh one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (Files::Exists(path + suffix) && !Files::Rename(path + suffix, aside + suffix))
+            Files::Remove(path + suffix);
+    Log::Error("preferences: " + path + " was not a usable database; kept aside as " + aside +
+               ", started afresh");
     return true;
 }
 
@@ -123,15 +168,13 @@ bool SqlitePreferences::HasKey(const std::string& key) {
     return s.ok() && sqlite3_step(s.get()) == SQLITE_ROW;
 }
 
-void SqlitePreferences::DeleteKey(const std::string& key) {
-    if (!db_) {
-        memory_.DeleteKey(key);
-        return;
-    }
+bool SqlitePreferences::DeleteKey(const std::string& key) {
+    if (!db_) return memory_.DeleteKey(key);
     Statement s(db_, "DELETE FROM prefs WHERE key = ?1");
     s.BindText(1, key);
-    if (!s.ok() || sqlite3_step(s.get()) != SQLITE_DONE)
-        Log::Error(std::string("preferences: deleting \"") + key + "\" failed (" + sqlite3_errmsg(db_) + ")");
+    if (s.ok() && sqlite3_step(s.get()) == SQLITE_DONE) return true;
+    Log::Error(std::string("preferences: deleting \"") + key + "\" failed (" + sqlite3_errmsg(db_) + ")");
+    return false;
 }
 
 }  // namespace tp

@@ -1,7 +1,9 @@
 // The desktop's preferences store: one key-value table in an SQLite file of the persistent data folder.
-// Each write is its own transaction. A database that cannot be opened (missing folder, corrupt file) is
-// left untouched for recovery; the store then works in memory for the run and reports every write as
-// not durable.
+// Each write is its own transaction. A corrupt database (or any file that is not one) is kept aside as
+// "/prefs.sqlite.unreadable" (".1" ... ".9" when that name is taken), with its journal, and a fresh one
+// started, so the other preferences survive the next runs again. A database that cannot be opened at all
+// (missing folder, no access) is left alone; the store then works in memory for the run and reports every
+// write as not durable. Opened ReadOnly (tools), it never writes, creates or moves anything.
 #pragma once
 
 #include <memory>
@@ -16,9 +18,12 @@ namespace tp {
 class SqlitePreferences : public Preferences {
 public:
     static constexpr const char* kFileName = "/prefs.sqlite";
+    static constexpr const char* kUnreadableName = "/prefs.sqlite.unreadable";
+
+    enum class Access { ReadWrite, ReadOnly };
 
     // Opens (or creates) persistentDataPath + "/prefs.sqlite".
-    explicit SqlitePreferences(const std::string& persistentDataPath);
+    explicit SqlitePreferences(const std::string& persistentDataPath, Access access = Access::ReadWrite);
     ~SqlitePreferences() override;
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
@@ -31,13 +36,17 @@ public:
     bool SetString(const std::string& key, const std::string& value) override;
     bool SetFloat(const std::string& key, float value) override;
     bool HasKey(const std::string& key) override;
-    void DeleteKey(const std::string& key) override;
+    bool DeleteKey(const std::string& key) override;
 
 private:
-    bool Open(const std::string& path);
+    // Opens the database; the SQLite result code of the first failure (SQLITE_OK when usable).
+    int Open(const std::string& path);
+    // Moves a corrupt database and its journal files aside; false when it could not.
+    bool KeepAside(const std::string& path);
     void FallBackToMemory(const std::string& why);
     bool Write(const std::string& key, const std::string* text, const float* number);
 
+    Access access_;
     sqlite3* db_ = nullptr;
     MemoryPreferences memory_;  // used when the database cannot be
 };

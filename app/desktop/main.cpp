@@ -15,6 +15,7 @@
 #include <string>
 
 #include "DemoScene.h"
+#include "DesktopSetup.h"
 #include "FrontEnd.h"
 #include "GameStart.h"
 #include "Probe.h"
@@ -136,10 +137,14 @@ int Run(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     height = width * 16 / 9;
 
+    if (std::string noDisplay = tp::desktop::MissingDisplayMessage(); !noDisplay.empty()) {
+        std::fprintf(stderr, "%s\n", noDisplay.c_str());
+        return 1;
+    }
     tp::SeedRandom(seed);
     if (dataDir.empty()) dataDir = DefaultDataDir();
     if (!tp::Files::CreateDirectories(dataDir)) {
-        std::fprintf(stderr, "tilepath: cannot create the data folder %s\n", dataDir.c_str());
+        std::fprintf(stderr, "%s\n", tp::desktop::DataFolderMessage(dataDir).c_str());
         return 1;
     }
     if (!screenshotPath.empty() || !probePath.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
@@ -166,6 +171,11 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "tilepath: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
+    if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
+        std::fprintf(stderr, "%s\n", invisible.c_str());
+        return 1;
+    }
+    tp::desktop::SetWindowIcon(frontEnd.window());
 
     tp::RegisterDemoScene(*engine);
     if (demo) tp::SceneAssets::Open(engine->folders().assetPath);

@@ -49,12 +49,14 @@ EM_JS(int, tp_ls_set, (const char* key, int keyLength, const char* value, int va
     }
 });
 
-EM_JS(void, tp_ls_remove, (const char* key, int keyLength), {
+EM_JS(int, tp_ls_remove, (const char* key, int keyLength), {
     var s = "";
     for (var i = 0; i < keyLength; i++) s += String.fromCharCode(HEAPU8[key + i]);
     try {
         window.localStorage.removeItem("tilepath/" + s);
+        return 1;
     } catch (e) {
+        return 0;
     }
 });
 
@@ -109,9 +111,10 @@ bool WebPreferences::HasKey(const std::string& key) {
     return raw && !raw->empty() && ((*raw)[0] == 's' || (*raw)[0] == 'f');
 }
 
-void WebPreferences::DeleteKey(const std::string& key) {
-    tp_ls_remove(key.data(), static_cast<int>(key.size()));
+bool WebPreferences::DeleteKey(const std::string& key) {
+    const bool ok = tp_ls_remove(key.data(), static_cast<int>(key.size())) != 0;
     if (onWrite) onWrite();
+    return ok;
 }
 
 }  // namespace tp

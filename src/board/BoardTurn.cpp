@@ -539,7 +539,7 @@ void BoardController::LevelCompleted() {
     Helper::DW(COMPLETION_DELAY, [self] {
         GameData* data = GameData::instance;
         if (!data) return;
-        Helper::CurrentSaveLv(data->currentLvIndex + 1);
+        Helper::CurrentSaveLv(PlayerData::NextLevel(data->currentLvIndex));
         data->SavePlayerData();
         if (BoardController* b = self.get()) b->ShowLevelCompletePanel();
     });

@@ -13,6 +13,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
+#include "screens/GameUI.h"
 
 namespace tp {
 
@@ -50,8 +51,11 @@ void GameData::Start() {
     if (Services* s = engine().services(); s && s->analytics) {
         Analytics* analytics = s->analytics.get();
         analytics->CheckDependencies([analytics](DependencyStatus status) {
-            if (status == DependencyStatus::Available) analytics->SetCollectionEnabled(true);
-            else Log::Error(std::string("analytics dependencies not available: ") + DependencyStatusName(status));
+            if (status == DependencyStatus::Available)
+                analytics->SetCollectionEnabled(true);
+            else
+                Log::Error(std::string("analytics dependencies not available: ") +
+                           DependencyStatusName(status));
         });
     }
     RefreshBGMSetting();
@@ -72,8 +76,11 @@ void GameData::LoadLevelData(GameMode currentGameMode) {
 }
 
 LevelUnitData GameData::GetCurrentLevelUnitData() {
-    currentLevelUnitData =
-        catalogues.Lookup(gameMode, currentLvIndex, tables, currentPlayerData.randomSetPoolList);
+    // The editor shows a record as it stands; play never gets a level that cannot be dealt.
+    currentLevelUnitData = isEditorMode ? catalogues.Lookup(gameMode, currentLvIndex, tables,
+                                                            currentPlayerData.randomSetPoolList)
+                                        : catalogues.LookupPlayable(gameMode, currentLvIndex, tables,
+                                                                    currentPlayerData.randomSetPoolList);
     return currentLevelUnitData;
 }
 
@@ -81,19 +88,27 @@ void GameData::SetCurrenLevelUnitData(const LevelUnitData& levelUnitData) {
     catalogues.Store(gameMode, currentLvIndex, levelUnitData);
 }
 
+PlayerRecordStore& GameData::RecordStore() {
+    if (!recordStore_)
+        recordStore_ = std::make_shared<PlayerRecordStore>(
+            PreferencesOf(engine()), engine().folders().persistentDataPath,
+            [this](const std::string& what) { ReportError(what); });
+    return *recordStore_;
+}
+
 void GameData::LoadPlayerData() {
-    PlayerRecordStore store(PreferencesOf(engine()), engine().folders().persistentDataPath,
-                            [this](const std::string& what) { ReportError(what); });
-    currentPlayerData = store.Load();
+    currentPlayerData = RecordStore().Load();
 }
 
 void GameData::SavePlayerData() {
-    PlayerRecordStore store(PreferencesOf(engine()), engine().folders().persistentDataPath,
-                            [this](const std::string& what) { ReportError(what); });
-    store.Save(currentPlayerData);
+    if (RecordStore().Save(currentPlayerData).any() || isSaveNoticeShown) return;
+    isSaveNoticeShown = true;
+    if (gameUI) gameUI->ShowSaveNotice();
 }
 
-void GameData::ReportError(const std::string& what) { engine().ReportError("game data", what); }
+void GameData::ReportError(const std::string& what) {
+    engine().ReportError("game data", what);
+}
 
 // ---------------------------------------------------------------- sound and music
 
@@ -155,7 +170,8 @@ void GameData::ChangeBGM() {
 
 TileSet* GameData::GetCurrentTileSetSpArr() {
     if (currentSet == currenGetSetIndex) return currentLoadSet ? &*currentLoadSet : nullptr;
-    // A set beyond the last is replaced by a random one; so is a negative one, which a catalogue file may hold.
+    // A set beyond the last is replaced by a random one; so is a negative one, which a catalogue file may
+    // hold.
     if (currentSet > TILE_SET_COUNT - 1 || currentSet < 0) currentSet = Random::Range(0, TILE_SET_COUNT);
     currenGetSetIndex = currentSet;
     int32_t n = currentSet + 1;
@@ -189,7 +205,8 @@ TileSet* GameData::GetCurrentTileSetSpArr() {
 
 // ---------------------------------------------------------------- delayed actions
 
-RoutineHandle GameData::DoActionWithDelay(float delay, std::function<void()> act, Component* hostObj, bool isRealTime) {
+RoutineHandle GameData::DoActionWithDelay(float delay, std::function<void()> act, Component* hostObj,
+                                          bool isRealTime) {
     Component* host = hostObj ? hostObj : this;
     if (!host || !act) return {};
     return host->StartRoutine(DelayedAction(delay, isRealTime, std::move(act)));

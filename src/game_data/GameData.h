@@ -25,6 +25,7 @@ class GameObject;
 class GameUI;
 class GameTutorial;
 class AdManager;
+class PlayerRecordStore;
 class TileSetArchive;
 class Tween;
 
@@ -33,8 +34,8 @@ public:
     static GameData* instance;
 
     static constexpr int32_t TILE_SET_COUNT = 19;
-    static constexpr int32_t TILE_MAX_ROW = 10;
-    static constexpr int32_t TILE_MAX_COLUMN = 10;
+    static constexpr int32_t TILE_MAX_ROW = LevelCatalogue::kMaxRow;
+    static constexpr int32_t TILE_MAX_COLUMN = LevelCatalogue::kMaxColumn;
     // Board width in local units from which the tile size is computed; the Link setup sets 1250.
     static int32_t tileSizeFactor;
 
@@ -42,8 +43,8 @@ public:
     std::optional<std::string> levelTextAsset;         // built-in Link catalogue text
     std::optional<std::string> levelTextAssetClassic;  // built-in Classic catalogue text
     AudioSource* bgmAudioSouce = nullptr;              // the background music player
-    GameObject* audioSources = nullptr;                // one child audio source per sound effect, named after it
-    GeneratorTables tables;                            // levelTypes, movements, movementsClassic
+    GameObject* audioSources = nullptr;  // one child audio source per sound effect, named after it
+    GeneratorTables tables;              // levelTypes, movements, movementsClassic
     GameTutorial* gameTutorial = nullptr;
     AdManager* adManager = nullptr;
 
@@ -72,6 +73,8 @@ public:
     std::map<int32_t, std::shared_ptr<TileSetArchive>> currentSetAbsDic;
     std::shared_ptr<TileSetArchive> currentSetAb;
     bool isPlayingSound = false;
+    // A save reached neither the preferences store nor the file this run; the player has been told once.
+    bool isSaveNoticeShown = false;
 
     // ---- Catalogues and record
     void LoadLevelData(GameMode currentGameMode);
@@ -79,6 +82,8 @@ public:
     void SetCurrenLevelUnitData(const LevelUnitData& levelUnitData);
     void SaveLevelData() {}
     void LoadPlayerData();
+    // Writes the record to both locations; when neither takes it the player is told, once per run, that
+    // progress cannot be saved, and play goes on.
     void SavePlayerData();
 
     // ---- Sound and music
@@ -109,7 +114,10 @@ public:
 private:
     void FadeMusic(float to);
     bool CurrentBoardActive() const;
+    PlayerRecordStore& RecordStore();
     std::shared_ptr<int> bgmTweenTag_ = std::make_shared<int>(0);
+    // One store for the run: it remembers what the preferences entry holds between saves.
+    std::shared_ptr<PlayerRecordStore> recordStore_;
 };
 
 }  // namespace tp

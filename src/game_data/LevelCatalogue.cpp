@@ -146,6 +146,11 @@ bool IsDealableClassicGrid(const LevelUnitData& record) {
     return record.column() > 2 && record.row() > 2 && cells % 2 == 0;
 }
 
+bool HasUsableClassicGrid(const LevelUnitData& record) {
+    return record.column() > 2 && record.row() > 2 &&
+           static_cast<int64_t>(record.column() - 2) * (record.row() - 2) >= 2;
+}
+
 std::string LevelCatalogue::FilePath(GameMode mode, const std::string& persistentDataPath) {
     return persistentDataPath + (mode == GameMode::Classic ? "/logo2.png" : "/logo.png");
 }
@@ -161,8 +166,35 @@ std::optional<LevelData> LevelCatalogue::ReadDocument(std::string_view cipherTex
     return LevelDocument::Parse(*plain);
 }
 
+size_t LevelCatalogue::Bound(std::vector<LevelUnitData>& records) {
+    size_t changed = 0;
+    if (records.size() > static_cast<size_t>(kMaxLevelNumber) + 1) {
+        changed += records.size() - (static_cast<size_t>(kMaxLevelNumber) + 1);
+        records.resize(static_cast<size_t>(kMaxLevelNumber) + 1);
+    }
+    auto atMost = [](std::optional<int32_t>& v, int32_t lo, int32_t hi) {
+        if (!v || (*v >= lo && *v <= hi)) return false;
+        v = std::clamp(*v, lo, hi);
+        return true;
+    };
+    for (LevelUnitData& r : records) {
+        // Only the upper side of a grid: a grid too small to deal is replaced when it is played.
+        const bool column = atMost(Access::column(r), INT32_MIN, kMaxColumn);
+        const bool row = atMost(Access::row(r), INT32_MIN, kMaxRow);
+        const bool bombs = atMost(Access::bombCnt(r), 0, kMaxBombCnt);
+        if (column || row || bombs) ++changed;
+    }
+    return changed;
+}
+
 LevelCatalogue::LoadResult LevelCatalogue::Load(GameMode mode, const std::string& filePath,
                                                 std::optional<std::string_view> builtInText) {
+    const char* modeName = mode == GameMode::Classic ? "Classic" : "Link";
+    if (const auto size = Files::Size(filePath); size && *size > kMaxDocumentBytes) {
+        Log::Warning(std::string(modeName) + " level catalogue file holds " + std::to_string(*size) +
+                     " bytes, more than any catalogue; keeping the previous one");
+        return LoadResult::Unreadable;
+    }
     std::string text = Files::ReadAll(filePath).value_or(std::string());
     LoadResult source = LoadResult::FromFile;
     if (text.empty() && builtInText) {
@@ -175,9 +207,16 @@ LevelCatalogue::LoadResult LevelCatalogue::Load(GameMode mode, const std::string
     }
     auto doc = ReadDocument(text);
     if (!doc) {
-        Log::Warning(std::string(mode == GameMode::Classic ? "Classic" : "Link") +
-                     " level catalogue is unreadable; keeping the previous one");
+        Log::Warning(std::string(modeName) + " level catalogue is unreadable; keeping the previous one");
         return LoadResult::Unreadable;
+    }
+    if (doc->levelDataArr) {
+        if (const size_t bounded = Bound(*doc->levelDataArr))
+            Log::Warning(std::string(modeName) + " level catalogue: " + std::to_string(bounded) +
+                         " levels held counts beyond what the board can show (grids up to " +
+                         std::to_string(kMaxColumn) + " x " + std::to_string(kMaxRow) + ", " +
+                         std::to_string(kMaxBombCnt) + " bombs, " + std::to_string(kMaxLevelNumber) +
+                         " levels); bounded to them");
     }
     CurrentLevelData(mode) = std::move(doc->levelDataArr);
     return source;
@@ -206,6 +245,23 @@ LevelUnitData LevelCatalogue::Lookup(std::optional<std::vector<LevelUnitData>>& 
             arr.push_back(GenerateEntry(arr, i, n, mode, tables, *randomSetPoolList));
     }
     return arr[static_cast<size_t>(n)];
+}
+
+LevelUnitData LevelCatalogue::LookupPlayable(GameMode mode, int32_t currentLvIndex,
+                                             const GeneratorTables& tables,
+                                             std::optional<std::vector<int32_t>>& randomSetPoolList) {
+    LevelUnitData record = Lookup(mode, currentLvIndex, tables, randomSetPoolList);
+    auto& catalogue = CurrentLevelData(mode);
+    if (mode != GameMode::Classic || HasUsableClassicGrid(record) || !catalogue || currentLvIndex < 0 ||
+        static_cast<size_t>(currentLvIndex) >= catalogue->size())
+        return record;
+    Log::Warning("Classic level " + std::to_string(currentLvIndex) + " has a " +
+                 std::to_string(record.column()) + " x " + std::to_string(record.row()) +
+                 " grid with no room for a pair; playing a generated level");
+    if (!randomSetPoolList) randomSetPoolList.emplace();
+    record = GenerateEntry(*catalogue, currentLvIndex, currentLvIndex, mode, tables, *randomSetPoolList);
+    (*catalogue)[static_cast<size_t>(currentLvIndex)] = record;
+    return record;
 }
 
 bool LevelCatalogue::Store(GameMode mode, int32_t currentLvIndex, const LevelUnitData& record) {

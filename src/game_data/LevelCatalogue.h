@@ -47,6 +47,8 @@ struct LevelDocumentAccess {
 
 // Whether the board can fill a Classic grid: a positive, even number of interior cells.
 bool IsDealableClassicGrid(const LevelUnitData& record);
+// Whether a Classic grid has room for at least one pair (an odd cell count leaves one cell empty).
+bool HasUsableClassicGrid(const LevelUnitData& record);
 
 class LevelCatalogue {
 public:
@@ -54,6 +56,13 @@ public:
     // Levels above this number are not generated (the array would outgrow memory); they read as the
     // empty record. No player gets near it.
     static constexpr int32_t kMaxLevelNumber = 1'000'000;
+    // The largest grid the board shows (border ring included) and the most bombs a level can carry.
+    // Counts beyond these in a catalogue are bounded to them when it is loaded.
+    static constexpr int32_t kMaxColumn = 10;
+    static constexpr int32_t kMaxRow = 10;
+    static constexpr int32_t kMaxBombCnt = kMaxColumn * kMaxRow;
+    // A catalogue document larger than this is not read (it counts as unreadable).
+    static constexpr uintmax_t kMaxDocumentBytes = 16u << 20;
 
     LevelData levelData;         // Link
     LevelData levelDataClassic;  // Classic
@@ -76,6 +85,9 @@ public:
     LoadResult Load(GameMode mode, const std::string& filePath, std::optional<std::string_view> builtInText);
     // Loads from text directly (deciphering it); the same rules as Load.
     static std::optional<LevelData> ReadDocument(std::string_view cipherText);
+    // Bounds every count of the records to what the board can show: grids to kMaxColumn x kMaxRow, bombs to
+    // 0 ... kMaxBombCnt, the catalogue to kMaxLevelNumber + 1 entries. The number of records changed.
+    static size_t Bound(std::vector<LevelUnitData>& records);
 
     // GetCurrentLevelUnitData: the record of level currentLvIndex of the mode, growing the catalogue with
     // the generator first when the level lies beyond its end. A null catalogue is not grown: the result
@@ -91,6 +103,11 @@ public:
     // holding the edit, so the edit is seen by the next lookup. False (nothing stored) for a level below
     // 0 or beyond the end of an existing catalogue.
     bool Store(GameMode mode, int32_t currentLvIndex, const LevelUnitData& record);
+
+    // Lookup for play: a Classic catalogue level whose grid has no room for a pair (3 x 3, -4 x -4) could
+    // never be dealt or completed; it is replaced in the catalogue by a generated level, with a log line.
+    LevelUnitData LookupPlayable(GameMode mode, int32_t currentLvIndex, const GeneratorTables& tables,
+                                 std::optional<std::vector<int32_t>>& randomSetPoolList);
 };
 
 }  // namespace tp

@@ -60,6 +60,9 @@ public:
     bool isShowBanner = false;
     uint32_t openCnt = 0;  // app starts, counted at each load
 
+    // The level after `level`; the last level number stays the last (a count that cannot wrap).
+    static constexpr int32_t NextLevel(int32_t level) { return level < INT32_MAX ? level + 1 : level; }
+
     static constexpr int32_t kDefaultLv = 1;
     static constexpr int32_t kDefaultShuffle = 5;
     static constexpr int32_t kDefaultHint = 15;

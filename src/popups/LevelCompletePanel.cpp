@@ -196,7 +196,7 @@ void LevelCompletePanel::NextBtnClick() {
         Close();
         GameData* gd = GameData::instance;
         if (!gd) return;
-        gd->currentLvIndex += 1;
+        gd->currentLvIndex = PlayerData::NextLevel(gd->currentLvIndex);
         Log::Info("NextBtnClick:" + std::to_string(gd->currentLvIndex));
         if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke("ReSetupTile", 0);
     });

@@ -120,21 +120,21 @@ void BottomBar(SceneContext& ctx, GameUI& ui) {
     ui.switchBtnObj->GetComponent<Button>()->AddListener([&ui] { ui.SwitchSetBtnClick(); });
 }
 
-// The tip lies on the popup canvas so that it shows over an open panel too.
-void Tip(SceneContext& ctx, GameUI& ui) {
+// A short notice on the popup canvas, so that it shows over an open panel and over the main menu too.
+GameObject* Notice(SceneContext& ctx, const char* name, float y, const char* term, float fontSize) {
     Engine& e = ctx.engine;
     GameObject* parent = ctx.popupCanvas ? ctx.popupCanvas : ctx.hudCanvas;
-    Image* tip =
-        ImageNode(e, "Tip", parent, {0, 560, 0}, {860, 140}, "panel", Color::White(), Palette::kPanel);
-    tip->raycastTarget = false;
-    auto* own = tip->gameObject()->AddComponent<Canvas>();  // above the panels drawn after it
+    Image* notice =
+        ImageNode(e, name, parent, {0, y, 0}, {860, 140}, "panel", Color::White(), Palette::kPanel);
+    notice->raycastTarget = false;
+    auto* own = notice->gameObject()->AddComponent<Canvas>();  // above the panels drawn after it
     own->overrideSorting = true;
     own->sortingLayer = "Popup";
     own->sortingOrder = 10;
-    TextNode(e, "TipText", tip->gameObject(), {0, 0, 0}, {800, 120}, GameTexts::Term(e, "TIP_NO_VIDEO"), 44,
-             Palette::kInk);
-    tip->gameObject()->SetActive(false);
-    ui.tip = tip->gameObject();
+    TextNode(e, std::string(name) + "Text", notice->gameObject(), {0, 0, 0}, {800, 120},
+             GameTexts::Term(e, term), fontSize, Palette::kInk);
+    notice->gameObject()->SetActive(false);
+    return notice->gameObject();
 }
 }  // namespace
 
@@ -146,7 +146,8 @@ void BuildHud(SceneContext& ctx) {
     ui.useForConvert = Node(ctx.engine, "ScreenBottom", ctx.hudCanvas, {0, -960, 0}, {1080, 0});
     TopBar(ctx, ui);
     BottomBar(ctx, ui);
-    Tip(ctx, ui);
+    ui.tip = Notice(ctx, "Tip", 560, "TIP_NO_VIDEO", 44);
+    ui.saveNotice = Notice(ctx, "SaveNotice", 380, "SAVE_FAILED", 40);
 }
 
 }  // namespace tp

@@ -20,6 +20,7 @@ namespace tp {
 namespace {
 constexpr float TIP_POP_TIME = 0.4f;
 constexpr float TIP_SHOW_TIME = 2.0f;
+constexpr float SAVE_NOTICE_SHOW_TIME = 4.0f;
 
 void Forward(const char* operation) {
     if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke(operation, 0);
@@ -144,24 +145,34 @@ std::vector<GameTile*>* GameUI::GetCurrentContainerArr() {
 
 // ---------------------------------------------------------------- tip and cover
 
-void GameUI::ShowTip() {
-    if (isShowingTip || !tip) return;
-    isShowingTip = true;
-    tip->SetActive(true);
-    Transform& t = tip->transform();
+namespace {
+// Pops a notice in, shows it for `showTime` seconds and pops it out again; `showing` is set meanwhile.
+void PopNotice(GameUI& ui, GameObject* notice, bool GameUI::*showing, float showTime) {
+    if (ui.*showing || !notice) return;
+    ui.*showing = true;
+    notice->SetActive(true);
+    Transform& t = notice->transform();
     t.localScale = {0, 0, 1};
-    Ref<GameUI> self = RefTo(this);
+    Ref<GameUI> self = ui.RefTo(&ui);
+    Ref<GameObject> shown = notice->ref();
     Sequence seq = MakeSequence();
     seq.Append(DOScale(t, Vec3{1, 1, 1}, TIP_POP_TIME).SetEase(Ease::OutBack))
-        .AppendInterval(TIP_SHOW_TIME)
+        .AppendInterval(showTime)
         .Append(DOScale(t, Vec3{0, 0, 1}, TIP_POP_TIME).SetEase(Ease::InBack))
-        .AppendCallback([self] {
-            GameUI* ui = self.get();
-            if (!ui) return;
-            if (ui->tip) ui->tip->SetActive(false);
-            ui->isShowingTip = false;
+        .AppendCallback([self, shown, showing] {
+            if (GameObject* o = shown.get()) o->SetActive(false);
+            if (GameUI* u = self.get()) u->*showing = false;
         })
-        .SetLink(tip->LifetimeToken());
+        .SetLink(notice->LifetimeToken());
+}
+}  // namespace
+
+void GameUI::ShowTip() {
+    PopNotice(*this, tip, &GameUI::isShowingTip, TIP_SHOW_TIME);
+}
+
+void GameUI::ShowSaveNotice() {
+    PopNotice(*this, saveNotice, &GameUI::isShowingSaveNotice, SAVE_NOTICE_SHOW_TIME);
 }
 
 void GameUI::ShowBlackCover() {

@@ -41,6 +41,7 @@ public:
     StarDisplay* starDisplay = nullptr;
     BlackConver* blackConver = nullptr;
     GameObject* tip = nullptr;
+    GameObject* saveNotice = nullptr;           // "progress cannot be saved", shown once per run
     Component* tileContainer = nullptr;         // the Link board (a TileContainer)
     Component* tileContainerClassic = nullptr;  // the Classic board (a TileContainerClassic)
     GameObject* gameSceneObj = nullptr;
@@ -59,6 +60,7 @@ public:
     static constexpr float BOTTOM_BAR_HEIGHT = 340;
 
     bool isShowingTip = false;
+    bool isShowingSaveNotice = false;
 
     void Awake() override;
     void Start() override;
@@ -78,6 +80,7 @@ public:
     void InitTheGame();
     std::vector<GameTile*>* GetCurrentContainerArr();
     void ShowTip();
+    void ShowSaveNotice();
     void ShowBlackCover();
     void CloseBlockCover();
     void HomeBtnClick(GameObject* panel);

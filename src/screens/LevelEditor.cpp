@@ -275,7 +275,7 @@ void LevelEditor::LevelNextBtnClick() {
     if (!gd) return;
     SaveCurrentLevelSetting();
     // Clamped before it is stored, so the saved level never passes the last level either.
-    SetCurrentLevelIndex(std::clamp(gd->currentLvIndex + 1, MIN_LEVEL, MAX_LEVEL));
+    SetCurrentLevelIndex(std::clamp(PlayerData::NextLevel(gd->currentLvIndex), MIN_LEVEL, MAX_LEVEL));
     LoadCurrentLevelSetting();
     ResetBoard();
 }

@@ -6,7 +6,7 @@
 #include "PopupSupport.h"
 #include "board/GameTile.h"
 #include "platform/render/PressButton.h"
-#include "platform/services/RecordingServices.h"
+#include "testing/RecordingServices.h"
 #include "popups/Highlight.h"
 #include "screens/BackKey.h"
 #include "screens/GameTutorial.h"

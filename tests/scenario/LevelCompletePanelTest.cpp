@@ -14,25 +14,6 @@ namespace tp::testing {
 namespace {
 using namespace popup;
 
-constexpr float kPopIn = 0.45f;  // the panel has grown to full size
-
-// Plays a Classic 4 x 4 level (two pairs) to its end through taps and waits for the panel.
-void FinishClassicLevel(GameFixture& f, int32_t level) {
-    f.SetLevel(GameMode::Classic, level, ClassicRecord(4, 4));
-    f.Enter(GameMode::Classic, level);
-    f.SetFace(1, 1, 1);
-    f.SetFace(2, 1, 1);
-    f.SetFace(1, 2, 2);
-    f.SetFace(2, 2, 2);
-    f.TapCell(1, 1);
-    f.TapCell(2, 1);
-    f.Step(0.7f);
-    f.TapCell(1, 2);
-    f.TapCell(2, 2);
-    ASSERT_TRUE(f.headless().StepUntil([&] { return Shown(Ui(f).levelCompletePanel); }, 4.0f, kDt));
-    f.Step(kPopIn);
-}
-
 // Opens the panel the way the end of a level does, with the summary's numbers set first.
 LevelCompletePanel& OpenWith(GameFixture& f, int32_t stars, int32_t timeLeft, int32_t maxTime) {
     f.SetLevel(GameMode::Link, kPlayLevel, LinkRecord());

@@ -2,6 +2,8 @@
 // real input path, and reading what the popup routing did.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -58,6 +60,25 @@ inline bool CoverShown(GameFixture& f) {
 inline void TapObject(GameFixture& f, GameObject* o) {
     f.headless().TapWorld(o->transform().position());
     f.headless().StepFrame(kDt);
+}
+
+constexpr float kPopIn = 0.45f;  // a panel has grown to full size
+
+// Plays a Classic 4 x 4 level (two pairs) to its end through taps and waits for the level complete panel.
+inline void FinishClassicLevel(GameFixture& f, int32_t level) {
+    f.SetLevel(GameMode::Classic, level, ClassicRecord(4, 4));
+    f.Enter(GameMode::Classic, level);
+    f.SetFace(1, 1, 1);
+    f.SetFace(2, 1, 1);
+    f.SetFace(1, 2, 2);
+    f.SetFace(2, 2, 2);
+    f.TapCell(1, 1);
+    f.TapCell(2, 1);
+    f.Step(0.7f);
+    f.TapCell(1, 2);
+    f.TapCell(2, 2);
+    ASSERT_TRUE(f.headless().StepUntil([&] { return Shown(Ui(f).levelCompletePanel); }, 4.0f, kDt));
+    f.Step(kPopIn);
 }
 
 // The panels that are open now.

@@ -14,6 +14,7 @@
 #ifndef TILEPATH_CLI_NO_SQLITE
 #include "SqlitePreferences.h"
 #endif
+#include "game_data/PlayerRecordStore.h"
 #include "platform/Random.h"
 #include "platform/storage/Preferences.h"
 
@@ -49,12 +50,12 @@ inline void Prepare(const std::string& command, const DataOptions& o) {
     if (ec) Fail(command, "data folder \"" + *o.dataDir + "\" cannot be read: " + ec.message());
 }
 
-// The preferences store of the data folder as the game opens it; an empty in-memory store when there is
-// no folder or no store yet (a read-only command never creates one).
+// The preferences store of the data folder, opened read-only: the tools never write, create or repair the
+// game's store. An empty in-memory store when there is no folder or no store yet.
 inline std::unique_ptr<Preferences> OpenPreferences(const DataOptions& o) {
 #ifndef TILEPATH_CLI_NO_SQLITE
     if (o.dataDir && std::filesystem::exists(*o.dataDir + SqlitePreferences::kFileName))
-        return std::make_unique<SqlitePreferences>(*o.dataDir);
+        return std::make_unique<SqlitePreferences>(*o.dataDir, SqlitePreferences::Access::ReadOnly);
 #else
     // The web toolchain's build has no SQLite: it must not pass over a store it cannot read.
     if (o.dataDir && std::filesystem::exists(*o.dataDir + "/prefs.sqlite"))
@@ -62,6 +63,14 @@ inline std::unique_ptr<Preferences> OpenPreferences(const DataOptions& o) {
                                  *o.dataDir + "\"");
 #endif
     return std::make_unique<MemoryPreferences>();
+}
+
+// The player record as the game loads it at start-up, without writing anything (unreadable copies stay
+// where they are).
+inline PlayerData LoadRecordReadOnly(const DataOptions& o) {
+    if (!o.dataDir) return PlayerData::Fresh();
+    auto preferences = OpenPreferences(o);
+    return PlayerRecordStore(*preferences, *o.dataDir, {}, PlayerRecordStore::Access::ReadOnly).Load();
 }
 
 // Runs body; any escaping exception becomes a clean error of the command.

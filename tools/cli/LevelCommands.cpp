@@ -48,15 +48,12 @@ void PrintLevels(const std::string& command, const LevelOptions& o) {
     // The game's start-up: both catalogues, then the player record (for its tile-set pool).
     LevelCatalogue catalogue;
     LoadCatalogues(catalogue, o.data.dataDir);
-    PlayerData record = PlayerData::Fresh();
-    if (o.data.dataDir) {
-        auto preferences = OpenPreferences(o.data);
-        record = PlayerRecordStore(*preferences, *o.data.dataDir).Load();
-    }
+    PlayerData record = LoadRecordReadOnly(o.data);
     const GeneratorTables& tables = GeneratorTables::BuiltIn();
     std::string out;
     for (int32_t n = o.from; n <= o.to; ++n) {
-        out += LevelDocument::DescribeLevel(catalogue.Lookup(o.mode, n, tables, record.randomSetPoolList));
+        out += LevelDocument::DescribeLevel(
+            catalogue.LookupPlayable(o.mode, n, tables, record.randomSetPoolList));
         out += '\n';
     }
     std::cout << out << std::flush;

@@ -1,6 +1,6 @@
 // tilepath-cli record: loads the player record as the game does at start-up (preferences entry, then
 // the file, then a fresh record; one more app start counted) and prints it as the stored document's
-// JSON, without saving it.
+// JSON. It writes nothing: no save, no unreadable copy kept aside, no preferences store created or repaired.
 //
 //   tilepath-cli record --data-dir DIR [--seed S]
 #include <iostream>
@@ -8,7 +8,6 @@
 
 #include "Commands.h"
 #include "DataOptions.h"
-#include "game_data/PlayerRecordStore.h"
 
 namespace tp::cli {
 
@@ -20,8 +19,7 @@ void RegisterRecordCommand(CLI::App& app) {
     record->callback([options] {
         Guarded("record", [&] {
             Prepare("record", *options);
-            auto preferences = OpenPreferences(*options);
-            const PlayerData loaded = PlayerRecordStore(*preferences, *options->dataDir).Load();
+            const PlayerData loaded = LoadRecordReadOnly(*options);
             std::cout << PlayerDocument::Write(loaded) << "\n" << std::flush;
         });
     });

@@ -1,8 +1,13 @@
 #include "audio/AudioOutput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -39,12 +44,44 @@ AudioOutput::~AudioOutput() {
     if (device_) SDL_CloseAudioDevice(device_);
 }
 
+namespace {
+
+// The sound libraries under SDL (ALSA above all) print their own error lines while SDL probes for a device;
+// SDL reports the outcome itself, so their stderr is muted while the device is opened. A browser has no such
+// libraries.
+#ifdef __EMSCRIPTEN__
+struct QuietStderr {
+    QuietStderr() {}  // user-provided, so a guard object is not an unused variable
+};
+#else
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+#endif
+
+}  // namespace
+
 bool AudioOutput::Open() {
     if (device_) return true;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio: no audio subsystem: ") + SDL_GetError());
-        return false;
-    }
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
@@ -53,9 +90,16 @@ bool AudioOutput::Open() {
     want.callback = &AudioOutput::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (!device_) {
-        Log::Warning(std::string("audio: no output device: ") + SDL_GetError());
+    std::string failure;
+    {
+        QuietStderr quiet;
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            failure = std::string("no audio subsystem: ") + SDL_GetError();
+        else if (!(device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)))
+            failure = std::string("no output device: ") + SDL_GetError();
+    }
+    if (!failure.empty()) {
+        Log::Warning("audio: " + failure + "; the game plays without sound");
         return false;
     }
     mixer_ = Mixer(have.freq);

@@ -18,10 +18,14 @@ std::function<bool(const std::string&)>& FaultHook() {
     static std::function<bool(const std::string&)> hook;
     return hook;
 }
-bool Step(const char* name) { return !FaultHook() || FaultHook()(name); }
+bool Step(const char* name) {
+    return !FaultHook() || FaultHook()(name);
+}
 }  // namespace
 
-void SetWriteFaultHook(std::function<bool(const std::string& step)> hook) { FaultHook() = std::move(hook); }
+void SetWriteFaultHook(std::function<bool(const std::string& step)> hook) {
+    FaultHook() = std::move(hook);
+}
 
 std::optional<std::string> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,8 +46,10 @@ bool WriteAtomic(const std::string& path, const std::string& content) {
     if (!Step("write")) ok = false;
     while (ok && written < content.size()) {
         ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n <= 0) ok = false;
-        else written += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<size_t>(n);
     }
     if (ok && (!Step("flush") || ::fsync(fd) != 0)) ok = false;
     if (!Step("close")) ok = false;
@@ -75,6 +81,23 @@ bool AppendLine(const std::string& path, const std::string& line) {
 bool Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
+}
+
+std::optional<uintmax_t> Size(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+bool Remove(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !ec && !std::filesystem::exists(path, ec);
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool CreateDirectories(const std::string& path) {

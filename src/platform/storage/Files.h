@@ -23,6 +23,12 @@ bool WriteAtomic(const std::string& path, const std::string& content);
 // Appends one line (used by the JSON-lines service sinks).
 bool AppendLine(const std::string& path, const std::string& line);
 bool Exists(const std::string& path);
+// The size of a regular file in bytes; nullopt when there is none.
+std::optional<uintmax_t> Size(const std::string& path);
+// Removes a file; true when it is gone afterwards (also when it was never there).
+bool Remove(const std::string& path);
+// Renames a file (within one folder); false when it failed.
+bool Rename(const std::string& from, const std::string& to);
 bool CreateDirectories(const std::string& path);
 
 // Test hook: called before each step of WriteAtomic ("open", "write", "flush", "close", "rename");

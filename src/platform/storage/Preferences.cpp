@@ -3,12 +3,14 @@
 namespace tp {
 
 std::optional<std::string> MemoryPreferences::GetString(const std::string& key) {
+    if (failReads) return std::nullopt;
     auto it = strings.find(key);
     if (it == strings.end()) return std::nullopt;
     return it->second;
 }
 
 std::optional<float> MemoryPreferences::GetFloat(const std::string& key) {
+    if (failReads) return std::nullopt;
     auto it = floats.find(key);
     if (it == floats.end()) return std::nullopt;
     return it->second;
@@ -28,11 +30,15 @@ bool MemoryPreferences::SetFloat(const std::string& key, float value) {
     return true;
 }
 
-bool MemoryPreferences::HasKey(const std::string& key) { return strings.count(key) || floats.count(key); }
+bool MemoryPreferences::HasKey(const std::string& key) {
+    return strings.count(key) || floats.count(key);
+}
 
-void MemoryPreferences::DeleteKey(const std::string& key) {
+bool MemoryPreferences::DeleteKey(const std::string& key) {
+    if (failDeletes) return false;
     strings.erase(key);
     floats.erase(key);
+    return true;
 }
 
 }  // namespace tp

@@ -18,10 +18,12 @@ public:
     virtual bool SetString(const std::string& key, const std::string& value) = 0;
     virtual bool SetFloat(const std::string& key, float value) = 0;
     virtual bool HasKey(const std::string& key) = 0;
-    virtual void DeleteKey(const std::string& key) = 0;
+    // True when the key is gone afterwards (also when it was never there); false when the store refused.
+    virtual bool DeleteKey(const std::string& key) = 0;
 };
 
-// In-memory store for tests and tools; can be told to fail writes.
+// In-memory store for tests and tools; can be told to refuse writes, deletes and reads, as a locked,
+// read-only or full store does.
 class MemoryPreferences : public Preferences {
 public:
     std::optional<std::string> GetString(const std::string& key) override;
@@ -29,9 +31,11 @@ public:
     bool SetString(const std::string& key, const std::string& value) override;
     bool SetFloat(const std::string& key, float value) override;
     bool HasKey(const std::string& key) override;
-    void DeleteKey(const std::string& key) override;
+    bool DeleteKey(const std::string& key) override;
 
     bool failWrites = false;
+    bool failDeletes = false;
+    bool failReads = false;  // every key reads as absent
     std::map<std::string, std::string> strings;
     std::map<std::string, float> floats;
 };

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "SqlitePreferences.h"
 #include "game_data/Crypt.h"
 #include "game_data/LevelCatalogue.h"
 #include "game_data/PlayerRecordStore.h"
@@ -161,6 +164,46 @@ TEST_F(CliTest, RecordPrintsTheLoadedRecordWithoutSaving) {
     EXPECT_EQ(back->lv(), 77);
     EXPECT_EQ(back->openCnt, 5u);
     EXPECT_EQ(Run("record " + Data()).out, loaded.out);  // still 5: the count was not saved
+}
+
+// Every file of a folder with its content.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) out[e.path().string()] = Slurp(e.path());
+    return out;
+}
+
+TEST_F(CliTest, RecordWritesNothingEvenWhenTheStoredCopiesAreUnreadable) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"an unreadable file, no store",
+         [](const fs::path& d) { std::ofstream(d / "sav") << "not a record"; }},
+        {"an unreadable preferences entry and file",
+         [](const fs::path& d) {
+             {
+                 SqlitePreferences prefs(d.string());
+                 prefs.SetString("sav", "not a record either");
+             }
+             std::ofstream(d / "sav") << "not a record";
+         }},
+        {"a corrupt preferences store",
+         [](const fs::path& d) { std::ofstream(d / "prefs.sqlite") << std::string(4096, 'x'); }},
+        {"a store without its table", [](const fs::path& d) { std::ofstream(d / "prefs.sqlite"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        c.make(dataDir);
+        const auto before = Contents(dataDir);
+        const Result r = Run("record " + Data());
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find("\"lv\":1,"), std::string::npos) << r.out;
+        EXPECT_EQ(Contents(dataDir), before);
+    }
 }
 
 TEST_F(CliTest, BadArgumentsAndFoldersFailWithAMessage) {

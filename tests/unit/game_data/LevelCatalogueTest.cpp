@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "game_data/Crypt.h"
 #include "game_data/GeneratorTables.h"
 #include "game_data/LevelCatalogue.h"
+#include "platform/Log.h"
 #include "platform/Random.h"
 
 namespace tp {
@@ -97,6 +99,75 @@ TEST_F(CatalogueLoading, NoTextAtAllMakesTheCatalogueNull) {
 }
 
 // ---- Lookup and growth ----------------------------------------------------------------------------
+
+// Counts a hostile file may carry are bounded to what the board shows before anything is dealt; values
+// within the bounds are left as they are.
+TEST_F(CatalogueLoading, CountsBeyondTheBoardAreBoundedWithALogLine) {
+    struct Case {
+        const char* json;
+        int32_t column, row, bombs;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {R"({"column":150,"row":150})", 10, 10, 0, true},
+        {R"({"column":100000,"row":100000,"bombCnt":5})", 10, 10, 5, true},
+        {R"({"column":2147483647,"row":4})", 10, 4, 0, true},
+        {R"({"column":9,"row":10,"bombCnt":2147483647})", 9, 10, LevelCatalogue::kMaxBombCnt, true},
+        {R"({"column":7,"row":8,"bombCnt":-3})", 7, 8, 0, true},
+        {R"({"column":10,"row":10,"bombCnt":2})", 10, 10, 2, false},
+        {R"({"column":3,"row":-4})", 3, -4, 0, false},  // too small: replaced when played, not here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::vector<std::string> lines;
+        Log::SetSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+        folder.Write("logo.png", Enciphered(std::string(R"({"levelDataArr":[{},)") + c.json + "]}"));
+        EXPECT_EQ(catalogue.Load(GameMode::Link, File(), builtIn), LevelCatalogue::LoadResult::FromFile);
+        Log::SetSink({});
+        const LevelUnitData r = catalogue.levelData.levelDataArr->at(1);
+        EXPECT_EQ(r.column(), c.column);
+        EXPECT_EQ(r.row(), c.row);
+        EXPECT_EQ(r.bombCnt(), c.bombs);
+        EXPECT_EQ(lines.size(), c.bounded ? 1u : 0u);
+    }
+}
+
+TEST_F(CatalogueLoading, AFileLargerThanAnyCatalogueIsNotRead) {
+    {
+        std::ofstream big(File(), std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(LevelCatalogue::kMaxDocumentBytes));
+        big.put('x');
+    }
+    EXPECT_EQ(catalogue.Load(GameMode::Link, File(), builtIn), LevelCatalogue::LoadResult::Unreadable);
+    EXPECT_FALSE(catalogue.levelData.levelDataArr);
+}
+
+TEST(CatalogueLookup, AClassicGridWithNoRoomForAPairIsPlayedAsAGeneratedLevel) {
+    for (auto [column, row] : {std::pair{3, 3}, {-4, -4}, {2, 9}, {9, 2}, {0, 7}}) {
+        SCOPED_TRACE(std::to_string(column) + " x " + std::to_string(row));
+        LevelCatalogue catalogue;
+        LevelUnitData bad;
+        bad.column(column);
+        bad.row(row);
+        catalogue.levelDataClassic.levelDataArr = std::vector<LevelUnitData>(8, bad);
+        Pool pool;
+        const LevelUnitData played = catalogue.LookupPlayable(GameMode::Classic, 5, Tables(), pool);
+        EXPECT_TRUE(IsDealableClassicGrid(played));
+        EXPECT_EQ(catalogue.LookupPlayable(GameMode::Classic, 5, Tables(), pool), played)
+            << "kept, not drawn anew";
+        EXPECT_EQ(catalogue.levelDataClassic.levelDataArr->size(), 8u);
+        // Level 6 was not asked for and is left as it is.
+        EXPECT_EQ((*catalogue.levelDataClassic.levelDataArr)[6].column(), column);
+    }
+    // A grid with an odd number of cells keeps its record: it deals all but one cell.
+    LevelCatalogue catalogue;
+    LevelUnitData odd;
+    odd.column(7);
+    odd.row(7);
+    catalogue.levelDataClassic.levelDataArr = std::vector<LevelUnitData>(3, odd);
+    Pool pool;
+    EXPECT_EQ(catalogue.LookupPlayable(GameMode::Classic, 2, Tables(), pool).column(), 7);
+}
 
 TEST(CatalogueLookup, BuiltInLevel100IsReadAndLevel101IsGeneratedOnce) {
     Random::Seed(7);

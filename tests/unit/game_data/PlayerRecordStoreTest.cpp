@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,128 @@ TEST_F(RecordStore, BothLocationsFailingKeepsThePreviousRecordOnDisk) {
     prefs.failWrites = false;
     EXPECT_EQ(reports.size(), 2u);
     EXPECT_EQ(Store().Load().lv(), 20);
+}
+
+// The preferences store refuses a save and also refuses to drop its old entry (made immutable, owned by
+// another user, read-only, locked by another process, the disk full). Each case: level 14 is saved
+// everywhere, then the store goes bad, and the saves of levels 15 and 16 reach only the file.
+struct StoreFault {
+    const char* name;
+    bool readsFailWhileSaving;  // a lock also blocks reads
+    bool readsFailAtNextStart;
+};
+
+TEST_F(RecordStore, AStoreThatRefusesSavesAndDeletesNeverHidesTheNewerFile) {
+    const StoreFault faults[] = {
+        {"immutable or read-only", false, false},
+        {"locked by another process", true, false},
+        {"locked, still at the next start", true, true},
+    };
+    for (const StoreFault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        test::TestFolder here;
+        MemoryPreferences store;
+        PlayerRecordStore game(store, here.path());
+        ASSERT_TRUE(game.Save(Progress(14)));
+        store.failWrites = store.failDeletes = true;
+        store.failReads = fault.readsFailWhileSaving;
+        const auto result = game.Save(Progress(15));
+        EXPECT_FALSE(result.preferences);
+        EXPECT_TRUE(result.file);
+
+        store.failReads = fault.readsFailAtNextStart;
+        PlayerRecordStore next(store, here.path());
+        const PlayerData loaded = next.Load();
+        EXPECT_EQ(loaded.lv(), 15);
+        EXPECT_EQ(next.lastSource(), PlayerRecordStore::Source::File);
+
+        // The next save (the store still refusing) must not put the older level back into the file.
+        store.failReads = fault.readsFailWhileSaving;
+        next.Save(Progress(16));
+        store.failReads = fault.readsFailAtNextStart;
+        EXPECT_EQ(PlayerRecordStore(store, here.path()).Load().lv(), 16);
+
+        // Once the store takes saves again its entry is the newest copy and is read first.
+        store.failWrites = store.failDeletes = store.failReads = false;
+        PlayerRecordStore healed(store, here.path());
+        healed.Load();
+        ASSERT_TRUE(healed.Save(Progress(17)));
+        PlayerRecordStore after(store, here.path());
+        EXPECT_EQ(after.Load().lv(), 17);
+        EXPECT_EQ(after.lastSource(), PlayerRecordStore::Source::Preferences);
+        EXPECT_FALSE(Files::Exists(here / "sav.prefs-stale"));
+    }
+}
+
+// The level of the newest copy that can be read, over both locations (saves in these tests raise the level).
+int NewestReadableLevel(Preferences& prefs, const std::string& folder) {
+    int newest = 0;
+    for (const auto& text :
+         {prefs.GetString("sav").value_or(""), Files::ReadAll(folder + "/sav").value_or("")}) {
+        auto plain = Crypt::Decrypt(text);
+        auto record = plain ? PlayerDocument::Parse(*plain) : std::nullopt;
+        if (record) newest = std::max(newest, record->lv());
+    }
+    return newest;
+}
+
+// A save cut short at any of its steps (each step of each file written, and the preferences write),
+// with the store healthy or refusing: the next start loads the newest copy that can be read, never an
+// older one, and never loses the save before.
+TEST_F(RecordStore, ASaveCutShortAnywhereLoadsTheNewestReadableCopy) {
+    for (const bool refusing : {false, true}) {
+        for (int cutAt = 0;; ++cutAt) {
+            SCOPED_TRACE(std::string(refusing ? "refusing store" : "healthy store") + ", cut at step " +
+                         std::to_string(cutAt));
+            test::TestFolder here;
+            CrashingPreferences store;
+            PlayerRecordStore game(store, here.path());
+            ASSERT_TRUE(game.Save(Progress(30)));
+            if (refusing) store.failWrites = store.failDeletes = true;
+            int steps = 0;
+            bool cut = false;
+            if (!refusing && cutAt == 0) store.crashOnWrite = true;
+            Files::SetWriteFaultHook([&](const std::string&) -> bool {
+                if (++steps == cutAt) throw Crash{};
+                return true;
+            });
+            try {
+                game.Save(Progress(31));
+            } catch (...) {
+                cut = true;
+            }
+            Files::SetWriteFaultHook({});
+            store.crashOnWrite = false;
+            store.failWrites = store.failDeletes = false;
+            const int loaded = PlayerRecordStore(store, here.path()).Load().lv();
+            EXPECT_EQ(loaded, NewestReadableLevel(store, here.path()));
+            EXPECT_GE(loaded, 30);
+            if (!refusing && cutAt > 0) {
+                EXPECT_EQ(loaded, 31) << "the preferences entry was written first";
+            }
+            if (!cut) break;  // past the last step
+        }
+    }
+}
+
+TEST_F(RecordStore, WhenTheStaleNoteCannotBeWrittenTheFileKeepsThePreviousRecord) {
+    auto store = Store();
+    store.Save(Progress(14));
+    prefs.failWrites = prefs.failDeletes = true;
+    Files::SetWriteFaultHook([](const std::string&) { return false; });  // the disk is full
+    const auto result = store.Save(Progress(15));
+    Files::SetWriteFaultHook({});
+    EXPECT_FALSE(result.any());
+    EXPECT_EQ(Store().Load().lv(), 14);
+    EXPECT_EQ(NewestReadableLevel(prefs, folder.path()), 14);
+}
+
+TEST_F(RecordStore, TheCountOfStartsStopsAtItsLargestValue) {
+    PlayerData p = PlayerData::Fresh();
+    p.openCnt = 4294967295u;
+    auto store = Store();
+    store.Save(p);
+    EXPECT_EQ(store.Load().openCnt, 4294967295u);
 }
 
 TEST_F(RecordStore, AMissingFolderIsReportedNotFatal) {

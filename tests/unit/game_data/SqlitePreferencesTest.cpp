@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "SqlitePreferences.h"
 #include "TestFolder.h"
@@ -44,21 +48,80 @@ TEST(SqlitePreferences, AValueOfTheOtherKindCountsAsAbsent) {
     EXPECT_EQ(prefs.GetString("k"), "2");
 }
 
-TEST(SqlitePreferences, ACorruptDatabaseIsLeftAloneAndTheRunWorksInMemory) {
+// A database holding some preferences, then damaged as a disk or a foreign program damages one.
+struct Damage {
+    const char* name;
+    std::function<void(const std::string& file)> apply;
+};
+
+void Overwrite(const std::string& file, std::streamoff at, const std::string& bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(SqlitePreferences, ACorruptDatabaseIsKeptAsideAndAFreshOneStarted) {
+    const Damage damages[] = {
+        {"not a database at all",
+         [](const std::string& f) { std::ofstream(f, std::ios::binary) << std::string(4096, 'x'); }},
+        {"its header overwritten", [](const std::string& f) { Overwrite(f, 0, std::string(100, '\x7f')); }},
+        {"a table page overwritten",
+         [](const std::string& f) { Overwrite(f, 4096, std::string(4096, '\x5a')); }},
+        {"cut short", [](const std::string& f) { std::filesystem::resize_file(f, 4096 + 512); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        test::TestFolder folder;
+        {
+            SqlitePreferences prefs(folder.path());
+            for (char c : {'a', 'b', 'c'})
+                prefs.SetString(std::string(1, c), std::string(6000, c));  // a few pages
+        }
+        damage.apply(folder / "prefs.sqlite");
+        const auto damaged = Files::ReadAll(folder / "prefs.sqlite");
+        std::vector<std::string> lines;
+        Log::SetSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+        {
+            SqlitePreferences prefs(folder.path());
+            EXPECT_TRUE(prefs.isPersistent());
+            EXPECT_TRUE(prefs.SetString("music", "on"));  // durable again
+        }
+        Log::SetSink({});
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("kept aside"), std::string::npos) << lines[0];
+        EXPECT_EQ(Files::ReadAll(folder / "prefs.sqlite.unreadable"), damaged);
+        SqlitePreferences next(folder.path());  // the next run keeps the preference
+        EXPECT_EQ(next.GetString("music"), "on");
+    }
+}
+
+TEST(SqlitePreferences, ASecondCorruptDatabaseDoesNotReplaceTheFirstKeptAside) {
+    test::TestFolder folder;
+    Log::SetSink([](LogLevel, std::string_view) {});
+    folder.Write("prefs.sqlite", "first damaged file, long enough to be read as a header of a database");
+    { SqlitePreferences prefs(folder.path()); }
+    folder.Write("prefs.sqlite", "second damaged file, long enough to be read as a header of a database");
+    { SqlitePreferences prefs(folder.path()); }
+    Log::SetSink({});
+    EXPECT_EQ(Files::ReadAll(folder / "prefs.sqlite.unreadable"),
+              "first damaged file, long enough to be read as a header of a database");
+    EXPECT_EQ(Files::ReadAll(folder / "prefs.sqlite.unreadable.1"),
+              "second damaged file, long enough to be read as a header of a database");
+}
+
+TEST(SqlitePreferences, OpenedReadOnlyACorruptDatabaseIsLeftAloneAndNothingIsCreated) {
     test::TestFolder folder;
     const std::string garbage(4096, 'x');
     folder.Write("prefs.sqlite", garbage);
-    std::vector<std::string> lines;
-    Log::SetSink([&](LogLevel, std::string_view l) { lines.emplace_back(l); });
+    Log::SetSink([](LogLevel, std::string_view) {});
     {
-        SqlitePreferences prefs(folder.path());
+        SqlitePreferences prefs(folder.path(), SqlitePreferences::Access::ReadOnly);
         EXPECT_FALSE(prefs.isPersistent());
-        EXPECT_FALSE(prefs.SetString("sav", "abc"));  // not durable
-        EXPECT_EQ(prefs.GetString("sav"), "abc");     // but seen for the run
-        EXPECT_FALSE(lines.empty());
+        EXPECT_FALSE(prefs.GetString("sav"));
     }
     Log::SetSink({});
     EXPECT_EQ(Files::ReadAll(folder / "prefs.sqlite"), garbage);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST(SqlitePreferences, AMissingFolderWorksInMemory) {

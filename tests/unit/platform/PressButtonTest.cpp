@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Headless.h"
+#include "testing/Headless.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PressButton.h"
 #include "platform/render/Renderers.h"

@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""End-to-end test of the desktop game as a newcomer meets it and as a Linux user installs it.
+
+1. The game's bootstrap must not reach for what only the tests, the web build or fuzzing need. With --fresh, a
+   fresh copy of the tree (the tracked and untracked-but-not-ignored files, nothing built) runs scripts/run's
+   own path with TILEPATH_RUN_BUILD_ONLY=1: the bootstrap for the game alone, then the release game, timed.
+2. The Debian package made from that build (or from --build DIR, as scripts/test does with its own build) with
+   CPack is unpacked into a clean root with dpkg -x: every library the binary links resolves (ldd), the desktop
+   entry and the AppStream file validate, the icons are there.
+3. The installed binary starts under Xvfb from the unpacked prefix, finds its archives there and deals a board;
+   without a display it exits with status 1 and one line that says what to do.
+
+  package_e2e.py --repo ROOT (--build DIR | --fresh) [--keep DIR]
+"""
+import argparse
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_e2e import Failure, Game, check, start_xvfb, tiles_of  # noqa: E402
+
+# What only the tests, the web build, the benchmarks or fuzzing need: the game's bootstrap must not install it.
+NOT_FOR_THE_GAME = {"emscripten", "chromium", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "xvfb",
+                    "xdotool", "clang-14", "libclang-rt-14-dev", "dpkg-dev", "desktop-file-utils", "appstream"}
+APP_ID = "io.tilepath.Tilepath"
+
+
+def run(cmd, **kwargs):
+    return subprocess.run(cmd, check=True, capture_output=True, text=True, **kwargs)
+
+
+def fresh_copy(repo, dest):
+    """The tree as a fresh clone of it would be, with uncommitted changes: no build output, no node_modules."""
+    files = run(["git", "-C", repo, "ls-files", "-z", "--cached", "--others", "--exclude-standard"]).stdout
+    for rel in filter(None, files.split("\0")):
+        src = os.path.join(repo, rel)
+        if not os.path.isfile(src):
+            continue  # deleted in the work tree
+        os.makedirs(os.path.dirname(os.path.join(dest, rel)), exist_ok=True)
+        shutil.copy2(src, os.path.join(dest, rel), follow_symlinks=False)
+
+
+def bootstrap_test(tree):
+    print("the game's bootstrap")
+    wanted = set(run([os.path.join(tree, "scripts", "bootstrap"), "--list"]).stdout.split())
+    check(not (wanted & NOT_FOR_THE_GAME),
+          f"scripts/run installs only what the game needs ({len(wanted)} packages, none of "
+          f"{sorted(wanted & NOT_FOR_THE_GAME) or 'the test, web or fuzz tools'})")
+    steps = run([os.path.join(tree, "scripts", "bootstrap"), "--list", "test", "web"]).stdout.split()
+    check({"emscripten", "chromium", "libgtest-dev"} <= set(steps), "scripts/test's bootstrap still brings them")
+
+
+def build_like_a_newcomer(tree):
+    print("scripts/run on a fresh tree (build only)")
+    env = dict(os.environ, TILEPATH_RUN_BUILD_ONLY="1")
+    started = time.monotonic()
+    result = subprocess.run([os.path.join(tree, "scripts", "run")], cwd=tree, env=env, capture_output=True,
+                            text=True)
+    seconds = time.monotonic() - started
+    if result.returncode != 0:
+        print(result.stdout[-4000:], result.stderr[-4000:], sep="\n")
+        raise Failure(f"scripts/run failed with {result.returncode}")
+    for line in result.stdout.splitlines():
+        if line.startswith("bootstrap:"):
+            print(f"  {line}")
+    binary = os.path.join(tree, "build", "game", "app", "desktop", "tilepath")
+    check(os.access(binary, os.X_OK), f"the game is built in {seconds:.0f} s on {os.cpu_count()} cores")
+    return os.path.join(tree, "build", "game")
+
+
+def package_test(build, root):
+    print("the Debian package")
+    run(["cpack", "--config", os.path.join(build, "CPackConfig.cmake")], cwd=build)
+    debs = glob.glob(os.path.join(build, "package", "tilepath_*.deb"))
+    check(len(debs) == 1, f"one package: {os.path.basename(debs[0]) if debs else 'none'}")
+    fields = run(["dpkg-deb", "--field", debs[0], "Depends"]).stdout.strip()
+    check("libsdl2" in fields and "libsqlite3" in fields and "libzip" in fields,
+          f"its dependencies are the runtime libraries it links: {fields}")
+    simulated = run(["apt-get", "install", "--simulate", "--no-install-recommends", debs[0]]).stdout
+    check("Inst tilepath" in simulated, "apt accepts it as 'apt install ./" + os.path.basename(debs[0]) + "' (simulated)")
+    run(["dpkg", "-x", debs[0], root])
+    binary = os.path.join(root, "usr", "bin", "tilepath")
+    check(os.access(binary, os.X_OK), "the binary is in usr/bin")
+    ldd = run(["ldd", binary]).stdout
+    missing = [line.strip() for line in ldd.splitlines() if "not found" in line]
+    check(not missing, f"ldd resolves every library ({len(ldd.splitlines())}){': ' + str(missing) if missing else ''}")
+    share = os.path.join(root, "usr", "share")
+    sets = [n for n in range(1, 20) if os.path.isfile(os.path.join(share, "tilepath", "assets", "sets", f"set{n}"))]
+    check(len(sets) == 19, f"the 19 tile sets are in usr/share/tilepath/assets ({len(sets)})")
+    check(os.path.isfile(os.path.join(share, "tilepath", "assets", "Videos", "tutorialVideo.mp4")),
+          "the start archive is in usr/share/tilepath/assets")
+    for size in (16, 32, 48, 64, 128, 256, 512):
+        icon = os.path.join(share, "icons", "hicolor", f"{size}x{size}", "apps", APP_ID + ".png")
+        if not os.path.isfile(icon):
+            raise Failure(f"no {size} px icon")
+    check(True, "icons from 16 to 512 px in the hicolor theme")
+    desktop = os.path.join(share, "applications", APP_ID + ".desktop")
+    run(["desktop-file-validate", desktop])
+    check(True, "desktop-file-validate accepts the desktop entry")
+    metainfo = os.path.join(share, "metainfo", APP_ID + ".metainfo.xml")
+    run(["appstreamcli", "validate", "--no-net", metainfo])
+    check(True, "appstreamcli accepts the AppStream metadata")
+    return binary
+
+
+def installed_game_test(binary, work):
+    print("the installed game")
+    no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    result = subprocess.run([binary, "--data-dir", os.path.join(work, "data-none")], env=no_display,
+                            capture_output=True, text=True, timeout=30)
+    lines = [line for line in result.stderr.splitlines() if line.strip()]
+    check(result.returncode == 1, f"without a display it exits with 1 ({result.returncode})")
+    check(len(lines) == 1 and "no display" in lines[0] and "--web" in lines[0],
+          f"with one line saying what to do: {lines}")
+
+    result = subprocess.run([binary, "--data-dir", "/proc/version/tilepath"], env=dict(no_display, DISPLAY=":999"),
+                            capture_output=True,
+                            text=True, timeout=30)
+    lines = [line for line in result.stderr.splitlines() if line.strip()]
+    check(result.returncode == 1 and len(lines) == 1 and "/proc/version/tilepath" in lines[0]
+          and "--data-dir" in lines[0], f"a data folder it cannot create: exit 1 and one line naming it: {lines}")
+
+    xvfb, display = start_xvfb()
+    try:
+        env = dict(no_display, DISPLAY=display)
+        env.pop("SDL_AUDIODRIVER", None)
+        data = os.path.join(work, "data")
+        game = Game(binary, work, ["--mode", "link", "--seed", "7", "--data-dir", data], env)
+        try:
+            deadline = time.monotonic() + 20
+            tiles = []
+            while time.monotonic() < deadline and not tiles:
+                _, probe = game.snapshot()
+                tiles = tiles_of(probe)
+                time.sleep(0.2)
+            check(len(tiles) >= 3, f"finds its archives in the installed prefix and deals a board ({len(tiles)} tiles)")
+        finally:
+            game.stop()
+        with open(os.path.join(work, "game.log"), errors="replace") as f:
+            log = f.read().splitlines()
+        noise = [line for line in log if line.startswith("ALSA lib") or "snd_" in line]
+        audio = [line for line in log if "audio:" in line]
+        check(not noise and len(audio) <= 1,
+              f"no sound library noise on the terminal, at most one line about sound: {audio or 'a device was found'}")
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--repo", required=True)
+    how = parser.add_mutually_exclusive_group(required=True)
+    how.add_argument("--build", help="package this configured and built tree")
+    how.add_argument("--fresh", action="store_true", help="build a fresh copy of the tree as scripts/run does")
+    parser.add_argument("--keep", help="work in this folder and leave it (default: a temporary one)")
+    options = parser.parse_args()
+    work = options.keep or tempfile.mkdtemp(prefix="tilepath-package-")
+    os.makedirs(work, exist_ok=True)
+    try:
+        bootstrap_test(os.path.abspath(options.repo))
+        if options.fresh:
+            tree = os.path.join(work, "tree")
+            shutil.rmtree(tree, ignore_errors=True)
+            fresh_copy(os.path.abspath(options.repo), tree)
+            build = build_like_a_newcomer(tree)
+        else:
+            build = os.path.abspath(options.build)
+        root = os.path.join(work, "root")
+        shutil.rmtree(root, ignore_errors=True)
+        binary = package_test(build, root)
+        installed_game_test(binary, work)
+    except (Failure, subprocess.CalledProcessError) as error:
+        detail = getattr(error, "stderr", "") or ""
+        print(f"package e2e: FAILED: {error} {detail}", file=sys.stderr)
+        return 1
+    finally:
+        if not options.keep:
+            shutil.rmtree(work, ignore_errors=True)
+    print("package e2e: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -21,6 +21,20 @@ struct RunLine {
     PlayResult result;
 };
 
+LevelRun TaskRun(const GradeRequest& request, int32_t task) {
+    return LevelRun{request.mode, request.from + task / request.runs,
+                    request.firstSeed + static_cast<uint64_t>(task % request.runs), request.model,
+                    request.catalogue};
+}
+
+int32_t Median(std::vector<int32_t> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+#if !defined(__EMSCRIPTEN__)
 std::string Encode(int32_t task, const PlayResult& r) {
     std::ostringstream s;
     s << task << ' ' << static_cast<int>(r.outcome) << ' ' << r.timeLeft << ' ' << r.maxTime << ' '
@@ -39,20 +53,6 @@ RunLine Decode(const std::string& line) {
     return out;
 }
 
-LevelRun TaskRun(const GradeRequest& request, int32_t task) {
-    return LevelRun{request.mode, request.from + task / request.runs,
-                    request.firstSeed + static_cast<uint64_t>(task % request.runs), request.model,
-                    request.catalogue};
-}
-
-int32_t Median(std::vector<int32_t> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-#if !defined(__EMSCRIPTEN__)
 // Workers take every jobs-th task and send one line per run back through their pipe.
 void RunWorkers(const GradeRequest& request, int32_t total, std::vector<RunLine>& lines,
                 const std::function<void(int32_t, int32_t)>& progress) {

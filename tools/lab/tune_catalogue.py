@@ -40,6 +40,20 @@ CLASSIC_LADDER = [
 
 LINK_TILES = [30, 36, 36, 42, 42, 48, 48, 63, 63]
 
+# The boards grow with the level number, as a player expects: (last level, board sizes in tiles allowed).
+BOARD_SCHEDULE = {
+    "link": [(10, {30}), (20, {30, 36}), (30, {36, 42}), (45, {42, 48}), (60, {48, 63}), (100, {63})],
+    "classic": [(10, {16}), (20, {16, 20}), (30, {20, 30}), (40, {30, 36}), (50, {36, 42}), (60, {42, 48}),
+                (75, {48, 56}), (90, {56, 64}), (100, {64})],
+}
+
+
+def allowed_tiles(mode, level):
+    for last, sizes in BOARD_SCHEDULE[mode]:
+        if level <= last:
+            return sizes
+    return BOARD_SCHEDULE[mode][-1][1]
+
 
 def target(level):
     if level <= 30:
@@ -128,7 +142,7 @@ def main():
             json.dump({"ladder": ladder, "fails": measured}, f)
 
     # Level by level, the candidate nearest the target among those that neither shrink the board nor show
-    # fewer faces than the level before (the curve only rises). Link slides its tiles only from level 80 on
+    # fewer faces than the level before (the curve only rises) and whose board fits the schedule. Link slides its tiles only from level 80 on
     # and shows bombs only from 40 on, and the tutorial levels 1 to 4 stay plain: a record never promises
     # what the game skips.
     def size(candidate):
@@ -147,11 +161,13 @@ def main():
             if a.mode == "link" and ((bombs and level < 40) or (movement and level < 80)):
                 continue
             tiles, faces = size(candidate)
-            if tiles < last[0] or faces < last[1]:
+            if tiles < last[0] or faces < last[1] or tiles not in allowed_tiles(a.mode, level):
                 continue
             distance = abs(smooth(fails, level) - target(level))
             if best is None or distance < best[0]:
                 best = (distance, candidate)
+        if best is None:
+            sys.exit(f"no candidate fits level {level}: measure a ladder with its board size")
         last = size(best[1])
         chosen.append(record(a.mode, best[1], assets[level]))
     write_catalogue(a.out, chosen)

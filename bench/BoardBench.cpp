@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchAssets.h"
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "testing/Headless.h"
-#include "BenchAssets.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "testing/Headless.h"
 
 namespace tp {
 namespace {

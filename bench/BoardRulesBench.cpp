@@ -8,15 +8,15 @@
 #include <memory>
 #include <vector>
 
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "testing/Headless.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/tween/Tween.h"
 #include "scenes/Scenes.h"
+#include "testing/Headless.h"
 
 namespace tp {
 namespace {

@@ -12,16 +12,17 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchAssets.h"
+#include "board/BoardController.h"
+#include "board/BoardOperations.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
-#include "testing/Headless.h"
 #include "platform/render/Camera.h"
 #include "render/Renderer.h"
-#include "BenchAssets.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "testing/Headless.h"
 
 namespace tp {
 namespace {
@@ -78,7 +79,7 @@ void FullBoardFrame(benchmark::State& state) {
         nextSet = engine.time() + 0.4;
         auto set = board->CalculateMatchableTileList();
         if (static_cast<int32_t>(set.size()) < board->SetSize()) {
-            board->Invoke("ReSetupTile", 0);
+            board->Invoke(BoardOp::ReSetupTile, 0);
             return;
         }
         for (int32_t i = board->SetSize() - 1; i >= 0; --i)

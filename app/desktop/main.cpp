@@ -150,6 +150,9 @@ int Run(int argc, char** argv) {
         "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
     app.add_option("--size", width, "Window width in points (the height follows at 9:16)")
         ->check(CLI::Range(90, 4000));
+    std::optional<int> heightOption;
+    app.add_option("--height", heightOption, "Window height in points (default: the width's at 9:16)")
+        ->check(CLI::Range(90, 4000));
     app.add_flag("--demo", demo, "Show the renderer demo scene instead of the game");
     app.add_flag("--no-audio", noAudio, "Run without sound");
     app.add_flag(
@@ -161,7 +164,7 @@ int Run(int argc, char** argv) {
                    "On SIGUSR1, write the texts, tiles and a joinable set as JSON to this file (for tests)");
     app.add_option("--stats", statsPath, "At exit, write frame timings as JSON to this file");
     CLI11_PARSE(app, argc, argv);
-    height = width * 16 / 9;
+    height = heightOption ? *heightOption : width * 16 / 9;
 
     if (std::string noDisplay = tp::desktop::MissingDisplayMessage(); !noDisplay.empty()) {
         std::fprintf(stderr, "%s\n", noDisplay.c_str());

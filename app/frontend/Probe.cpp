@@ -3,8 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
@@ -87,6 +87,9 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
                            {"window", toWindow(tile)}});
         j["matchable"] = set;
         j["setSize"] = board->SetSize();
+        // A cell's side in window points, as drawn (the board area may be scaled to fit between the bars).
+        j["cell"] = static_cast<float>(board->tileSize) * board->transform().lossyScale().x /
+                    camera->UnitsPerPixel() / pointScaleX;
     }
     return j.dump(2);
 }

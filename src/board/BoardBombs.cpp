@@ -1,8 +1,8 @@
 // Bombs: placing, exploding, freezing and resuming. A level has at most one live bomb in normal play: the
 // next one is placed only after the tile carrying the previous one was cleared (see the turn loop). The
 // burning itself is the BombEffect on the tile's bomb display.
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "platform/Random.h"
 

@@ -8,8 +8,8 @@
 // game data, whichever level or mode made it; `random` draws a direction for every move.
 #include <cstdint>
 
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "platform/Random.h"
 #include "platform/tween/Ease.h"

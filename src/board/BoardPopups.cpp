@@ -1,7 +1,7 @@
 // Opening the panels over the board and choosing the end-of-level panel. Opening a panel freezes the board
 // (clock, auto-hint, selection, state); the panel's close actions and its own buttons bring play back.
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "board/BoardController.h"
 #include "board/BoardFit.h"
+#include "board/BoardOperations.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -21,18 +22,18 @@
 namespace tp {
 
 BoardController::BoardController(GameMode boardMode) : mode(boardMode) {
-    RegisterOperation("ShuffleBtnClick", [this] { ShuffleBtnClick(); });
-    RegisterOperation("HintBtnClick", [this] { HintBtnClick(); });
-    RegisterOperation("SwitchSetBtnClick", [this] { SwitchSetBtnClick(); });
-    RegisterOperation("PauseBtnClick", [this] { PauseBtnClick(); });
-    RegisterOperation("TimeBtnClick", [this] { TimeBtnClick(); });
-    RegisterOperation("LevelEditorBtnClick", [this] { LevelEditorBtnClick(); });
-    RegisterOperation("StartTimeCountDown", [this] { StartTimeCountDown(); });
-    RegisterOperation("StartHintCountDown", [this] { StartHintCountDown(); });
-    RegisterOperation("ResumeBomb", [this] { ResumeBomb(); });
-    RegisterOperation("ReSetupTile", [this] { ReSetupTile(); });
-    RegisterOperation("BombExploded", [this] { BombExploded(); });
-    RegisterOperation("LoadLevelData", [this] { LoadLevelData(); });
+    RegisterOperation(BoardOp::ShuffleBtnClick, [this] { ShuffleBtnClick(); });
+    RegisterOperation(BoardOp::HintBtnClick, [this] { HintBtnClick(); });
+    RegisterOperation(BoardOp::SwitchSetBtnClick, [this] { SwitchSetBtnClick(); });
+    RegisterOperation(BoardOp::PauseBtnClick, [this] { PauseBtnClick(); });
+    RegisterOperation(BoardOp::TimeBtnClick, [this] { TimeBtnClick(); });
+    RegisterOperation(BoardOp::LevelEditorBtnClick, [this] { LevelEditorBtnClick(); });
+    RegisterOperation(BoardOp::StartTimeCountDown, [this] { StartTimeCountDown(); });
+    RegisterOperation(BoardOp::StartHintCountDown, [this] { StartHintCountDown(); });
+    RegisterOperation(BoardOp::ResumeBomb, [this] { ResumeBomb(); });
+    RegisterOperation(BoardOp::ReSetupTile, [this] { ReSetupTile(); });
+    RegisterOperation(BoardOp::BombExploded, [this] { BombExploded(); });
+    RegisterOperation(BoardOp::LoadLevelData, [this] { LoadLevelData(); });
 }
 
 // ---------------------------------------------------------------- tables

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/render/Renderers.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/BoardOperations.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -21,7 +22,7 @@ Routine BombCountDown(BombEffect* self) {
         if (self->time >= static_cast<float>(gd->currentLvBombTime) &&
             gd->currentGameState == GameState::normal) {
             gd->currentGameState = GameState::pause;
-            if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke("BombExploded", 0);
+            AskCurrentBoard({BoardOp::BombExploded});
             self->countDownHandle.Stop();
             co_return;
         }

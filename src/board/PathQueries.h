@@ -1,6 +1,6 @@
 // The Link board's path questions, written against a small view of the board so that they need neither
-// the tiles nor the scene: TileContainer's CheckIsTwoTileConectable, CheckThreeTileIsConnectable,
-// CheckIsTileConnectable and ConvertNativeListToList forward here.
+// the tiles nor the scene: the turn loop (BoardController::CheckIsTwoTileConectable) and the matchable set
+// ask them of the board's PathView.
 //
 // A tile is named by its cell (column, row); a cell holds at most one tile, so within one call the cell is
 // the tile. The board answers for each cell through BoardPathView::cellAt, for example:

@@ -29,6 +29,8 @@ enum class LevelType : int32_t {
     LevelType8 = 7,
     LevelType9 = 8,
 };
+// The enumerator's own name ("LevelType4"), as the engine analytics name a level's events.
+const char* LevelTypeName(LevelType type);
 
 // How the remaining tiles move after a removal.
 enum class Movement : int32_t { no = 0, left = 1, right = 2, up = 3, down = 4, loop = 5, random = 6 };

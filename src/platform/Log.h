@@ -1,5 +1,6 @@
 // Development log. Lines go to the installed sink (stderr by default; the harness records them).
-// The game may switch output off; the harness still sees every line.
+// The game may switch output off; the harness still sees every line. Safe from any thread: lines never
+// interleave, and once SetSink returns the old sink is not called again.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardOperations.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
@@ -32,10 +33,11 @@ void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-float BarWidth(float node) {
-    return node * kBarSpan + static_cast<float>(LevelCompletePanel::PROGRESS_BAR_MIN_WIDTH);
-}
 }  // namespace
+
+float LevelCompletePanel::BarWidth(float node) {
+    return node * kBarSpan + static_cast<float>(PROGRESS_BAR_MIN_WIDTH);
+}
 
 // ---------------------------------------------------------------- opening and views
 
@@ -198,7 +200,7 @@ void LevelCompletePanel::NextBtnClick() {
         if (!gd) return;
         gd->currentLvIndex = PlayerData::NextLevel(gd->currentLvIndex);
         Log::Info("NextBtnClick:" + std::to_string(gd->currentLvIndex));
-        if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke("ReSetupTile", 0);
+        AskCurrentBoard({BoardOp::ReSetupTile});
     });
 }
 
@@ -208,7 +210,7 @@ void LevelCompletePanel::RestartBtnClick() {
         isQuit = true;
         Close();
         Log::Info("RestartBtnClick");
-        if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke("ReSetupTile", 0);
+        AskCurrentBoard({BoardOp::ReSetupTile});
         GameData* gd = GameData::instance;
         if (!gd) return;
         Helper::CurrentSaveLv(gd->currentLvIndex);

@@ -58,6 +58,8 @@ public:
     void Init();
     // One bar movement to `node` (a fraction of the bar) at 700 units per second; advances lastNode.
     Tween BarMoveToNode(float node);
+    // The bar's width at a fraction of the progress: node x 640 + 160. The reward marks stand there.
+    static float BarWidth(float node);
     // Counts a prop counter up by one with a pop and the "scored" sound.
     void PlayTxAddAnim(Text* text);
 

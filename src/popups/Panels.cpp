@@ -1,7 +1,6 @@
 #include "popups/Panels.h"
 
-#include <initializer_list>
-
+#include "board/BoardOperations.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -16,15 +15,6 @@ namespace tp {
 namespace {
 void Show(GameObject* o, bool on) {
     if (o) o->SetActive(on);
-}
-
-// Asks the board of the current mode to run its operations, in order, on the next pass of deferred calls.
-// Nothing when the level has been left (the board is off the screen).
-bool AskBoard(std::initializer_list<const char*> operations) {
-    Component* board = Helper::GetCurrentTileContainer();
-    if (!board || !board->isActiveAndEnabled()) return false;
-    for (const char* name : operations) board->Invoke(name, 0);
-    return true;
 }
 
 // A rewarded ad through the ad manager; without one the HUD's tip tells the player no ad is ready.
@@ -72,9 +62,9 @@ void TimeUpPanel::ContinueAfterAd() {
         if (!board || !board->isActiveAndEnabled()) return;
         data->currentLevelTime =
             RoundToInt(static_cast<float>(data->currentLevelMaxTime) * REVIVE_TIME_RATIO);
-        AskBoard({"StartTimeCountDown", "StartHintCountDown"});
+        AskCurrentBoard({BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown}, IfBoardHidden::Skip);
         data->currentGameState = GameState::normal;
-        AskBoard({"ResumeBomb"});
+        AskCurrentBoard({BoardOp::ResumeBomb}, IfBoardHidden::Skip);
     });
 }
 
@@ -83,7 +73,7 @@ void TimeUpPanel::NoThankBtnClick() {
     isQuit = true;
     Helper::ShowAdWork([this] {
         Close();
-        AskBoard({"ReSetupTile"});
+        AskCurrentBoard({BoardOp::ReSetupTile}, IfBoardHidden::Skip);
     });
 }
 
@@ -102,7 +92,8 @@ void BombExplodePanel::ContinueAfterAd() {
     Helper::DW(RESUME_DELAY, [] {
         GameData* data = Helper::GD();
         if (!data) return;
-        if (!AskBoard({"StartTimeCountDown", "StartHintCountDown"})) return;
+        if (!AskCurrentBoard({BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown}, IfBoardHidden::Skip))
+            return;
         data->currentGameState = GameState::normal;
         data->currentBombCnt = 0;  // no further bomb in this level; the clock keeps the seconds it had
     });
@@ -113,7 +104,7 @@ void BombExplodePanel::NoThankBtnClick() {
         if (isQuit) return;
         isQuit = true;
         Close();
-        AskBoard({"ReSetupTile"});
+        AskCurrentBoard({BoardOp::ReSetupTile}, IfBoardHidden::Skip);
     });
 }
 
@@ -157,7 +148,10 @@ void GamePausePanel::ResumeBtnClick() {
     Helper::ShowAdWork([this] {
         Close();
         Helper::DW(RESUME_DELAY, [] {
-            if (AskBoard({"StartTimeCountDown", "StartHintCountDown", "ResumeBomb"})) SetNormalIfPlaying();
+            if (AskCurrentBoard(
+                    {BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown, BoardOp::ResumeBomb},
+                    IfBoardHidden::Skip))
+                SetNormalIfPlaying();
         });
     });
 }
@@ -167,7 +161,7 @@ void GamePausePanel::RestartBtnClick() {
         if (isQuit) return;
         isQuit = true;
         Close();
-        AskBoard({"ReSetupTile"});
+        AskCurrentBoard({BoardOp::ReSetupTile}, IfBoardHidden::Skip);
     });
 }
 
@@ -207,7 +201,7 @@ void GetPropRewardPanel::RewardAfterAd() {
     if (gameObject()->activeSelf()) {
         Close();
         Helper::DW(RESUME_DELAY, [] {
-            if (AskBoard({})) SetNormalIfPlaying();
+            if (AskCurrentBoard({}, IfBoardHidden::Skip)) SetNormalIfPlaying();
         });
     }
     PlayerData& record = gd->currentPlayerData;

@@ -1,5 +1,5 @@
 // The two boards of the game screen, under the board area, inactive until the HUD shows a level.
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "scenes/BoardTemplates.h"

@@ -128,7 +128,8 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     Image* barBack = ImageNode(e, "BarBack", sum, {0, 110, 0}, {820, 76}, "bombBarBack", Color::White(),
                                {0.85f, 0.8f, 0.72f, 1});
     barBack->raycastTarget = false;
-    GameObject* bar = Node(e, "ProgressBar", sum, {-400, 110, 0},
+    constexpr float kBarLeft = -400;
+    GameObject* bar = Node(e, "ProgressBar", sum, {kBarLeft, 110, 0},
                            {static_cast<float>(LevelCompletePanel::PROGRESS_BAR_MIN_WIDTH), 56});
     bar->transform().pivot = {0, 0.5f};
     AddImage(bar, "bombBarFill", Palette::kGreen, Palette::kGreen)->raycastTarget = false;
@@ -144,7 +145,8 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
                  {0.85f, "iconShuffle", "buttonGreen", Palette::kGreen, &p->shuffleTx},
                  {1.0f, "iconHint", "buttonOrange", Palette::kOrange, &p->hintTx}};
     for (size_t i = 0; i < 3; ++i) {
-        const float x = -400 + nodes[i].at * 800;
+        // Where the bar ends when it grants the node's prop.
+        const float x = kBarLeft + LevelCompletePanel::BarWidth(nodes[i].at);
         Image* mark = ImageNode(e, "Node", sum, {x, 110, 0}, {20, 90}, "white", Palette::kInk, Palette::kInk);
         mark->raycastTarget = false;
         const float cx = -260 + static_cast<float>(i) * 260;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardController.h"
 #include "board/BoardFit.h"
-#include "board/TileContainer.h"
+#include "board/BoardOperations.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
@@ -21,10 +22,6 @@ namespace {
 constexpr float TIP_POP_TIME = 0.4f;
 constexpr float TIP_SHOW_TIME = 2.0f;
 constexpr float SAVE_NOTICE_SHOW_TIME = 4.0f;
-
-void Forward(const char* operation) {
-    if (Component* board = Helper::GetCurrentTileContainer()) board->Invoke(operation, 0);
-}
 }  // namespace
 
 void GameUI::Awake() {
@@ -201,22 +198,22 @@ void GameUI::HomeBtnClick(GameObject* panel) {
 // ---------------------------------------------------------------- buttons: forwarded to the board by name
 
 void GameUI::ShuffleBtnClick() {
-    Forward("ShuffleBtnClick");
+    AskCurrentBoard({BoardOp::ShuffleBtnClick});
 }
 void GameUI::HintBtnClick() {
-    Forward("HintBtnClick");
+    AskCurrentBoard({BoardOp::HintBtnClick});
 }
 void GameUI::SwitchSetBtnClick() {
-    Forward("SwitchSetBtnClick");
+    AskCurrentBoard({BoardOp::SwitchSetBtnClick});
 }
 void GameUI::PauseBtnClick() {
-    Forward("PauseBtnClick");
+    AskCurrentBoard({BoardOp::PauseBtnClick});
 }
 void GameUI::TimeBtnClick() {
-    Forward("TimeBtnClick");
+    AskCurrentBoard({BoardOp::TimeBtnClick});
 }
 void GameUI::LevelEditorBtnClick() {
-    Forward("LevelEditorBtnClick");
+    AskCurrentBoard({BoardOp::LevelEditorBtnClick});
 }
 
 }  // namespace tp

@@ -5,7 +5,8 @@
 #include <charconv>
 #include <limits>
 
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
+#include "board/BoardOperations.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -120,8 +121,8 @@ Component* LevelEditor::Board() const {
 }
 
 void LevelEditor::ResetBoard() {
-    if (Component* board = Board(); board && board->HasOperation("ReSetupTile"))
-        board->Invoke("ReSetupTile", 0);
+    if (Component* board = Board(); board && board->HasOperation(BoardOp::ReSetupTile))
+        board->Invoke(BoardOp::ReSetupTile, 0);
 }
 
 void LevelEditor::AddEventListener() {
@@ -295,15 +296,15 @@ void LevelEditor::CloseBtnClick() {
     if (panel) panel->SetActive(opening);
     Component* board = Board();
     if (!board || !board->isActiveAndEnabled()) return;
-    board->Invoke("LoadLevelData", 0);
-    board->Invoke("ResumeBomb", 0);
+    board->Invoke(BoardOp::LoadLevelData, 0);
+    board->Invoke(BoardOp::ResumeBomb, 0);
     if (opening) {
         // No clock while editing: a time-up panel must not open over the editor.
         if (auto* b = dynamic_cast<BoardController*>(board)) b->StopTimeCountDown();
     } else {
-        board->Invoke("StartTimeCountDown", 0);
+        board->Invoke(BoardOp::StartTimeCountDown, 0);
     }
-    board->Invoke("StartHintCountDown", 0);
+    board->Invoke(BoardOp::StartHintCountDown, 0);
 }
 
 }  // namespace tp

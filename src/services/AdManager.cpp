@@ -115,9 +115,9 @@ void AdManager::HandleInitializationComplete(const std::vector<AdapterStatus>& s
 
 // ---------------------------------------------------------------- the rewarded ad
 
-void AdManager::AttachHandlers(std::uint64_t ad) {
+RewardedAdHandlers AdManager::HandlersFor(std::uint64_t ad) {
     Services* s = services();
-    if (!s || !s->ads || !s->executor) return;
+    if (!s || !s->executor) return {};
     MainThreadExecutor* executor = s->executor.get();
     Ref<AdManager> self = RefTo(this);
     RewardedAdHandlers handlers;
@@ -136,30 +136,50 @@ void AdManager::AttachHandlers(std::uint64_t ad) {
             if (AdManager* m = self.get()) m->HandleRewardedAdClosed(ad);
         });
     };
-    handlers.paid = [executor, self](const AdValue& value) {
+    handlers.paid = PaidHandler();
+    return handlers;
+}
+
+std::function<void(const AdValue&)> AdManager::PaidHandler() {
+    Services* s = services();
+    if (!s || !s->executor) return {};
+    MainThreadExecutor* executor = s->executor.get();
+    Ref<AdManager> self = RefTo(this);
+    return [executor, self](const AdValue& value) {
         executor->Post([self, value] {
             if (AdManager* m = self.get()) m->HandleAdPaidEvent(value);
         });
     };
-    s->ads->SetHandlers(std::move(handlers));
 }
 
 void AdManager::RequestRewarded() {
     Services* s = services();
     if (!s || !s->ads) return;
-    if (rewardedAd != 0) s->ads->SetHandlers({});  // the old ad's events no longer reach us
+    // The old ad keeps only its revenue report, which may still come after its close.
+    if (rewardedAd != 0) {
+        RewardedAdHandlers paidOnly;
+        paidOnly.paid = PaidHandler();
+        s->ads->SetHandlers(std::move(paidOnly));
+    }
     rewardedAd = ++nextAd_;
-    AttachHandlers(rewardedAd);
+    isShowing_ = false;
+    s->ads->NewAd(HandlersFor(rewardedAd));
     s->ads->Load(adUnitId);
 }
 
 void AdManager::ShowRewarded(std::function<void()> sucAct) {
     Services* s = services();
+    if (isShowing_) {
+        // The ad on screen has not closed yet: its close runs the latest completion.
+        rewardedCompleteAct = std::move(sucAct);
+        return;
+    }
     if (rewardedAd == 0 || !s || !s->ads || !s->ads->IsReady()) {
         if (GameData::instance && GameData::instance->gameUI) GameData::instance->gameUI->ShowTip();
         return;
     }
     rewardedCompleteAct = std::move(sucAct);
+    isShowing_ = true;
     s->ads->Show();
     SendAdShowEvent();
 }

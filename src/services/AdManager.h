@@ -43,7 +43,8 @@ public:
 
     // Drops the current ad and creates and loads a new one.
     void RequestRewarded();
-    // Shows the loaded ad and keeps `sucAct` for its close; with none loaded, shows the HUD's tip instead.
+    // Shows the loaded ad and keeps `sucAct` for its close; while an ad is on screen, `sucAct` replaces the
+    // completion its close will run; with none loaded, shows the HUD's tip instead.
     void ShowRewarded(std::function<void()> sucAct);
     void SendAdShowEvent();
 
@@ -61,9 +62,12 @@ public:
 
 private:
     Services* services() const;
-    // Attaches this manager's handlers to the ad numbered `ad`; every handler only posts to the executor.
-    void AttachHandlers(std::uint64_t ad);
+    // This manager's handlers of the ad numbered `ad`; every handler only posts to the executor.
+    RewardedAdHandlers HandlersFor(std::uint64_t ad);
+    // The revenue handler, which an ad keeps after it has been replaced.
+    std::function<void(const AdValue&)> PaidHandler();
     std::uint64_t nextAd_ = 0;
+    bool isShowing_ = false;  // shown and not yet closed (nor failed to show)
 };
 
 namespace Helper {

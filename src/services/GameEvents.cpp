@@ -12,9 +12,8 @@
 namespace tp {
 
 namespace {
-// Store pages of the share text. This build has one page for both stores.
-constexpr const char* kAndroidStoreLink = settings::kShareLink;
-constexpr const char* kIosStoreLink = settings::kShareLink;
+using settings::kAndroidStoreLink;
+using settings::kIosStoreLink;
 constexpr const char* kLineBreak = "\n";
 
 Services* CurrentServices() {

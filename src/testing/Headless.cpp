@@ -55,6 +55,7 @@ Headless::Headless(HeadlessOptions options)
         if (e.kind == AudioEvent::Kind::OneShot) sounds_.push_back({e.clipName, e.volume, e.time});
     });
     Log::SetSink([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(logMutex_);
         logs_.push_back({level, std::string(text)});
     });
 }
@@ -66,6 +67,11 @@ Headless::~Headless() {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
+}
+
+std::vector<LogRecord> Headless::logs() const {
+    std::lock_guard lock(logMutex_);
+    return logs_;
 }
 
 void Headless::LoadScene(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,7 +72,7 @@ public:
     const std::vector<SoundRecord>& sounds() const { return sounds_; }  // one-shot effects played
     std::vector<std::string> SoundNames() const;
     std::vector<std::string> Vibrations() const;
-    const std::vector<LogRecord>& logs() const { return logs_; }
+    std::vector<LogRecord> logs() const;  // every log line so far, from any thread
     const std::vector<std::string>& crashReports() const { return crashReports_; }
     ServiceRecorder& calls() const;
     std::optional<std::string> ReadDataFile(const std::string& relativePath) const;
@@ -85,6 +86,7 @@ private:
     MemoryPreferences preferences_;
     Engine engine_;
     std::vector<SoundRecord> sounds_;
+    mutable std::mutex logMutex_;  // services log from threads of their own
     std::vector<LogRecord> logs_;
     std::vector<std::string> crashReports_;
 };

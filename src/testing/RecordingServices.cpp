@@ -144,8 +144,8 @@ bool RecordingRewardedAds::FinishLoad() {
         loadPending_ = false;
         if (loadSucceeds_) {
             ready_ = true;
-            if (auto handler = handlers_.loaded) event = handler;
-        } else if (auto handler = handlers_.failedToLoad) {
+            if (auto handler = current_->loaded) event = handler;
+        } else if (auto handler = current_->failedToLoad) {
             event = [handler, error = loadError_] { handler(error); };
         }
     }
@@ -160,8 +160,9 @@ bool RecordingRewardedAds::FinishShow() {
         if (pendingShow_ == PendingShow::None) return false;
         if (pendingShow_ == PendingShow::Open) {
             showing_ = true;
-            event = handlers_.opened;
-        } else if (auto handler = handlers_.failedToShow) {
+            shown_ = current_;
+            event = current_->opened;
+        } else if (auto handler = current_->failedToShow) {
             event = [handler, error = pendingShowError_] { handler(error); };
         }
         pendingShow_ = PendingShow::None;
@@ -176,7 +177,7 @@ bool RecordingRewardedAds::CloseAd() {
         std::lock_guard lock(mutex_);
         if (!showing_) return false;
         showing_ = false;
-        event = handlers_.closed;
+        if (shown_) event = shown_->closed;
     }
     if (event) OnSdkThread(event);
     return true;
@@ -186,7 +187,7 @@ void RecordingRewardedAds::Pay(std::int64_t valueMicros, std::string currencyCod
     std::function<void(const AdValue&)> handler;
     {
         std::lock_guard lock(mutex_);
-        handler = handlers_.paid;
+        handler = (shown_ ? shown_ : current_)->paid;
     }
     if (!handler) return;
     AdValue value{valueMicros, std::move(currencyCode)};
@@ -209,7 +210,8 @@ void RecordingRewardedAds::Initialize(std::function<void(const std::vector<Adapt
     initDone_ = std::move(done);
 }
 
-void RecordingRewardedAds::SetHandlers(RewardedAdHandlers handlers) {
+namespace {
+Json HandlerNames(const RewardedAdHandlers& handlers) {
     Json attached = Json::array();
     if (handlers.loaded) attached.push_back("loaded");
     if (handlers.failedToLoad) attached.push_back("failedToLoad");
@@ -217,9 +219,23 @@ void RecordingRewardedAds::SetHandlers(RewardedAdHandlers handlers) {
     if (handlers.closed) attached.push_back("closed");
     if (handlers.failedToShow) attached.push_back("failedToShow");
     if (handlers.paid) attached.push_back("paid");
-    recorder_->Record("ads", "SetHandlers", {{"handlers", attached}});
+    return attached;
+}
+}  // namespace
+
+void RecordingRewardedAds::SetHandlers(RewardedAdHandlers handlers) {
+    recorder_->Record("ads", "SetHandlers", {{"handlers", HandlerNames(handlers)}});
     std::lock_guard lock(mutex_);
-    handlers_ = std::move(handlers);
+    *current_ = std::move(handlers);
+}
+
+void RecordingRewardedAds::NewAd(RewardedAdHandlers handlers) {
+    recorder_->Record("ads", "NewAd", {{"handlers", HandlerNames(handlers)}});
+    std::lock_guard lock(mutex_);
+    current_ = std::make_shared<RewardedAdHandlers>(std::move(handlers));
+    loadPending_ = false;
+    ready_ = false;
+    pendingShow_ = PendingShow::None;
 }
 
 void RecordingRewardedAds::Load(const std::string& adUnitId) {

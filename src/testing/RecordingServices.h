@@ -96,7 +96,7 @@ public:
     bool FinishShow();
     // The user closes the ad on screen: delivers closed; false when no ad is on screen.
     bool CloseAd();
-    // Delivers a paid event.
+    // Delivers a paid event of the ad shown last (of the current one when none was shown).
     void Pay(std::int64_t valueMicros, std::string currencyCode = "USD");
     // Whether an ad is on screen (opened and not yet closed).
     bool IsShowing() const;
@@ -105,6 +105,7 @@ public:
                            const std::string& value) override;
     void Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) override;
     void SetHandlers(RewardedAdHandlers handlers) override;
+    void NewAd(RewardedAdHandlers handlers) override;
     void Load(const std::string& adUnitId) override;
     bool IsReady() const override;
     void Show() override;
@@ -113,7 +114,9 @@ private:
     enum class PendingShow { None, Open, Fail };
     std::shared_ptr<ServiceRecorder> recorder_;
     mutable std::mutex mutex_;
-    RewardedAdHandlers handlers_;
+    // The current ad object's handlers, and those of the ad shown last (each ad keeps its own).
+    std::shared_ptr<RewardedAdHandlers> current_ = std::make_shared<RewardedAdHandlers>();
+    std::shared_ptr<RewardedAdHandlers> shown_;
     std::function<void(const std::vector<AdapterStatus>&)> initDone_;
     bool loadSucceeds_ = true, showSucceeds_ = true;
     std::string loadError_ = "no fill", showError_ = "show failed";

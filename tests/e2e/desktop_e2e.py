@@ -209,6 +209,31 @@ def start_xvfb(width=1080, height=1920):
     return proc, ":" + number.decode().strip()
 
 
+def run_under_xvfb(name, run, keep=False, size=(1080, 1920)):
+    """Runs `run(work, env)` against a private X server of `size` with a fresh work folder; prints whether it
+    passed and returns the exit status. The work folder stays when asked to or when a check failed."""
+    work = tempfile.mkdtemp(prefix="tilepath-e2e-")
+    xvfb, display = start_xvfb(*size)
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
+               XDG_DATA_HOME=os.path.join(work, "xdg"))
+    # GL and X libraries keep allocations until exit on purpose; the sanitizer build would report them.
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+    status = 0
+    try:
+        run(work, env)
+        print(f"{name}: passed")
+    except Failure as e:
+        print(f"{name}: FAILED: {e} (work folder {work})", file=sys.stderr)
+        keep = True
+        status = 1
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        if not keep:
+            shutil.rmtree(work, ignore_errors=True)
+    return status
+
+
 # ---------------------------------------------------------------- the checks
 
 def demo_test(binary, work, env, screenshots):
@@ -425,14 +450,8 @@ def main():
             return 1
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="tilepath-e2e-")
-    xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
-               XDG_DATA_HOME=os.path.join(work, "xdg"))
-    # GL and X libraries keep allocations until exit on purpose; the sanitizer build would report them.
-    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-    status = 0
-    try:
+
+    def run(work, env):
         demo_test(args.binary, work, env, args.screenshots)
         menu_test(args.binary, work, env, args.screenshots)
         measures = {}
@@ -440,17 +459,8 @@ def main():
             measures[mode] = board_test(args.binary, work, env, args.cli, mode, args.screenshots, args.measure)
         if args.measure:
             print(json.dumps(measures, indent=2))
-        print("desktop e2e: passed")
-    except Failure as e:
-        print(f"desktop e2e: FAILED: {e} (work folder {work})", file=sys.stderr)
-        args.keep = True
-        status = 1
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-        if not args.keep:
-            shutil.rmtree(work, ignore_errors=True)
-    return status
+
+    return run_under_xvfb("desktop e2e", run, args.keep)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PropsClockBombSupport.h"
+#include "board/BoardOperations.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 
@@ -102,11 +103,9 @@ TEST(Bombs, TenSecondFuseExplodesAtTheHundredthStep) {
 // in normal play.
 TEST(Bombs, AFuseThatRunsOutDuringAShortPauseExplodesWhenThePauseEnds) {
     GameFixture f;
-    f.SetLevel(GameMode::Classic, 6, ClassicLevel(/*bombs=*/1));
-    f.Enter(GameMode::Classic, 6);
+    BombEffect* bomb = EnterClassicLevelWithOneBomb(f);
+    ASSERT_NE(bomb, nullptr);
     BoardController& board = f.board();
-    ASSERT_EQ(board.bombTileList.size(), 1u);
-    BombEffect* bomb = board.bombTileList[0]->bombEffect;
     f.gd().currentLvBombTime = static_cast<int32_t>(bomb->time) + 1;  // runs out within a second
     board.PauseForWhile(2.0f);
     const float pauseEnd = Seconds(f) + 2.0f;
@@ -185,14 +184,12 @@ TEST(Bombs, NeverLandOnATileBeingRemoved) {
 // Pausing freezes the bar and the pulse; resuming as the pause panel does goes on from where it stood.
 TEST(Bombs, PausingFreezesTheBarAndResumingContinuesIt) {
     GameFixture f;
-    f.SetLevel(GameMode::Classic, 6, ClassicLevel(/*bombs=*/1));
-    f.Enter(GameMode::Classic, 6);
+    BombEffect* bomb = EnterClassicLevelWithOneBomb(f);
+    ASSERT_NE(bomb, nullptr);
     BoardController& board = f.board();
-    ASSERT_EQ(board.bombTileList.size(), 1u);
-    BombEffect* bomb = board.bombTileList[0]->bombEffect;
     f.Step(2.0f);
 
-    board.Invoke("PauseBtnClick", 0);
+    board.Invoke(BoardOp::PauseBtnClick, 0);
     f.headless().StepFrame(kFrame);
     ASSERT_FALSE(bomb->countDownHandle.Running());
     const float time = bomb->time;
@@ -204,7 +201,8 @@ TEST(Bombs, PausingFreezesTheBarAndResumingContinuesIt) {
     EXPECT_EQ(bomb->transform().localScale.x, scale.x);
 
     // The pause panel's resume.
-    for (const char* op : {"StartTimeCountDown", "StartHintCountDown", "ResumeBomb"}) board.Invoke(op, 0);
+    for (const char* op : {BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown, BoardOp::ResumeBomb})
+        board.Invoke(op, 0);
     f.gd().currentGameState = GameState::normal;
     f.headless().StepFrame(kFrame);
     EXPECT_TRUE(bomb->countDownHandle.Running());

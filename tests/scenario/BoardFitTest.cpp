@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardController.h"
 #include "board/BoardFit.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardController.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "platform/GameObject.h"
 #include "support/GameFixture.h"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "PropsClockBombSupport.h"
+#include "board/BoardOperations.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 
@@ -125,7 +126,7 @@ TEST(HintProp, ShowsTheSetSpendsOneHintAndCoolsTheButtonsDown) {
     const std::vector<GameTile*> set = ArrangeOneLinkSet(f);
     f.gd().currentPlayerData.hint(2);
     f.gd().currentPlayerData.isClickHint = false;
-    board.Invoke("HintBtnClick", 0);
+    board.Invoke(BoardOp::HintBtnClick, 0);
     f.headless().StepFrame(kFrame);
     EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
     EXPECT_TRUE(f.gd().currentPlayerData.isClickHint);
@@ -152,7 +153,7 @@ TEST(HintProp, WithNoHintsLeftOnlyTheFirstUseFlagChanges) {
     board.matchableTileList = {f.Tile(1, 1), f.Tile(2, 1)};
     f.gd().currentPlayerData.hint(0);
     f.gd().currentPlayerData.isClickHintClassic = false;
-    board.Invoke("HintBtnClick", 0);
+    board.Invoke(BoardOp::HintBtnClick, 0);
     f.headless().StepFrame(kFrame);
     EXPECT_TRUE(f.gd().currentPlayerData.isClickHintClassic);
     EXPECT_FALSE(f.gd().currentPlayerData.isClickHint);
@@ -169,7 +170,7 @@ TEST(HintProp, IsSpentEvenWhenNoSetCanBeShown) {
     f.SetAllFacesDistinct();  // nothing joins
     board.matchableTileList.clear();
     f.gd().currentPlayerData.hint(1);
-    board.Invoke("HintBtnClick", 0);
+    board.Invoke(BoardOp::HintBtnClick, 0);
     f.headless().StepFrame(kFrame);
     EXPECT_EQ(f.gd().currentPlayerData.hint(), 0);
     for (Button* b : board.usePropNeedDisableBtns)
@@ -188,7 +189,7 @@ TEST(Props, HintAndSwitchDoNothingWhilePausedOrOnAnEmptyBoard) {
         {"empty board", [](GameFixture& f) { f.gd().currentTileTotalCnt = 0; }},
     };
     for (const Case& c : cases) {
-        for (const char* prop : {"HintBtnClick", "SwitchSetBtnClick"}) {
+        for (const char* prop : {BoardOp::HintBtnClick, BoardOp::SwitchSetBtnClick}) {
             SCOPED_TRACE(std::string(c.name) + " " + prop);
             GameFixture f;
             f.SetLevel(GameMode::Link, 6, LinkLevel());
@@ -230,7 +231,7 @@ TEST(SwitchSet, EighteenSwitchesFromAnEmptyPoolShowTheOtherSetsOnce) {
     int32_t previous = record.choiseSet;
     for (int i = 0; i < 18; ++i) {
         SCOPED_TRACE(i);
-        board.Invoke("SwitchSetBtnClick", 0);
+        board.Invoke(BoardOp::SwitchSetBtnClick, 0);
         f.headless().StepFrame(kFrame);
         const int32_t now = f.gd().currentPlayerData.choiseSet;
         EXPECT_NE(now, previous);
@@ -263,7 +264,7 @@ TEST(SwitchSet, EighteenSwitchesFromAnEmptyPoolShowTheOtherSetsOnce) {
     EXPECT_TRUE(f.gd().currentPlayerData.switchSetPoolList->empty());
 
     // The 19th refills the pool with every set but the one on screen and takes one of them.
-    board.Invoke("SwitchSetBtnClick", 0);
+    board.Invoke(BoardOp::SwitchSetBtnClick, 0);
     f.headless().StepFrame(kFrame);
     const std::vector<int32_t>& pool = *f.gd().currentPlayerData.switchSetPoolList;
     EXPECT_EQ(pool.size(), 17u);

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardController.h"
+#include "board/BoardOperations.h"
 #include "board/GameTile.h"
-#include "board/TileContainer.h"
 #include "game_data/Helper.h"
 #include "platform/render/Renderers.h"
 #include "screens/GameTutorial.h"
@@ -273,6 +274,15 @@ TEST(BoardSetup, LeavingBeforeTheDealDealsNothing) {
     EXPECT_EQ(tiles, 30u);
 }
 
+// Every name the HUD, the panels, the editor and the bomb display ask for is one both boards answer to.
+TEST(BoardSetup, BothBoardsAnswerToEveryOperationName) {
+    for (GameMode mode : {GameMode::Link, GameMode::Classic}) {
+        GameFixture game;
+        game.Enter(mode, 6);
+        for (const char* name : BoardOp::kAll) EXPECT_TRUE(game.board().HasOperation(name)) << name;
+    }
+}
+
 TEST(BoardSetup, ReSetupTileDealsTheCurrentLevelInPlace) {
     GameFixture game;
     game.SetLevel(GameMode::Link, 6, Level(LevelType::LevelType1, 0, 5));
@@ -280,7 +290,7 @@ TEST(BoardSetup, ReSetupTileDealsTheCurrentLevelInPlace) {
     game.Enter(GameMode::Link, 6);
     GameTile* old = game.Tile(1, 1);
     game.gd().currentLvIndex = 7;
-    game.board().Invoke("ReSetupTile", 0);
+    game.board().Invoke(BoardOp::ReSetupTile, 0);
     game.headless().StepFrame();
     game.headless().StepFrame();
     EXPECT_FALSE(old->gameObject()->activeSelf());  // hidden at once

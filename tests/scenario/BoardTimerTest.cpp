@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PropsClockBombSupport.h"
+#include "board/BoardOperations.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 
@@ -101,11 +102,9 @@ TEST(BoardClock, ShowsTheClampedTimeForLongAndNegativeTimes) {
 // bombs freeze and the time-up panel opens.
 TEST(BoardClock, TimeUpFreezesTheBombAndOpensThePanelHalfASecondLater) {
     GameFixture f;
-    f.SetLevel(GameMode::Classic, 6, ClassicLevel(/*bombs=*/1));
-    f.Enter(GameMode::Classic, 6);
+    BombEffect* bomb = EnterClassicLevelWithOneBomb(f);
+    ASSERT_NE(bomb, nullptr);
     BoardController& board = f.board();
-    ASSERT_EQ(board.bombTileList.size(), 1u);
-    BombEffect* bomb = board.bombTileList[0]->bombEffect;
 
     f.gd().currentLevelTime = 2;
     board.StartTimeCountDown();
@@ -208,13 +207,11 @@ TEST(BoardPause, PauseButtonWorksOnlyInNormalPlayOnABoardWithTiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameFixture f;
-        f.SetLevel(GameMode::Classic, 6, ClassicLevel(/*bombs=*/1));
-        f.Enter(GameMode::Classic, 6);
+        BombEffect* bomb = EnterClassicLevelWithOneBomb(f);
+        ASSERT_NE(bomb, nullptr);
         BoardController& board = f.board();
-        ASSERT_EQ(board.bombTileList.size(), 1u);
-        BombEffect* bomb = board.bombTileList[0]->bombEffect;
         c.arrange(f);
-        board.Invoke("PauseBtnClick", 0);
+        board.Invoke(BoardOp::PauseBtnClick, 0);
         f.headless().StepFrame(kFrame);
         EXPECT_EQ(bomb->countDownHandle.Running(), !c.pauses);
         if (c.pauses) {

@@ -107,6 +107,47 @@ TEST(LevelCompletePanel, BarMovesAtSevenHundredUnitsASecondFromNodeToNode) {
     EXPECT_EQ(panel.switchTx->text, "1");
 }
 
+// Played to its end through taps with time to spare: each prop is granted as the bar's end reaches its mark.
+TEST(LevelCompletePanel, EachPropIsGrantedWhereItsMarkStandsOnTheBar) {
+    GameFixture f;
+    f.SetLevel(GameMode::Classic, kPlayLevel, ClassicRecord(4, 4));
+    f.Enter(GameMode::Classic, kPlayLevel);
+    f.gd().currentLevelTime = 3 * f.gd().currentLevelMaxTime;  // p = 1: all three nodes
+    f.SetFace(1, 1, 1);
+    f.SetFace(2, 1, 1);
+    f.SetFace(1, 2, 2);
+    f.SetFace(2, 2, 2);
+    f.TapCell(1, 1);
+    f.TapCell(2, 1);
+    f.Step(0.7f);
+    f.TapCell(1, 2);
+    f.TapCell(2, 2);
+    LevelCompletePanel& panel = *Ui(f).levelCompletePanel;
+    ASSERT_TRUE(f.headless().StepUntil([&] { return Shown(&panel); }, 4.0f, kDt));
+
+    Transform& bar = panel.progressBar->transform();
+    std::vector<float> marks;
+    for (const auto& child : bar.gameObject()->parent()->children())
+        if (child->name == "Node") marks.push_back(child->transform().localPosition.x);
+    ASSERT_EQ(marks.size(), 3u);
+    Text* counters[] = {panel.switchTx, panel.shuffleTx, panel.hintTx};  // in the order of the nodes
+    auto barEnd = [&] { return bar.localPosition.x + bar.size.x; };
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        // The frame that grants the prop takes the bar's end over the mark (or onto it, at the last).
+        float before = barEnd();
+        ASSERT_TRUE(f.headless().StepUntil(
+            [&] {
+                if (counters[k]->text == "1") return true;
+                before = barEnd();
+                return false;
+            },
+            3.0f, kDt));
+        EXPECT_LE(before, marks[k] + 0.01f);
+        EXPECT_GE(barEnd(), marks[k] - 0.01f);
+    }
+}
+
 TEST(LevelCompletePanel, CountersStartAtZeroEachTimeThePanelOpens) {
     GameFixture f;
     LevelCompletePanel& panel = OpenWith(f, 120, 100, 100);
@@ -319,8 +360,10 @@ TEST(LevelCompletePanel, ShareOpensTheSheetLogsTheClickAndTheResultAndReturnsToT
     ASSERT_EQ(sheet.size(), 1u);
     EXPECT_EQ(sheet[0].args["title"], "Tilepath");
     EXPECT_EQ(sheet[0].args["subject"], "Tilepath");
-    EXPECT_EQ(sheet[0].args["text"], std::string("Tilepath\n\nPlay Store: ") + settings::kShareLink +
-                                         "\n\nApp Store: " + settings::kShareLink);
+    // Each store line carries its own store's page.
+    EXPECT_STRNE(settings::kAndroidStoreLink, settings::kIosStoreLink);
+    EXPECT_EQ(sheet[0].args["text"], std::string("Tilepath\n\nPlay Store: ") + settings::kAndroidStoreLink +
+                                         "\n\nApp Store: " + settings::kIosStoreLink);
     EXPECT_TRUE(f.gd().currentPlayerData.isShareClick);
     const ServiceCall analytics{
         "analytics", "LogEvent", {{"name", "shareClick"}, {"params", nlohmann::ordered_json::object()}}};

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "PopupSupport.h"
+#include "board/BoardOperations.h"
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
 #include "game_data/PlayerRecordStore.h"
-#include "testing/RecordingServices.h"
 #include "services/AdManager.h"
+#include "testing/RecordingServices.h"
 
 namespace tp::testing {
 namespace {
@@ -58,7 +59,7 @@ protected:
         auto* count = new int(0);
         reDeals_.reset(count);
         BoardController* board = &f.board();
-        board->RegisterOperation("ReSetupTile", [board, count] {
+        board->RegisterOperation(BoardOp::ReSetupTile, [board, count] {
             ++*count;
             board->ReSetupTile();
         });
@@ -352,6 +353,41 @@ TEST_F(PanelsTest, AHintWatchedForShowsOnlyTheHintOfferAndCountsOneOnTheHud) {
     EXPECT_FALSE(Shown(reward()));
     EXPECT_EQ(f.gd().currentGameState, GameState::normal);
     EXPECT_TRUE(f.board().timeCountDownHandle.Running());
+}
+
+// The offer's button tapped again while the ad is already on its way: no tip, one ad, one piece.
+TEST_F(PanelsTest, ASecondTapOnTheOfferBeforeTheAdClosesShowsNoTipAndGrantsOnePiece) {
+    EnterLink();
+    LoadAd();
+    f.gd().currentPlayerData.hint(0);
+    TapObject(f, ui().hintBtnObj);
+    f.Step(0.5f);
+    Tap(reward(), "GetRewardBtn");
+    ASSERT_TRUE(ads.FinishShow());
+    f.headless().StepFrame(kDt);
+    Tap(reward(), "GetRewardBtn");
+    EXPECT_FALSE(ui().isShowingTip);
+    EXPECT_EQ(Shows(), 1);
+    ASSERT_TRUE(ads.CloseAd());
+    f.headless().StepFrame(kDt);
+    EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
+    f.Step(1.0f);
+    EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
+}
+
+// The revenue of a watched ad may be reported after its close, when the next ad is already loading.
+TEST_F(PanelsTest, RevenueReportedAfterTheAdClosedIsCounted) {
+    EnterLink();
+    LoadAd();
+    TimeUp();
+    Tap(timeUp(), "WatchVideoContent/FreeBtn");
+    WatchAd();
+    ads.Pay(12000);
+    f.headless().StepFrame(kDt);
+    int revenueEvents = 0;
+    for (const ServiceCall& c : f.headless().calls().CallsOf("analytics"))
+        revenueEvents += c.method == "LogEvent" && c.args["name"] == AdManager::AD_REVENUE_EVENT;
+    EXPECT_EQ(revenueEvents, 1);
 }
 
 struct PropCase {

@@ -14,34 +14,15 @@
 #include "popups/Panels.h"
 #include "screens/GameUI.h"
 #include "support/GameFixture.h"
+#include "support/LevelRecords.h"
 
 namespace tp::testing::popup {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int32_t kPlayLevel = 6;  // past the tutorials: the clock runs
 
-// Link 7 x 8 (interior 5 x 6), no bombs.
-inline LevelUnitData LinkRecord() {
-    LevelUnitData level;
-    level.levelType = LevelType::LevelType1;
-    level.assetType = 0;
-    level.maxAssetType(5);
-    level.movement(0);
-    level.bombCnt(0);
-    return level;
-}
-
-// Classic with an interior of (column - 2) x (row - 2).
-inline LevelUnitData ClassicRecord(int32_t column = 6, int32_t row = 6, int32_t bombs = 0) {
-    LevelUnitData level;
-    level.assetType = 0;
-    level.maxAssetType(5);
-    level.column(column);
-    level.row(row);
-    level.movement(0);
-    level.bombCnt(bombs);
-    return level;
-}
+using testing::ClassicRecord;  // support/LevelRecords.h
+using testing::LinkRecord;
 
 inline GameUI& Ui(GameFixture& f) {
     return *f.gd().gameUI;

@@ -2,6 +2,8 @@
 // scene may not have yet, and frame-by-frame watching on the injected clock.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +39,18 @@ inline LevelUnitData ClassicLevel(int32_t bombs = 0, int32_t movement = 0) {
     level.column(6);
     level.row(6);
     return level;
+}
+
+// Enters a Classic level with one bomb and returns that bomb's display (null, with a failure, without it).
+inline BombEffect* EnterClassicLevelWithOneBomb(GameFixture& f, int32_t level = 6) {
+    f.SetLevel(GameMode::Classic, level, ClassicLevel(/*bombs=*/1));
+    f.Enter(GameMode::Classic, level);
+    const std::vector<GameTile*>& bombs = f.board().bombTileList;
+    if (bombs.size() != 1) {
+        ADD_FAILURE() << "a Classic level with one bomb has " << bombs.size() << " bomb tiles";
+        return nullptr;
+    }
+    return bombs[0]->bombEffect;
 }
 
 // The prop buttons the cool-down disables: the HUD's when it has them, else plain stand-ins made before a

@@ -1,10 +1,11 @@
-// A headless tour of the engine layer, for `scripts/run` until the desktop game exists: builds a small
-// scene, runs a tween, a routine and a deferred call on the injected clock and prints what happened.
+// A headless tour of the engine layer through the test harness: builds a small scene, runs a tween, a routine
+// and a deferred call on the injected clock and prints what happened. An example of the layer without the
+// game.
 #include <cstdio>
 
-#include "testing/Headless.h"
 #include "platform/render/Renderers.h"
 #include "platform/tween/Tween.h"
+#include "testing/Headless.h"
 
 using namespace tp;
 
@@ -29,7 +30,7 @@ public:
 }  // namespace
 
 int main() {
-    std::printf("Tilepath engine-layer demo (headless; the desktop game is not built yet)\n");
+    std::printf("Tilepath engine-layer demo (headless, on an injected clock)\n");
     Headless h;
     h.engine().RegisterScene("Demo", [](Engine& e) {
         GameObject* label = e.CreateObject("Label");
@@ -41,8 +42,9 @@ int main() {
     h.LoadScene("Demo");
     GameObject* label = h.engine().FindObject("Label");
     Transform* t = &label->transform();
-    Tween grow = To<Vec3>([t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; }, Vec3{2, 2, 1}, 1.0f)
-                     .OnComplete([&h] { std::printf("  tween finished at %.2f s\n", h.engine().time()); });
+    Tween grow =
+        To<Vec3>([t] { return t->localScale; }, [t](Vec3 v) { t->localScale = v; }, Vec3{2, 2, 1}, 1.0f)
+            .OnComplete([&h] { std::printf("  tween finished at %.2f s\n", h.engine().time()); });
     h.Step(2.0f);
     std::printf("  label scale %.2f, text \"%s\"\n", t->localScale.x, h.FindText("Label")->text.c_str());
     return 0;

@@ -91,9 +91,16 @@ void LocalRewardedAds::After(double seconds, std::function<void()> event) {
     executor_.Post([poll] { (*poll)(); });
 }
 
-void LocalRewardedAds::Emit(const std::function<void(const RewardedAdHandlers&)>& call) {
+void LocalRewardedAds::Emit(const std::shared_ptr<Ad>& ad,
+                            const std::function<void(const RewardedAdHandlers&)>& call) {
+    if (!ad) return;
     std::lock_guard lock(handlerMutex_);
-    call(handlers_);
+    call(ad->handlers);
+}
+
+std::shared_ptr<LocalRewardedAds::Ad> LocalRewardedAds::CurrentAd() {
+    std::lock_guard lock(handlerMutex_);
+    return current_;
 }
 
 double LocalRewardedAds::Now() const {
@@ -125,8 +132,13 @@ bool LocalRewardedAds::Close() {
         showing_ = false;
     }
     Log::Info("local ads: card closed");
-    After(0, [this] {
-        Emit([](const RewardedAdHandlers& h) {
+    std::shared_ptr<Ad> ad;
+    {
+        std::lock_guard lock(handlerMutex_);
+        ad = shown_;
+    }
+    After(0, [this, ad] {
+        Emit(ad, [](const RewardedAdHandlers& h) {
             if (h.closed) h.closed();
         });
     });
@@ -145,7 +157,18 @@ void LocalRewardedAds::Initialize(std::function<void(const std::vector<AdapterSt
 
 void LocalRewardedAds::SetHandlers(RewardedAdHandlers handlers) {
     std::lock_guard lock(handlerMutex_);
-    handlers_ = std::move(handlers);
+    current_->handlers = std::move(handlers);
+}
+
+void LocalRewardedAds::NewAd(RewardedAdHandlers handlers) {
+    {
+        std::lock_guard lock(handlerMutex_);
+        current_ = std::make_shared<Ad>();
+        current_->handlers = std::move(handlers);
+    }
+    std::lock_guard lock(stateMutex_);
+    ++generation_;  // the old ad's load is over
+    ready_ = false;
 }
 
 void LocalRewardedAds::Load(const std::string& adUnitId) {
@@ -155,7 +178,8 @@ void LocalRewardedAds::Load(const std::string& adUnitId) {
         generation = ++generation_;
         ready_ = false;
     }
-    After(options_.loadDelaySeconds, [this, generation, empty = adUnitId.empty()] {
+    std::shared_ptr<Ad> ad = CurrentAd();
+    After(options_.loadDelaySeconds, [this, ad, generation, empty = adUnitId.empty()] {
         std::string error;
         if (empty)
             error = "no ad unit identifier";
@@ -167,7 +191,7 @@ void LocalRewardedAds::Load(const std::string& adUnitId) {
             ready_ = error.empty();
         }
         Log::Info(error.empty() ? "local ads: loaded" : "local ads: failed to load: " + error);
-        Emit([&](const RewardedAdHandlers& h) {
+        Emit(ad, [&](const RewardedAdHandlers& h) {
             if (error.empty()) {
                 if (h.loaded) h.loaded();
             } else if (h.failedToLoad) {
@@ -199,19 +223,24 @@ void LocalRewardedAds::Show() {
             shownAt_ = Now();
         }
     }
+    std::shared_ptr<Ad> ad = CurrentAd();
     if (!error.empty()) {
         Log::Info("local ads: failed to show: " + error);
-        After(0, [this, error] {
-            Emit([&](const RewardedAdHandlers& h) {
+        After(0, [this, ad, error] {
+            Emit(ad, [&](const RewardedAdHandlers& h) {
                 if (h.failedToShow) h.failedToShow(error);
             });
         });
         return;
     }
     Log::Info("local ads: card shown");
+    {
+        std::lock_guard lock(handlerMutex_);
+        shown_ = ad;
+    }
     const AdValue value{options_.paidValueMicros, options_.currencyCode};
-    After(0, [this, value] {
-        Emit([&](const RewardedAdHandlers& h) {
+    After(0, [this, ad, value] {
+        Emit(ad, [&](const RewardedAdHandlers& h) {
             if (h.opened) h.opened();
             if (h.paid) h.paid(value);
         });

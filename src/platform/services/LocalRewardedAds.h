@@ -61,6 +61,7 @@ public:
                            const std::string& value) override;
     void Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) override;
     void SetHandlers(RewardedAdHandlers handlers) override;
+    void NewAd(RewardedAdHandlers handlers) override;
     void Load(const std::string& adUnitId) override;
     bool IsReady() const override;
     void Show() override;
@@ -70,8 +71,13 @@ private:
     double SecondsLeftLocked() const;
     // Runs `event` on the ad network's side after `seconds`.
     void After(double seconds, std::function<void()> event);
-    // Calls one handler while no one can replace the handlers.
-    void Emit(const std::function<void(const RewardedAdHandlers&)>& call);
+    // One ad object: the handlers it reports to.
+    struct Ad {
+        RewardedAdHandlers handlers;
+    };
+    // Calls one handler of `ad` while no one can replace its handlers.
+    void Emit(const std::shared_ptr<Ad>& ad, const std::function<void(const RewardedAdHandlers&)>& call);
+    std::shared_ptr<Ad> CurrentAd();
 
     MainThreadExecutor& executor_;
     LocalAdOptions options_;
@@ -83,7 +89,8 @@ private:
     double shownAt_ = 0;
 
     std::recursive_mutex handlerMutex_;
-    RewardedAdHandlers handlers_;
+    std::shared_ptr<Ad> current_ = std::make_shared<Ad>();
+    std::shared_ptr<Ad> shown_;  // the ad on screen, or the last one shown
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // guards work posted to the executor
 #ifndef __EMSCRIPTEN__

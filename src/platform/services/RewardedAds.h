@@ -1,5 +1,7 @@
-// Rewarded advertisements: SDK start-up, one ad loaded at a time, show, and the ad's events.
+// Rewarded advertisements: SDK start-up, one current ad object at a time, show, and the ad's events.
 // Handlers may be called on any thread (the SDK's own): they must only hand work to the MainThreadExecutor.
+// Every ad object keeps its own handlers: an ad replaced by a new one may still report its revenue after it
+// has closed, to the handlers it has then.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +43,14 @@ public:
                                    const std::string& value) = 0;
     // Starts the SDK; `done` receives the adapter statuses, on any thread.
     virtual void Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) = 0;
-    // Replaces all handlers; after it returns no earlier handler is called. Pass {} to detach.
+    // Replaces the handlers of the current ad object; after it returns none of its earlier handlers is
+    // called. Pass {} to detach it.
     virtual void SetHandlers(RewardedAdHandlers handlers) = 0;
-    // Drops the current ad, if any, and starts loading a new one for `adUnitId` (events of the dropped one
-    // never come).
+    // Makes a new ad object, with these handlers, the current one. The one before keeps the handlers it has
+    // for what it still reports (the revenue of a shown ad); its load and show are over.
+    virtual void NewAd(RewardedAdHandlers handlers) = 0;
+    // Starts loading the current ad object for `adUnitId`, again if it was loaded or failed before (events
+    // of an earlier load of it never come).
     virtual void Load(const std::string& adUnitId) = 0;
     // Whether an ad has loaded and not been shown yet.
     virtual bool IsReady() const = 0;

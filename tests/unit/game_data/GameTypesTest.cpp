@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game_data/GameTypes.h"
 
 namespace tp {
 namespace {
+
+// The engine analytics name a level's events after its type's enumerator.
+TEST(LevelTypeName, IsTheEnumeratorsName) {
+    for (int32_t i = 0; i < 9; ++i)
+        EXPECT_EQ(LevelTypeName(static_cast<LevelType>(i)), "LevelType" + std::to_string(i + 1));
+}
 
 TEST(LevelUnitData, EmptyRecordReadsTheDefaults) {
     const LevelUnitData r;

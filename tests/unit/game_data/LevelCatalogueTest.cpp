@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
-#include "TestFolder.h"
 #include "game_data/Crypt.h"
 #include "game_data/GeneratorTables.h"
 #include "game_data/LevelCatalogue.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "support/TestFolder.h"
 
 namespace tp {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "TestFolder.h"
 #include "game_data/Crypt.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/Log.h"
 #include "platform/storage/Files.h"
+#include "support/TestFolder.h"
 
 namespace tp {
 namespace {

@@ -104,7 +104,7 @@ TEST_F(AdManagerTest, StartsTheSdksInOrderAndLoadsTheFirstAdOnlyOnTheMainLoopAft
     EXPECT_EQ(Count("ads", "Load"), 0);
     EXPECT_EQ(h.services().executor->PendingCount(), 1u);
     h.StepFrame(kDt);
-    EXPECT_EQ(Methods("ads"), (std::vector<std::string>{"SetHandlers", "Load"}));
+    EXPECT_EQ(Methods("ads"), (std::vector<std::string>{"NewAd", "Load"}));
     EXPECT_EQ(calls.CallsOf("ads").back().args["adUnitId"], "unit-1");
     EXPECT_EQ(calls.CallsOf("ads").front().args["handlers"],
               Json::parse(R"(["failedToLoad","closed","failedToShow","paid"])"));
@@ -181,6 +181,42 @@ TEST_F(AdManagerTest, ShowingSendsTheAdShownEventAndTheCloseLoadsTheNextAdBefore
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(AdManagerTest, TheReplacedAdKeepsOnlyItsRevenueHandlerAndALateReportIsCounted) {
+    BuildLoaded();
+    manager->ShowRewarded([] {});
+    ASSERT_TRUE(ads.FinishShow());
+    ASSERT_TRUE(ads.CloseAd());
+    h.StepFrame(kDt);
+    const std::vector<std::string> lines = calls.Lines();
+    const auto newAd = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& l) { return l.rfind("ads.NewAd", 0) == 0; });
+    ASSERT_NE(newAd, lines.end());
+    ASSERT_NE(newAd, lines.begin());
+    EXPECT_EQ(*(newAd - 1), R"(ads.SetHandlers {"handlers":["paid"]})");
+    EXPECT_EQ(*newAd, R"(ads.NewAd {"handlers":["failedToLoad","closed","failedToShow","paid"]})");
+
+    // The shown ad reports its revenue after its close.
+    ads.Pay(4000);
+    h.StepFrame(kDt);
+    EXPECT_EQ(Events(AdManager::AD_REVENUE_EVENT).size(), 1u);
+    EXPECT_FLOAT_EQ(StoredRevenue(), 0.004f);
+}
+
+TEST_F(AdManagerTest, ASecondShowBeforeTheCloseReplacesTheCompletion) {
+    BuildLoaded();
+    std::vector<int> ran;
+    manager->ShowRewarded([&] { ran.push_back(1); });
+    ASSERT_TRUE(ads.FinishShow());
+    h.StepFrame(kDt);
+    manager->ShowRewarded([&] { ran.push_back(2); });
+    EXPECT_EQ(Count("ads", "Show"), 1);  // the ad on screen is not shown again
+    ASSERT_TRUE(ads.CloseAd());
+    h.StepFrame(kDt);
+    EXPECT_EQ(ran, std::vector<int>{2});
+    h.Step(1.0f);
+    EXPECT_EQ(ran, std::vector<int>{2});
+}
+
 TEST_F(AdManagerTest, WithNoAdLoadedTheCompletionIsDroppedAndNothingIsShown) {
     Build();  // initialisation not finished: no ad object yet
     int completions = 0;
@@ -221,7 +257,7 @@ TEST_F(AdManagerTest, AFailedLoadRetriesTheSameAdEveryThreeSecondsAndOnlyChecksT
     EXPECT_EQ(Count("ads", "Load"), 0);
     h.Step(0.15f);
     EXPECT_EQ(Count("ads", "Load"), 1);
-    EXPECT_EQ(Count("ads", "SetHandlers"), 0);  // the same ad object, loaded again
+    EXPECT_EQ(Count("ads", "NewAd"), 0);  // the same ad object, loaded again
     EXPECT_EQ(manager->rewardedAd, ad);
 
     // Offline: each retry finds no network and waits again.

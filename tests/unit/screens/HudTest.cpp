@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "board/TileContainer.h"
+#include "board/BoardController.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
@@ -15,21 +15,12 @@
 #include "screens/GameTexts.h"
 #include "screens/GameUI.h"
 #include "support/GameFixture.h"
+#include "support/LevelRecords.h"
 
 namespace tp::testing {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-LevelUnitData PlayLevel() {
-    LevelUnitData level;
-    level.levelType = LevelType::LevelType1;
-    level.assetType = 0;
-    level.maxAssetType(5);
-    level.movement(0);
-    level.bombCnt(0);
-    return level;
-}
 
 TableLocalization& Tables(GameFixture& f) {
     return dynamic_cast<TableLocalization&>(*f.headless().services().localization);
@@ -121,7 +112,7 @@ TEST(HudTest, TheLanguageIsChosenFromTheSystemsLanguage) {
 
 TEST(HudTest, APropButtonRunsTheBoardOperationOnTheNextPassNotInsideTheClick) {
     GameFixture f;
-    f.SetLevel(GameMode::Link, 6, PlayLevel());
+    f.SetLevel(GameMode::Link, 6, LinkRecord());
     f.Enter(GameMode::Link, 6);
     GameUI& ui = *f.gd().gameUI;
     const int32_t hints = f.gd().currentPlayerData.hint();

@@ -2,7 +2,8 @@
 // (pairs). They are twins: every field and operation lives in BoardController, which knows its mode, and the
 // few places where the modes differ test `mode`. The work is split by concern over several files:
 //   BoardSetup.cpp     grid, activation, level data, the deal, re-deal, clearing, tutorial start
-//   BoardTurn.cpp      the per-frame turn loop: taps, selection rules, removal, lines, stars, completion
+//   BoardTurn.cpp      the per-frame turn loop: taps, selection rules, path adapters, removal, completion
+//   BoardEffects.cpp   what a turn looks, sounds and feels like: feedback, shake, attention, lines, stars
 //   BoardMovement.cpp  tiles sliding after a removal
 //   BoardMatchable.cpp the matchable set, auto-shuffle and the shuffle prop
 //   BoardProps.cpp     hint and switch-set props, the auto-hint countdown
@@ -10,7 +11,7 @@
 //   BoardBombs.cpp     bombs
 //   BoardPopups.cpp    opening panels and the end-of-level panel
 // The HUD, the panels, the editor and the bomb display reach a board by operation name (Component::Invoke);
-// every such name is registered in the constructor.
+// the names are defined once in BoardOperations.h and every one is registered in the constructor.
 #pragma once
 
 #include <cstdint>
@@ -40,12 +41,6 @@ class Transform;
 
 class BoardController : public Component {
 public:
-    // Names other components run by Invoke(name, 0).
-    static constexpr const char* kOperationNames[] = {
-        "ShuffleBtnClick", "HintBtnClick",        "SwitchSetBtnClick",  "PauseBtnClick",
-        "TimeBtnClick",    "LevelEditorBtnClick", "StartTimeCountDown", "StartHintCountDown",
-        "ResumeBomb",      "ReSetupTile",         "BombExploded",       "LoadLevelData"};
-
     // The tile template is drawn for a cell of this many units.
     static constexpr float TILE_TEMPLATE_SIZE = 120.0f;
 
@@ -130,11 +125,8 @@ public:
     void HandleTileTap(GameTile* tile);
     void ShakeTheObj(GameObject* obj);
     void ShowAttentionEffect(GameObject* obj);
-    // Link path questions over this board (forward to PathQueries).
+    // Link path question over this board (PathQueries on its PathView).
     std::vector<int2> CheckIsTwoTileConectable(const GameTile* gameTile1, const GameTile* gametile2);
-    bool CheckThreeTileIsConnectable(const std::vector<GameTile*>& needCheckTileList);
-    bool CheckIsTileConnectable(const GameTile* gameTile, std::vector<int2>& checkedTileList,
-                                ConnectableListDic& connectableListDic, int32_t checkCnt);
     BoardPathView PathView();
     // World point of a path point, pulled inside on the border ring.
     Vec3 PathPointToWorld(int2 p) const;
@@ -147,7 +139,6 @@ public:
     std::vector<GameTile*> CalculateMatchableTileList();
     bool CheckMatchableAndShuffleTile(bool isShowAnim);
     void ShuffleTile(bool isShowAnim);
-    void ShuffleTile() { ShuffleTile(true); }
     void ShuffleBtnClick();
 
     // ---- Hint and switch set (BoardProps.cpp)

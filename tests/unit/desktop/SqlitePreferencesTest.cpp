@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "SqlitePreferences.h"
-#include "TestFolder.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/Log.h"
 #include "platform/storage/Files.h"
+#include "support/TestFolder.h"
 
 namespace tp {
 namespace {

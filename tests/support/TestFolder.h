@@ -15,7 +15,7 @@ public:
     TestFolder() {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("tilepath-gamedata-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                ("tilepath-folder-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <set>
 
+#include "board/BoardController.h"
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
 #include "board/PathFinding.h"
 #include "board/PathFindingClassic.h"
 #include "board/PathQueries.h"
-#include "board/TileContainer.h"
 #include "game_data/GameData.h"
 #include "platform/render/Renderers.h"
 

@@ -1,14 +1,17 @@
 // One frame of the desktop game on a full 9 x 11 Link board (63 tiles) with sets being removed and their
-// stars flying: the engine's frame (update) and the renderer's drawing of it, measured apart. Drawing goes to
-// SDL's software renderer at the default window size (540 x 960) in two halves: building the frame's
-// triangles (the draw list, quads, glyphs: the CPU's share on any GPU) and SDL's software rasterising of them
-// (what a GPU takes over; shown for scale only). Budget: update and building together well under a 60 Hz
-// frame (16.7 ms).
+// stars flying: the engine's frame (update), then the front end's drawing of it as the game does it (the
+// draw list's fingerprint, then Draw: the changed regions' triangles and their rasterising), measured apart.
+// Drawing goes to a 540 x 960 target of two rasterisers on the CPU: SDL's own software renderer, and Mesa's
+// llvmpipe through SDL's OpenGL renderer on an offscreen window (skipped where there is none); both are what
+// a machine without a GPU draws with. For llvmpipe the frame's wall time runs until its pixels are done, and
+// its CPU time adds up every rasterising thread. Budget: the whole frame within 8.3 ms (120 Hz).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -31,7 +34,47 @@ double Since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
-void FullBoardFrame(benchmark::State& state) {
+// CPU time of the whole process, every thread (llvmpipe rasterises on its own threads).
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A 540 x 960 target: SDL's software renderer on a surface, or SDL's OpenGL renderer on an offscreen window
+// (Mesa's llvmpipe on a machine without a GPU).
+struct Target {
+    explicit Target(bool gl) {
+        if (!gl) {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+            sdl = SDL_CreateSoftwareRenderer(surface);
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    ~Target() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // Waits until every pixel of the frame is drawn (reading one back makes the GL driver finish).
+    void Finish() {
+        SDL_RenderPresent(sdl);
+        Uint32 pixel = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+};
+
+void FullBoardFrame(benchmark::State& state, bool gl) {
     HeadlessOptions options;
     options.seed = 11;
     options.assetPath = bench::AssetPath();
@@ -60,13 +103,18 @@ void FullBoardFrame(benchmark::State& state) {
         return;
     }
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    render::Renderer renderer(sdl);
+    Target target(gl);
+    if (!target.sdl) {
+        state.SkipWithError("no OpenGL renderer on an offscreen window here");
+        SceneAssets::Close();
+        return;
+    }
+    render::Renderer renderer(target.sdl);
     if (auto font = SceneAssets::FontBytes()) renderer.LoadFont(std::move(*font));
+    renderer.RedrawInPlaceWherePossible();
 
-    // Taps one joinable set every 0.4 s of game time (deals again when the board runs out), so that stars
-    // fly.
+    // Taps one joinable set every 0.4 s of game time, so that stars fly; deals the board again in place
+    // before it runs out (an emptied board would end the level and show its panel instead).
     std::vector<Vec3> pendingTaps;
     double nextSet = 0;
     auto feed = [&] {
@@ -78,8 +126,10 @@ void FullBoardFrame(benchmark::State& state) {
         if (engine.time() < nextSet) return;
         nextSet = engine.time() + 0.4;
         auto set = board->CalculateMatchableTileList();
-        if (static_cast<int32_t>(set.size()) < board->SetSize()) {
+        if (static_cast<int32_t>(set.size()) < board->SetSize() ||
+            gd->currentTileTotalCnt <= 3 * board->SetSize()) {
             board->Invoke(BoardOp::ReSetupTile, 0);
+            nextSet = engine.time() + 1.0;  // the deal and its pop-in
             return;
         }
         for (int32_t i = board->SetSize() - 1; i >= 0; --i)
@@ -90,38 +140,49 @@ void FullBoardFrame(benchmark::State& state) {
         feed();
         headless.StepFrame();
         renderer.Draw(engine);
+        target.Finish();
     }
 
-    double update = 0, build = 0, submit = 0;
-    int32_t starsBefore = gd->currentLevelStar;
-    size_t items = 0;
+    double update = 0, build = 0, frame = 0, cpu = 0, redrawn = 0;
+    int32_t stars = 0, starsShown = gd->currentLevelStar;
+    size_t items = 0, batches = 0;
     for (auto _ : state) {
         feed();
         auto t0 = std::chrono::steady_clock::now();
         engine.Frame(1.0f / 60.0f);
         update += Since(t0);
+        // Building the triangles alone (the CPU's share on any GPU), then the frame as the front end draws
+        // it.
         auto t1 = std::chrono::steady_clock::now();
         renderer.Build(engine);
         build += Since(t1);
+        const double cpu0 = ProcessCpuSeconds();
         auto t2 = std::chrono::steady_clock::now();
-        SDL_RenderClear(sdl);
-        renderer.Submit();
-        submit += Since(t2);
+        renderer.Fingerprint(engine);
+        renderer.Draw(engine);
+        target.Finish();
+        frame += Since(t2);
+        cpu += ProcessCpuSeconds() - cpu0;
         items += renderer.stats().items;
+        batches += renderer.stats().batches;
+        redrawn += renderer.stats().redrawn;
+        stars += std::max(0, gd->currentLevelStar - starsShown);
+        starsShown = gd->currentLevelStar;
     }
     double n = static_cast<double>(state.iterations());
     state.counters["update_us"] = update / n * 1e6;
     state.counters["draw_build_us"] = build / n * 1e6;
-    state.counters["draw_raster_sw_us"] = submit / n * 1e6;
-    state.counters["update_share_60Hz"] = update / n / (1.0 / 60.0);
-    state.counters["draw_build_share_60Hz"] = build / n / (1.0 / 60.0);
+    state.counters["frame_us"] = frame / n * 1e6;
+    state.counters["frame_cpu_us"] = cpu / n * 1e6;
+    state.counters["frame_share_120Hz"] = (update + frame) / n / (1.0 / 120.0);
+    state.counters["redrawn"] = redrawn / n;
     state.counters["items"] = static_cast<double>(items) / n;
-    state.counters["stars_counted"] = gd->currentLevelStar - starsBefore;
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
+    state.counters["batches"] = static_cast<double>(batches) / n;
+    state.counters["stars_counted"] = stars;
     SceneAssets::Close();
 }
-BENCHMARK(FullBoardFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FullBoardFrame, software, false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FullBoardFrame, llvmpipe, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace tp

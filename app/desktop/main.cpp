@@ -133,6 +133,7 @@ int Run(int argc, char** argv) {
     std::string screenshotPath;
     std::string statsPath;
     std::string probePath;
+    std::string adMode = "normal";
     bool demo = false;
     bool noAudio = false;
     bool levelEditor = false;
@@ -153,6 +154,11 @@ int Run(int argc, char** argv) {
     std::optional<int> heightOption;
     app.add_option("--height", heightOption, "Window height in points (default: the width's at 9:16)")
         ->check(CLI::Range(90, 4000));
+    app.add_option("--ads", adMode,
+                   "How the local ad network behaves: normal, or failing as a real one does: nofill, loadfail "
+                   "(two failed loads, then one that works), showfail, slow (8 s loads), offline (the first "
+                   "10 s)")
+        ->check(CLI::IsMember({"normal", "nofill", "loadfail", "showfail", "slow", "offline"}));
     app.add_flag("--demo", demo, "Show the renderer demo scene instead of the game");
     app.add_flag("--no-audio", noAudio, "Run without sound");
     app.add_flag(
@@ -184,7 +190,8 @@ int Run(int argc, char** argv) {
                SDL_GetPerformanceFrequency();
     };
 
-    tp::Services services = tp::MakeLocalServices(dataDir);
+    tp::Services services =
+        tp::MakeLocalServices(dataDir, tp::ParseLocalAdMode(adMode).value_or(tp::LocalAdMode::Normal));
     tp::SqlitePreferences preferences(dataDir);
     auto engine = std::make_unique<tp::Engine>();
     engine->folders().persistentDataPath = dataDir;

@@ -1,8 +1,10 @@
 #include "FrontEnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "IdleRule.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/services/LocalServices.h"
@@ -15,6 +17,7 @@ namespace {
 double Seconds(uint64_t from, uint64_t to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
 }  // namespace
 
 FrontEnd::FrontEnd(Engine& engine, Services* services) : engine_(engine), services_(services) {}
@@ -52,10 +55,9 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
         Log::Error(std::string("front end: no renderer: ") + SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
-        Log::Info(std::string("front end: renderer ") + info.name);
+    Log::Info("front end: renderer " + render::RasteriserName(sdlRenderer_));
     renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
+    if (renderer_->RedrawInPlaceWherePossible()) Log::Info("front end: changed regions are redrawn in place");
     if (options.audio) audio_.Open();
     engine_.SetDrawHook([this] { Draw(); });
     UpdateScreenInfo();
@@ -214,23 +216,26 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
     }
 }
 
-bool FrontEnd::Idle() const {
-    return !engine_.IsAnimating() && !AdCardShowing() && screenshotPath_.empty() &&
-           !(services_ && services_->executor && services_->executor->PendingCount() > 0);
+double FrontEnd::SecondsUntilNextFrame() const {
+    bool busy = AdCardShowing() || !screenshotPath_.empty() ||
+                (services_ && services_->executor && services_->executor->PendingCount() > 0);
+    return IdleRule::SecondsUntilNextFrame(engine_, busy);
 }
 
-void FrontEnd::WaitForWork(int maxMs) {
+void FrontEnd::WaitForWork() {
     if (!running_) return;
-    if (Idle() || paused_) {
-        // Work posted from other threads (the ad network) wakes us within the timeout.
-        SDL_WaitEventTimeout(nullptr, maxMs);
+    double due = paused_ ? IdleRule::kMaxWaitSeconds : SecondsUntilNextFrame();
+    double spent = Seconds(lastCounter_, SDL_GetPerformanceCounter());
+    if (due > 0) {
+        // Work posted from other threads (the ad network) wakes us within the longest wait.
+        double left = due - spent;
+        if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000.0)));
         return;
     }
     // A frame rate below the display's (the game's target) is kept by sleeping; with vsync present() waits.
     int target = engine_.application().targetFrameRate;
     int refresh = engine_.screen().refreshRate > 0 ? engine_.screen().refreshRate : 60;
     double budget = 1.0 / static_cast<double>(target > 0 ? std::min(target, refresh) : refresh);
-    double spent = Seconds(lastCounter_, SDL_GetPerformanceCounter());
     if (spent < budget - 0.001) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
 }
 
@@ -276,6 +281,7 @@ void FrontEnd::Draw() {
     // An unchanged scene keeps the picture already on screen: an idle board costs no drawing.
     uint64_t fingerprint = renderer_->Fingerprint(engine_);
     if (!redraw_ && fingerprint == lastFingerprint_ && !card.showing && screenshotPath_.empty()) return;
+    if (redraw_) renderer_->Invalidate();
     redraw_ = false;
     lastFingerprint_ = fingerprint;
     drewThisFrame_ = true;

@@ -1,6 +1,7 @@
 // The front end: window and renderer, input mapping, app lifecycle, audio and the engine's frame, in one
-// place shared by the desktop main loop and the web main loop. Frame() runs one frame. Idle() is the one rule
-// for when a frame can wait: the desktop loop blocks in WaitForWork(), the web loop skips animation frames.
+// place shared by the desktop main loop and the web main loop. Frame() runs one frame.
+// SecondsUntilNextFrame() is the one idle rule (IdleRule.h): the desktop loop blocks in WaitForWork() until
+// then or input, the web loop skips animation frames.
 #pragma once
 
 #include <SDL.h>
@@ -41,14 +42,15 @@ public:
     // One frame: events, the engine's frame (drawing through the draw hook), audio, present. False once the
     // window has been closed (the engine has then been told to quit).
     bool Frame();
-    // An idle scene still runs a frame this often, so work that shows up without an event is picked up.
-    static constexpr int kIdleWakeMs = 250;
-    // Nothing on screen would change without input: no tweens, timed routines or invokes, no ad card, no
-    // screenshot asked for, no work posted by a service.
-    bool Idle() const;
-    // Blocks until an event arrives or at most `maxMs` when idle (or paused); else keeps the target frame
-    // rate.
-    void WaitForWork(int maxMs = kIdleWakeMs);
+    // The idle rule (IdleRule.h) for this front end: seconds after the last frame began until the next frame
+    // must run, 0 for the display's next frame. An ad card, a screenshot asked for or work posted by a
+    // service want the next frame.
+    double SecondsUntilNextFrame() const;
+    // Nothing is due at the display's next frame.
+    bool Idle() const { return SecondsUntilNextFrame() > 0; }
+    // Blocks until an event arrives or the next frame is due (at most a quarter second while paused); with
+    // work in every frame, keeps the target frame rate.
+    void WaitForWork();
     bool running() const { return running_; }
 
     // Escape (the back key): the game sets it to run the current board's pause.

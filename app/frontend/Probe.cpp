@@ -9,8 +9,10 @@
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PressButton.h"
 #include "platform/render/Renderers.h"
 #include "platform/tween/Tween.h"
+#include "screens/GameUI.h"
 
 namespace tp {
 
@@ -41,6 +43,18 @@ void CollectTexts(const GameObject* o, const WindowMap* map, nlohmann::ordered_j
     }
     for (auto& c : o->children()) CollectTexts(c.get(), map, out);
 }
+
+// Every button a tap at its centre would reach now (the key gate's test), with that centre in window points.
+void CollectButtons(Engine& engine, const GameObject* o, const WindowMap& map, nlohmann::ordered_json& out) {
+    if (!o->activeSelf()) return;
+    if (auto* b = o->GetComponent<Button>(); b && WouldTapReach(engine, *b)) {
+        const Vec2 centre = ButtonCentreOnScreen(engine, *b);
+        out.push_back({{"name", o->name},
+                       {"path", o->Path()},
+                       {"window", {centre.x / map.sx, (map.height - centre.y) / map.sy}}});
+    }
+    for (auto& c : o->children()) CollectButtons(engine, c.get(), map, out);
+}
 }  // namespace
 
 std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
@@ -56,6 +70,11 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
     nlohmann::ordered_json texts = nlohmann::ordered_json::array();
     for (auto& root : engine.roots()) CollectTexts(root.get(), camera ? &map : nullptr, texts);
     j["texts"] = texts;
+    if (camera) {
+        nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+        for (auto& root : engine.roots()) CollectButtons(engine, root.get(), map, buttons);
+        j["buttons"] = buttons;
+    }
 
     auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
     auto toWindow = [&](const GameTile* tile) {
@@ -68,6 +87,10 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
         j["mode"] = gd->gameMode == GameMode::Classic ? "classic" : "link";
         j["stars"] = gd->currentLevelStar;
         j["gameState"] = static_cast<int>(gd->currentGameState);
+        const PlayerData& record = gd->currentPlayerData;
+        j["props"] = {
+            {"shuffle", record.shuffle()}, {"hint", record.hint()}, {"switchSet", record.switchSet()}};
+        j["tipShown"] = gd->gameUI && gd->gameUI->isShowingTip;
     }
     if (board && camera && board->isActiveAndEnabled()) {
         nlohmann::ordered_json tiles = nlohmann::ordered_json::array();

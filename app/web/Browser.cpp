@@ -26,6 +26,10 @@ EM_JS(char*, tp_js_query, (), {
 
 EM_JS(int, tp_js_online, (), { return (typeof navigator.onLine === "boolean" && !navigator.onLine) ? 0 : 1; });
 
+EM_JS(int, tp_js_reduced_motion, (), {
+    return (window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches) ? 1 : 0;
+});
+
 EM_JS(int, tp_js_touch, (), {
     return ((navigator.maxTouchPoints || 0) > 0 || ("ontouchstart" in window)) ? 1 : 0;
 });
@@ -113,6 +117,7 @@ std::string TakeString(char* text) {
 namespace tp::web {
 
 std::string Language() { return TakeString(tp_js_language()); }
+bool PrefersReducedMotion() { return tp_js_reduced_motion() != 0; }
 
 std::string Query() { return TakeString(tp_js_query()); }
 

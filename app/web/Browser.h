@@ -17,6 +17,8 @@ std::string QueryValue(const std::string& query, const std::string& name);
 bool Online();
 // Whether the page runs on a touch screen (a phone or tablet).
 bool TouchDevice();
+// Whether the system asks for reduced motion (the media query prefers-reduced-motion: reduce).
+bool PrefersReducedMotion();
 
 // The notch and rounded-corner insets of the page, in CSS pixels.
 struct Insets {
@@ -24,8 +26,8 @@ struct Insets {
 };
 Insets SafeAreaInsets();
 
-// Mounts the persistent data folder `path` on IndexedDB and fills it from there; when that is done (or failed:
-// the folder then lives in memory for this visit) the page calls tp_web_data_ready(ok).
+// Mounts the persistent data folder `path` on IndexedDB and fills it from there; when that is done (or
+// failed: the folder then lives in memory for this visit) the page calls tp_web_data_ready(ok).
 void MountData(const std::string& path);
 // Writes the data folder back to IndexedDB. Calls made while a write runs are merged into one more write.
 void SyncData();

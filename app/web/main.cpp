@@ -25,6 +25,7 @@
 #include "WebPreferences.h"
 #include "WebServices.h"
 #include "game_data/GameTypes.h"
+#include "game_data/MotionSetting.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/services/LocalServices.h"
@@ -80,7 +81,11 @@ void StartGame(WebGame& game) {
     if (mode == "classic") first.mode = tp::GameMode::Classic;
     game.entry.emplace(first, true);
 
-    game.services = tp::MakeLocalServices(kDataDir);
+    // ?ads=nofill (loadfail, showfail, slow, offline) runs the local ad network in a failing mode.
+    const std::string ads = tp::web::QueryValue(query, "ads");
+    const std::optional<tp::LocalAdMode> adMode = tp::ParseLocalAdMode(ads);
+    if (!ads.empty() && !adMode) tp::Log::Warning("web: unknown ads mode '" + ads + "'; the ads work normally");
+    game.services = tp::MakeLocalServices(kDataDir, adMode.value_or(tp::LocalAdMode::Normal));
     tp::InstallWebServices(game.services);
     game.preferences.onWrite = [&game] { game.syncWanted = true; };
 
@@ -90,6 +95,7 @@ void StartGame(WebGame& game) {
     engine.folders().assetPath = kAssetDir;
     engine.application().isMobilePlatform = tp::web::TouchDevice();
     tp::ConnectEngine(engine, game.services, game.preferences, tp::web::Language());
+    tp::MotionSetting::SetSystemPrefersReduced(tp::web::PrefersReducedMotion());
 
     game.frontEnd = std::make_unique<tp::FrontEnd>(engine, &game.services);
     // The notch and rounded corners: CSS pixels of inset scaled to the canvas's pixels.
@@ -127,14 +133,16 @@ void StartGame(WebGame& game) {
 void Frame() {
     WebGame& game = *gGame;
     if (game.stopped || !game.frontEnd) return;  // still waiting for the data folder, or closed
-    // As the desktop loop waits for work: an idle scene (with no save to write out) runs a frame only when an
-    // event (a touch, a resize) is queued, or every quarter second, so a still board costs a phone no
-    // battery.
+    // As the desktop loop waits for work: with nothing due (and no save to write out) an animation frame runs
+    // the game only when an event (a touch, a resize) is queued or the idle rule's wait is over, so a still
+    // board costs a phone no battery. A few milliseconds early count as due: animation frames come at the
+    // display's rate, and a frame that just missed the wait would otherwise wait one more.
+    constexpr double kEarly = 0.004;
     double now = emscripten_get_now() / 1000.0;
     SDL_PumpEvents();
-    bool idle = game.frontEnd->Idle() && !game.syncWanted;
-    if (idle && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
-        now - game.lastFrameSeconds < tp::FrontEnd::kIdleWakeMs / 1000.0)
+    double due = game.syncWanted ? 0 : game.frontEnd->SecondsUntilNextFrame();
+    if (due > 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
+        now - game.lastFrameSeconds < due - kEarly)
         return;
     game.lastFrameSeconds = now;
     if (!game.frontEnd->Frame()) {
@@ -146,9 +154,12 @@ void Frame() {
     ++game.frames;
     tp::Engine& engine = *game.engine;
     game.entry->AfterFrame(engine);
-    if (game.frames % 30 == 0)
+    if (game.frames % 30 == 0) {
         if (tp::LocalNetworkReachability* network = tp::LocalNetwork(game.services))
             network->SetReachable(tp::web::Online());
+        // The system's reduced-motion wish can change while the page is open.
+        tp::MotionSetting::SetSystemPrefersReduced(tp::web::PrefersReducedMotion());
+    }
     // A save wrote the record file and the preferences: the data folder goes to IndexedDB once per frame.
     if (game.syncWanted) {
         game.syncWanted = false;

@@ -10,6 +10,7 @@
 #include "board/GameTile.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
+#include "game_data/MotionSetting.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
@@ -85,7 +86,8 @@ void BoardController::FeedbackRefuse(GameTile* tapped) {
 }
 
 void BoardController::ShakeTheObj(GameObject* obj) {
-    if (!obj) return;
+    // With reduced motion the wrong tap is told by its sound and vibration alone.
+    if (!obj || MotionSetting::Reduced()) return;
     Transform& t = obj->transform();
     Sequence wobble = MakeSequence();
     wobble.Append(DORotateZ(t, 10, 0.06f));

@@ -16,6 +16,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "popups/StarDisplay.h"
+#include "screens/GameTexts.h"
 #include "screens/GameTutorial.h"
 #include "screens/GameUI.h"
 
@@ -311,6 +312,7 @@ void BoardController::StartOfPlay() {
         if (tutorial->blackConvert && tutorial->blackConvert->gameObject())
             tutorial->blackConvert->gameObject()->SetActive(false);
         tutorial->isTutorialMode = false;
+        tutorial->HideRuleCaption();
     }
     StopTimeCountDown();
     StartTimeCountDown();
@@ -367,6 +369,8 @@ void BoardController::StartPlayByLevel() {
 
     if (level == 1) {
         gd->StartBGM();
+        // The guided matches show how; the caption says why, in the player's language.
+        if (tutorial) tutorial->ShowRuleCaption(GameTexts::Term(IsLink() ? "RULE_LINK" : "RULE_CLASSIC"));
         RunGuidedMatches(IsLink() ? 4 : 2);
     } else if (level == 2 && !(IsLink() ? record.isClickHint : record.isClickHintClassic)) {
         // Point at the hint button, then show the tiles a hint would show.

@@ -5,6 +5,7 @@
 #include "board/BoardOperations.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
+#include "game_data/MotionSetting.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
 #include "platform/tween/TweenShortcuts.h"
@@ -44,6 +45,7 @@ void BombEffect::OnEnable() {
 }
 
 void BombEffect::OnDisable() {
+    pulsing_ = false;
     countDownHandle.Stop();
     animSe.Kill();
 }
@@ -66,6 +68,7 @@ void BombEffect::Begin() {
     animSe.Append(DOScale(display, normal, 0.15f));
     animSe.AppendInterval(0.8f);
     animSe.SetLoops(-1).SetTarget(&display).SetLink(LifetimeToken());
+    PlayPulse();
     time = 0;
     StartCountDown();
     GameData* gd = GameData::instance;
@@ -77,14 +80,30 @@ void BombEffect::StartCountDown() {
     countDownHandle = StartRoutine(BombCountDown(this));
 }
 
+void BombEffect::PlayPulse() {
+    pulsing_ = true;
+    motionGeneration_ = MotionSetting::Generation();
+    if (!MotionSetting::Reduced()) {
+        animSe.Play();
+        return;
+    }
+    animSe.Pause();
+    transform().localScale = {1, 1, 0};
+}
+
+void BombEffect::Update() {
+    if (pulsing_ && motionGeneration_ != MotionSetting::Generation()) PlayPulse();
+}
+
 void BombEffect::StopBombCountDown() {
+    pulsing_ = false;
     animSe.Pause();
     countDownHandle.Stop();
 }
 
 void BombEffect::ResumeBombCountDown() {
     if (!isActiveAndEnabled()) return;
-    animSe.Play();
+    PlayPulse();
     // One countdown per bomb: a resume without a stop before it does not make the bomb burn twice as fast.
     StartCountDown();
 }

@@ -20,12 +20,13 @@ public:
     float time = 0;           // seconds burnt, counting up from 0 (single precision, as it is summed)
     Image* barImg = nullptr;  // fill fraction time / currentLvBombTime
     RoutineHandle countDownHandle;
-    Sequence animSe;  // the looping pulse
+    Sequence animSe;  // the looping pulse; it rests at scale 1 while motion is reduced
 
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;  // follows a change of the reduced-motion setting
     void StopBombCountDown();
     void ResumeBombCountDown();
 
@@ -36,7 +37,11 @@ private:
     // The start of a burn: pulse, time 0, countdown (frozen at once in the level editor).
     void Begin();
     void StartCountDown();
+    // Plays the pulse, or holds it at rest while motion is reduced.
+    void PlayPulse();
     bool started_ = false;
+    bool pulsing_ = false;  // the pulse should run: burning, not frozen
+    unsigned motionGeneration_ = 0;
 };
 
 }  // namespace tp

@@ -4,6 +4,7 @@
 
 #include "board/BombEffect.h"
 #include "game_data/GameData.h"
+#include "game_data/MotionSetting.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
@@ -76,6 +77,10 @@ void TileSelectAnim::OnEnable() {
 
 void TileSelectAnim::Update() {
     if (!target) return;
+    if (MotionSetting::Reduced()) {  // the glow shows the selection without breathing
+        target->localScale = {1, 1, 1};
+        return;
+    }
     // A gentle breathing of the glow: 1.0 .. 1.06, once every 0.8 s.
     const float phase = static_cast<float>(engine().time() - startTime_) * 2.0f * 3.14159265f / 0.8f;
     const float s = 1.03f - 0.03f * std::cos(phase);

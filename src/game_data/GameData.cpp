@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game_data/Helper.h"
+#include "game_data/MotionSetting.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -43,6 +44,7 @@ void GameData::Awake() {
     LoadLevelData(GameMode::Classic);
     LoadLevelData(GameMode::Link);
     LoadPlayerData();
+    MotionSetting::Load(engine().preferences());
 }
 
 void GameData::Start() {

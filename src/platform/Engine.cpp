@@ -320,10 +320,22 @@ void Engine::Quit() {
     });
 }
 
-bool Engine::IsAnimating() const {
-    if (input_.HasQueuedEvents() || !invokes_.empty() || !pendingStart_.empty() || !pendingScene_.empty())
-        return true;
-    return tweens_->ActiveCount() > 0 || routines_.RunningCount() > 0;
+Engine::NextWork Engine::NextDue() const {
+    NextWork next;
+    if (input_.HasQueuedEvents() || !pendingStart_.empty() || !pendingScene_.empty()) {
+        next.seconds = 0;
+        return next;
+    }
+    // Game time runs with real time, except while the app is paused, when it stands still.
+    if (!appPaused_)
+        for (const InvokeEntry& e : invokes_)
+            next.seconds = std::min(next.seconds, std::max(0.0, e.due - gameTime_));
+    next.seconds = std::min(next.seconds, routines_.SecondsUntilDue());
+    if (appPaused_) return next;  // tweens run on game time
+    TweenManager::Activity tweens = tweens_->PlayingActivity();
+    if (tweens.ending) next.seconds = 0;
+    next.loopingTweens = tweens.endless;
+    return next;
 }
 
 // ---------------------------------------------------------------- facilities

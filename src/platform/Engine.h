@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,9 +115,26 @@ public:
     // Called at the end of every frame (the front end draws here).
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
 
-    // True while anything would change on screen without input: tweens, routines waiting on time, invokes,
-    // pending input. A front end sleeps when nothing animates.
-    bool IsAnimating() const;
+    // When the engine next has work that changes something without input, in real seconds from the start of
+    // the last frame. The front ends sleep until then or until input (the idle rule in app/frontend).
+    struct NextWork {
+        static constexpr double kNever = std::numeric_limits<double>::infinity();
+        // The earliest work other than tweens that loop forever. 0: the next frame has work (input or a scene
+        // queued, components to start, a playing tween that ends, a routine waiting for the next frame or a
+        // condition, an invoke due). Else the earliest timed routine step, delayed action or invoke; kNever
+        // when nothing waits on time. While the app is paused game time stands still, so only waits on real
+        // time count then.
+        double seconds = kNever;
+        // Tweens that loop forever play (a breathing button, a pulsing star): motion that a front end may
+        // show at a lower frame rate than the display's.
+        bool loopingTweens = false;
+    };
+    NextWork NextDue() const;
+    // Something changes in the very next frame without input.
+    bool IsAnimating() const {
+        NextWork next = NextDue();
+        return next.seconds <= 0 || next.loopingTweens;
+    }
 
     // Runs `fn`, catching and reporting any exception under `where`.
     template <class Fn>

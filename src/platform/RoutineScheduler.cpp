@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "platform/Component.h"
@@ -99,6 +100,28 @@ void RoutineScheduler::StopHostedBy(const Component* host) {
 void RoutineScheduler::StopAll() {
     for (auto& slot : slots_) slot->Stop();
     slots_.clear();
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& slot : slots_) {
+        if (slot->stopped || !slot->handle) continue;
+        const RoutineWait& w = slot->handle.promise().wait;
+        switch (w.kind) {
+            case RoutineWait::Kind::None:
+            case RoutineWait::Kind::NextFrame:
+            case RoutineWait::Kind::Until:
+                return 0;
+            case RoutineWait::Kind::GameSeconds:
+                if (!engine_.applicationPaused())
+                    due = std::min(due, std::max(0.0, w.until - engine_.time()));
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                due = std::min(due, std::max(0.0, w.until - engine_.realtimeSinceStartup()));
+                break;
+        }
+    }
+    return due;
 }
 
 size_t RoutineScheduler::RunningCount() const {

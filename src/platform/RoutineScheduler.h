@@ -41,6 +41,9 @@ public:
     void StopHostedBy(const Component* host);
     void StopAll();
     size_t RunningCount() const;
+    // Seconds until the first wait ends: 0 for a wait on the next frame or a condition (tested every frame),
+    // infinity with no routine waiting. Waits on game time count only while the app is not paused.
+    double SecondsUntilDue() const;
 
 private:
     void Resume(const std::shared_ptr<RoutineSlot>& slot);

@@ -2,6 +2,7 @@
 
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
+#include "game_data/MotionSetting.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
@@ -69,7 +70,21 @@ void ButtonTipEffect::Awake() {
 }
 
 void ButtonTipEffect::OnEnable() {
-    se.Play();
+    PlayOrRest();
+}
+
+void ButtonTipEffect::PlayOrRest() {
+    motionGeneration_ = MotionSetting::Generation();
+    if (!MotionSetting::Reduced()) {
+        se.Play();
+        return;
+    }
+    se.Pause();
+    transform().localScale = Vec3{endValue.x, endValue.y, 1};
+}
+
+void ButtonTipEffect::Update() {
+    if (motionGeneration_ != MotionSetting::Generation()) PlayOrRest();
 }
 
 void ButtonTipEffect::OnDisable() {
@@ -82,9 +97,29 @@ void PopUpEffect::Awake() {
     originScale = transform().localScale;
 }
 
-void PopUpEffect::OnEnable() {
-    if (hasSe_ && se.IsActive()) {
+bool PopUpEffect::Stilled() const {
+    return loop < 0 && MotionSetting::Reduced();
+}
+
+void PopUpEffect::Update() {
+    if (motionGeneration_ == MotionSetting::Generation()) return;
+    motionGeneration_ = MotionSetting::Generation();
+    if (!se.IsActive()) return;
+    if (Stilled()) {
+        se.Pause();
+        transform().localScale = originScale;
+    } else {
         se.Play();
+    }
+}
+
+void PopUpEffect::OnEnable() {
+    motionGeneration_ = MotionSetting::Generation();
+    if (hasSe_ && se.IsActive()) {
+        if (Stilled())
+            transform().localScale = originScale;
+        else
+            se.Play();
         return;
     }
     hasSe_ = true;
@@ -94,6 +129,10 @@ void PopUpEffect::OnEnable() {
         .Append(DOScale(transform(), originScale, 0.6f))
         .SetLoops(loop, LoopType::Restart)
         .SetLink(LifetimeToken());
+    if (Stilled()) {
+        se.Pause();
+        transform().localScale = originScale;
+    }
 }
 
 void PopUpEffect::OnDisable() {

@@ -40,7 +40,7 @@ private:
     RoutineHandle reEnableHandle_;
 };
 
-// Endless breathing pulse that draws the eye to a button.
+// Endless breathing pulse that draws the eye to a button. With reduced motion it rests at endValue.
 class ButtonTipEffect : public Component {
 public:
     Vec2 startValue{1.1f, 1.1f};
@@ -51,9 +51,15 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;  // follows a change of the reduced-motion setting
+
+private:
+    void PlayOrRest();
+    unsigned motionGeneration_ = 0;
 };
 
-// Pulse of a decoration inside a panel: down to 90 % and back, `loop` times (-1 forever).
+// Pulse of a decoration inside a panel: down to 90 % and back, `loop` times (-1 forever). With reduced
+// motion an endless pulse rests at originScale.
 class PopUpEffect : public Component {
 public:
     Vec3 originScale{1, 1, 1};
@@ -63,9 +69,12 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;  // follows a change of the reduced-motion setting
 
 private:
+    bool Stilled() const;
     bool hasSe_ = false;
+    unsigned motionGeneration_ = 0;
 };
 
 // Stretches the top bar under a screen inset (a notch) and shows `topGreen` there.

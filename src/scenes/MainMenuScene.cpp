@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
 #include "popups/BlackConver.h"
+#include "popups/HowToPlayPanel.h"
 #include "popups/LevelCompletePanel.h"
 #include "popups/UiEffects.h"
 #include "scenes/LevelCompleteLayout.h"
@@ -157,6 +158,12 @@ void BuildMainMenu(SceneContext& ctx) {
     if (GameObject* title = panel->gameObject()->Find("Header/Title"))
         if (Text* text = title->GetComponent<Text>()) text->text = T(ctx, "App_Name");
     menu->levelCompletePanel = panel;
+    menu->howToPlayPanel = BuildHowToPlayPanel(ctx, popup);
+
+    // How to play: the rules of both modes, and the calm-motion switch.
+    Button* help = RoundButton(ctx, root, "HowToPlayBtn", {-230, kBottomRowY, 0}, kRoundButtonSize,
+                               "buttonBlue", Palette::kBlue, "iconHelp");
+    help->AddListener([m] { m->HowToPlayBtnClick(); });
 }
 
 }  // namespace tp

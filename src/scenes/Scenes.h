@@ -40,6 +40,9 @@ void BuildHud(SceneContext& ctx);       // top bar, bottom bar with the prop but
 void BuildBoards(SceneContext& ctx);    // both board controllers under the game stage
 void BuildPanels(SceneContext& ctx);    // dimming cover and the five panels
 void BuildMainMenu(SceneContext& ctx);  // the main menu
+// The "How to play" panel under the main menu's popup canvas (hidden).
+class HowToPlayPanel;
+HowToPlayPanel* BuildHowToPlayPanel(SceneContext& ctx, GameObject* popupCanvas);
 void BuildServices(SceneContext& ctx);  // the advertising manager and the consent component
 
 // Shows the game screen of `mode` at its saved level, as the main menu's Play and Classic buttons do.

@@ -24,6 +24,7 @@ constexpr float kHandSize = 170;
 // The sprite's fingertip sits near its top edge: the sprite hangs below the hand's origin so that the
 // fingertip touches the target's centre.
 constexpr float kHandSpriteY = -kHandSize / 2 - 35;
+constexpr float kRuleCaptionWidth = 1040;
 
 // ---------------------------------------------------------------- editor widgets
 
@@ -111,6 +112,21 @@ void BuildTutorial(SceneContext& ctx) {
     hand->SetActive(false);
     tutorial->handObj = hand;
     tutorial->handSprite = sprite;
+
+    // The rule caption: cream on ink over the bottom bar (whose props level 1 does not use), so it moves
+    // with the bar on every screen shape and never covers a tile; on the tutorial layer so the cover does
+    // not dim it; it takes no taps.
+    GameObject* bar = ctx.hudCanvas ? ctx.hudCanvas->Find("BottomUI") : nullptr;
+    GameObject* caption = Node(e, "RuleCaption", bar ? bar : root, {0, 0, 0}, {kRuleCaptionWidth, 230});
+    auto* captionCanvas = caption->AddComponent<Canvas>();
+    captionCanvas->overrideSorting = true;
+    captionCanvas->sortingLayer = GameTutorial::TOTURIAL_LAYER;
+    captionCanvas->sortingOrder = GameTutorial::HAND_SORTING_ORDER - 1;
+    AddImage(caption, "white", Palette::kInk, Palette::kInk)->raycastTarget = false;
+    tutorial->ruleCaptionTx =
+        TextNode(e, "Text", caption, {0, 0, 0}, {kRuleCaptionWidth - 60, 210}, "", 44, Palette::kCream);
+    caption->SetActive(false);
+    tutorial->ruleCaption = caption;
 
     if (ctx.gameData) ctx.gameData->gameTutorial = tutorial;
 }

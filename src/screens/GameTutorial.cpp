@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game_data/GameData.h"
+#include "game_data/MotionSetting.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
@@ -190,6 +191,7 @@ void GameTutorial::StopTutorial() {
     needClickObjs.clear();
     currentIndex = 0;
     isTutorialMode = false;
+    HideRuleCaption();
 }
 
 void GameTutorial::Update() {
@@ -227,6 +229,17 @@ void GameTutorial::MoveHandTo(GameObject* target) {
     to.z = 0;
     Transform& hand = handObj->transform();
     if (handMove.IsActive()) handMove.Kill(false);
+    const bool still = MotionSetting::Reduced();
+    if (still) {
+        // Reduced motion: the hand stands on each target at once, without popping, gliding or tapping.
+        if (handPop.IsActive()) handPop.Kill(false);
+        if (handPoke.IsActive()) handPoke.Kill(false);
+        if (handSprite && handRestKnown) handSprite->transform().localPosition = handSpriteRest;
+        hand.SetPosition(to);
+        hand.localScale = {1, 1, 1};
+        handObj->SetActive(true);
+        return;
+    }
     if (!handObj->activeSelf()) {
         // Pops up on the target; from there on it glides from one target to the next.
         hand.SetPosition(to);
@@ -266,6 +279,24 @@ void GameTutorial::HideHand() {
         handObj->transform().localScale = {1, 1, 1};
         handObj->SetActive(false);
     }
+}
+
+}  // namespace tp
+
+namespace tp {
+
+void GameTutorial::ShowRuleCaption(const std::string& text) {
+    if (!ruleCaption) return;
+    if (ruleCaptionTx) ruleCaptionTx->text = text;
+    ruleCaption->SetActive(true);
+}
+
+void GameTutorial::HideRuleCaption() {
+    if (ruleCaption) ruleCaption->SetActive(false);
+}
+
+bool GameTutorial::IsRuleCaptionShown() const {
+    return ruleCaption && ruleCaption->activeSelf();
 }
 
 }  // namespace tp

@@ -18,6 +18,7 @@ namespace tp {
 
 class Canvas;
 class GameObject;
+class Text;
 
 class GameTutorial : public Component {
 public:
@@ -42,6 +43,9 @@ public:
     GameObject* handSprite =
         nullptr;  // child of the hand, offset so that the fingertip is at the hand's origin
     BlackConver* blackConvert = nullptr;
+    // The rule in words, shown above the board during the guided matches of level 1 (drawn above the cover).
+    GameObject* ruleCaption = nullptr;
+    Text* ruleCaptionTx = nullptr;
 
     void StartTutorilalObj(std::function<void()> finishAct, bool isUIV, bool isCloseCoverV,
                            float handRotationZ);
@@ -58,6 +62,11 @@ public:
     // Ends whatever the tutorial shows without running its finish step: lifted objects go back, the hand
     // and the cover are hidden and tutorial mode is off. Used when the level is left or the editor opens.
     void StopTutorial();
+
+    // The rule caption: `text` shown until HideRuleCaption (also hidden by StopTutorial).
+    void ShowRuleCaption(const std::string& text);
+    void HideRuleCaption();
+    bool IsRuleCaptionShown() const;
 
     // The object the hand points at now, or nullptr.
     GameObject* CurrentObj() const;

@@ -8,6 +8,7 @@
 #include "platform/render/Renderers.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "popups/BlackConver.h"
+#include "popups/HowToPlayPanel.h"
 #include "popups/LevelCompletePanel.h"
 #include "screens/GameTexts.h"
 #include "screens/GameUI.h"
@@ -130,6 +131,16 @@ void MainSceneUI::RateBtnClick() {
 
 void MainSceneUI::ShareBtnClick() {
     OpenPanel(false);
+}
+
+void MainSceneUI::HowToPlayBtnClick() {
+    if (!howToPlayPanel) return;
+    OpenBlackCover();
+    Ref<MainSceneUI> self = RefTo(this);
+    howToPlayPanel->closeAct = {[self] {
+        if (MainSceneUI* menu = self.get()) menu->CloseBlackCover();
+    }};
+    howToPlayPanel->gameObject()->SetActive(true);
 }
 
 void MainSceneUI::OpenBlackCover() {

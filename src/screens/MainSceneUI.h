@@ -11,6 +11,7 @@ namespace tp {
 class BlackConver;
 class GameObject;
 class Image;
+class HowToPlayPanel;
 class LevelCompletePanel;
 class Text;
 
@@ -21,6 +22,7 @@ public:
 
     // ---- Scene data
     LevelCompletePanel* levelCompletePanel = nullptr;  // the rating and sharing panel (isForMainSceneUI)
+    HowToPlayPanel* howToPlayPanel = nullptr;          // the rules of both modes, over the same cover
     BlackConver* blackConver = nullptr;                // the cover behind it
     std::vector<GameObject*> settingBtns;              // fold out upward, the first lowest
     Image* soundCloseImg = nullptr;
@@ -51,6 +53,7 @@ public:
     void SwitchBtnWork(bool& isOn, Image* clockImg);
     void RateBtnClick();
     void ShareBtnClick();
+    void HowToPlayBtnClick();
     void OpenBlackCover();
     void CloseBlackCover();
 

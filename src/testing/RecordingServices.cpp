@@ -172,14 +172,26 @@ bool RecordingRewardedAds::FinishShow() {
 }
 
 bool RecordingRewardedAds::CloseAd() {
-    std::function<void()> event;
+    return Close(true);
+}
+
+bool RecordingRewardedAds::CloseAdEarly() {
+    return Close(false);
+}
+
+bool RecordingRewardedAds::Close(bool earned) {
+    std::function<void()> earnedEvent, closedEvent;
     {
         std::lock_guard lock(mutex_);
         if (!showing_) return false;
         showing_ = false;
-        if (shown_) event = shown_->closed;
+        if (shown_) {
+            if (earned) earnedEvent = shown_->earned;
+            closedEvent = shown_->closed;
+        }
     }
-    if (event) OnSdkThread(event);
+    if (earnedEvent) OnSdkThread(earnedEvent);
+    if (closedEvent) OnSdkThread(closedEvent);
     return true;
 }
 
@@ -216,6 +228,7 @@ Json HandlerNames(const RewardedAdHandlers& handlers) {
     if (handlers.loaded) attached.push_back("loaded");
     if (handlers.failedToLoad) attached.push_back("failedToLoad");
     if (handlers.opened) attached.push_back("opened");
+    if (handlers.earned) attached.push_back("earned");
     if (handlers.closed) attached.push_back("closed");
     if (handlers.failedToShow) attached.push_back("failedToShow");
     if (handlers.paid) attached.push_back("paid");

@@ -94,8 +94,11 @@ public:
     // Delivers the outcome of the pending show (opened, or failedToShow when no ad was ready or showing
     // is scripted to fail); false when no show is pending.
     bool FinishShow();
-    // The user closes the ad on screen: delivers closed; false when no ad is on screen.
+    // The user watches the ad on screen to its end and closes it: delivers earned, then closed; false when
+    // no ad is on screen.
     bool CloseAd();
+    // The user closes the ad on screen before its end: delivers closed only.
+    bool CloseAdEarly();
     // Delivers a paid event of the ad shown last (of the current one when none was shown).
     void Pay(std::int64_t valueMicros, std::string currencyCode = "USD");
     // Whether an ad is on screen (opened and not yet closed).
@@ -112,6 +115,7 @@ public:
 
 private:
     enum class PendingShow { None, Open, Fail };
+    bool Close(bool earned);
     std::shared_ptr<ServiceRecorder> recorder_;
     mutable std::mutex mutex_;
     // The current ad object's handlers, and those of the ad shown last (each ad keeps its own).

@@ -436,6 +436,81 @@ def board_test(binary, work, env, cli, mode, screenshots, measure):
         game.stop()
 
 
+def button(probe, name):
+    """Window point of the named button a tap would reach now, or None."""
+    for b in probe.get("buttons", []):
+        if b["name"] == name:
+            return b["window"]
+    return None
+
+
+def wait_for(game, what, condition, timeout=10):
+    """Snapshots until `condition(probe)` holds; the last probe."""
+    deadline = time.monotonic() + timeout
+    while True:
+        time.sleep(0.3)
+        _, probe = game.snapshot()
+        if condition(probe):
+            return probe
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+
+
+def ad_card_close(probe):
+    """Window point of the local ad card's close button (the front end's card layout, in pixels)."""
+    w, h = probe["screen"]
+    pw, ph = w * 0.8, h * 0.5
+    bw, bh = pw * 0.5, max(40.0, ph * 0.14)
+    x = (w - pw) * 0.5 + (pw - bw) * 0.5
+    y = (h - ph) * 0.5 + ph - bh - ph * 0.08
+    return x + bw / 2, y + bh / 2
+
+
+def ad_failure_test(binary, work, env, ads):
+    """The switch-set prop used up, its reward offer watched with the ad network in a failing mode."""
+    print(f"ads {ads}:")
+    data = os.path.join(work, f"data-ads-{ads}")
+    game = Game(binary, work, ["--seed", "7", "--mode", "link", "--level", "6", "--data-dir", data,
+                               "--ads", ads], env)
+    try:
+        probe = wait_for(game, "the board", lambda p: len(p.get("tiles", [])) >= 6 and p.get("gameState") == 0,
+                         20)
+        # Use up the three switch sets; each use locks the props for 2 s.
+        while probe["props"]["switchSet"] > 0:
+            left = probe["props"]["switchSet"]
+            probe = wait_for(game, "the switch-set button", lambda p: button(p, "SwitchBtn") and
+                             p.get("gameState") == 0)
+            game.click(*button(probe, "SwitchBtn"))
+            probe = wait_for(game, "a switch set used", lambda p: p["props"]["switchSet"] < left)
+        probe = wait_for(game, "the switch-set button", lambda p: button(p, "SwitchBtn") and p.get("gameState") == 0)
+        game.click(*button(probe, "SwitchBtn"))
+        probe = wait_for(game, "the reward offer", lambda p: button(p, "GetRewardBtn"))
+        check(probe.get("gameState") == 1, "with no switch set left the reward offer opens over a frozen board")
+        time.sleep(1.5)  # the first ad has loaded meanwhile (or failed to)
+        probe = wait_for(game, "the offer's button", lambda p: button(p, "GetRewardBtn"))
+        game.click(*button(probe, "GetRewardBtn"))
+        shown = time.monotonic()
+        if ads == "nofill":
+            probe = wait_for(game, "the tip", lambda p: p.get("tipShown"))
+            check(probe["props"]["switchSet"] == 0 and button(probe, "GetRewardBtn"),
+                  "no ad to show: the tip shows, nothing is granted and the offer stays open")
+        elif ads == "showfail":
+            probe = wait_for(game, "the offer closing", lambda p: p.get("gameState") == 0)
+            check(probe["props"]["switchSet"] == 1, "a failed show counts as a close: one switch set is granted")
+        else:
+            time.sleep(2.4)  # the card's close button shows after 2 s, its countdown runs 5 s
+            game.click(*ad_card_close(probe))
+            check(time.monotonic() - shown < 4.5, "the card's close button is clicked before the countdown's end")
+            time.sleep(1.0)
+            probe = wait_for(game, "the offer again", lambda p: button(p, "GetRewardBtn"))
+            check(probe["props"]["switchSet"] == 0 and probe.get("gameState") == 1,
+                  "the ad closed early grants nothing; the offer stays open")
+        code = game.close_window()
+        check(code == 0, f"the game exits with 0 (got {code})")
+    finally:
+        game.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--binary", required=True)
@@ -457,6 +532,8 @@ def main():
         measures = {}
         for mode in ("link", "classic"):
             measures[mode] = board_test(args.binary, work, env, args.cli, mode, args.screenshots, args.measure)
+        for ads in ("nofill", "showfail", "normal"):
+            ad_failure_test(args.binary, work, env, ads)
         if args.measure:
             print(json.dumps(measures, indent=2))
 

@@ -375,6 +375,31 @@ TEST_F(PanelsTest, ASecondTapOnTheOfferBeforeTheAdClosesShowsNoTipAndGrantsOnePi
     EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
 }
 
+// The player closes the ad before its end: no piece of the prop, the offer stays open, and a new ad loads.
+TEST_F(PanelsTest, AnAdClosedEarlyGrantsNothingAndTheOfferStaysOpen) {
+    EnterLink();
+    LoadAd();
+    f.gd().currentPlayerData.hint(0);
+    TapObject(f, ui().hintBtnObj);
+    f.Step(0.5f);
+    const int loadsBefore = Loads();
+    Tap(reward(), "GetRewardBtn");
+    ASSERT_TRUE(ads.FinishShow());
+    ASSERT_TRUE(ads.CloseAdEarly());
+    f.headless().StepFrame(kDt);
+    f.Step(1.0f);
+    EXPECT_EQ(f.gd().currentPlayerData.hint(), 0);
+    EXPECT_TRUE(Shown(reward()));
+    EXPECT_EQ(f.gd().currentGameState, GameState::pause);
+    EXPECT_EQ(Loads(), loadsBefore + 1);
+    // Watched to its end, the next ad grants the piece.
+    ASSERT_TRUE(ads.FinishLoad());
+    f.headless().StepFrame(kDt);
+    Tap(reward(), "GetRewardBtn");
+    WatchAd();
+    EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
+}
+
 // The revenue of a watched ad may be reported after its close, when the next ad is already loading.
 TEST_F(PanelsTest, RevenueReportedAfterTheAdClosedIsCounted) {
     EnterLink();

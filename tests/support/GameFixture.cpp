@@ -6,13 +6,14 @@
 #include <filesystem>
 
 #include "game_data/Helper.h"
+#include "game_data/MotionSetting.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
-#include "testing/RecordingServices.h"
 #include "popups/StarDisplay.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "screens/GameUI.h"
+#include "testing/RecordingServices.h"
 
 namespace tp::testing {
 
@@ -54,6 +55,7 @@ GameFixture::GameFixture(uint64_t seed) {
     options.assetPath = AssetPath();
     headless_ = std::make_unique<Headless>(options);
     GameData::tileSizeFactor = 1200;  // process-wide: every test starts from the start-up value
+    MotionSetting::Reset();
     if (HasAssets()) SceneAssets::Open(options.assetPath);
     RegisterScenes(engine());
     headless_->LoadScene("Game");

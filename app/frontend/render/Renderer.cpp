@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "platform/render/Texture.h"
+#include "render/TextFit.h"
 #include "platform/services/LocalRewardedAds.h"
 
 namespace tp::render {
@@ -35,6 +37,43 @@ Rect FitAspect(Rect r, Vec2 spriteSize) {
 // Identity map for drawing in pixels with the origin at the bottom left (the ad card).
 ScreenMap PixelMap(float w, float h) {
     return {1.0f, w * 0.5f, h * 0.5f, w, h};
+}
+
+// A region redrawn covers more than this share of the target: the whole frame is drawn instead, in one go.
+constexpr float kWholeFrameShare = 0.5f;
+
+bool Empty(const SDL_FRect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+void Unite(SDL_FRect& into, const SDL_FRect& r) {
+    if (Empty(r)) return;
+    if (Empty(into)) {
+        into = r;
+        return;
+    }
+    float x0 = std::min(into.x, r.x), y0 = std::min(into.y, r.y);
+    float x1 = std::max(into.x + into.w, r.x + r.w), y1 = std::max(into.y + into.h, r.y + r.h);
+    into = {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Reaches(const SDL_FRect& r, const SDL_Rect& region) {
+    return !Empty(r) && r.x < static_cast<float>(region.x + region.w) &&
+           r.x + r.w > static_cast<float>(region.x) && r.y < static_cast<float>(region.y + region.h) &&
+           r.y + r.h > static_cast<float>(region.y);
+}
+
+SDL_FRect BoundsOf(const std::vector<SDL_Vertex>& vertices, size_t first) {
+    if (first >= vertices.size()) return {0, 0, 0, 0};
+    float x0 = vertices[first].position.x, x1 = x0, y0 = vertices[first].position.y, y1 = y0;
+    for (size_t i = first + 1; i < vertices.size(); ++i) {
+        const SDL_FPoint& p = vertices[i].position;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace
 
@@ -67,6 +106,26 @@ struct Hasher {
 };
 }  // namespace
 
+std::string RasteriserName(SDL_Renderer* sdl) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) != 0) return "unknown";
+    std::string name = info.name;
+    if (name.rfind("opengl", 0) == 0) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        if (const unsigned char* gl = getString ? getString(kGlRenderer) : nullptr)
+            name += std::string(": ") + reinterpret_cast<const char*>(gl);
+    }
+    return name;
+}
+
+bool DrawsOnTheCpu(const std::string& rasteriserName) {
+    for (const char* software : {"software", "llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (rasteriserName.find(software) != std::string::npos) return true;
+    return false;
+}
+
 AdCardLayout LayoutAdCard(float width, float height) {
     float pw = width * 0.8f, ph = height * 0.5f;
     SDL_FRect panel{(width - pw) * 0.5f, (height - ph) * 0.5f, pw, ph};
@@ -78,12 +137,17 @@ AdCardLayout LayoutAdCard(float width, float height) {
 Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     items_.reserve(1024);
+    itemHashes_.reserve(1024);
+    spans_.reserve(1024);
+    lastSpans_.reserve(1024);
     batches_.reserve(256);
     mesh_.vertices.reserve(16384);
     mesh_.indices.reserve(24576);
+    regionIndices_.reserve(24576);
 }
 
 Renderer::~Renderer() {
+    if (keptFrame_) SDL_DestroyTexture(keptFrame_);
     for (auto& [id, cached] : textures_)
         if (cached.texture) SDL_DestroyTexture(cached.texture);
     for (SDL_Texture* t : fontTextures_) SDL_DestroyTexture(t);
@@ -175,12 +239,205 @@ void Renderer::Submit() {
     stats_.batches = batches_.size();
 }
 
+void Renderer::SetPartialRedraw(bool on) {
+    partial_ = on;
+    frameValid_ = false;
+}
+
+bool Renderer::KeptFrameUsable(int width, int height) {
+    if (!partial_) return false;
+    if (keptFrame_ && keptWidth_ == width && keptHeight_ == height) return true;
+    if (keptFrame_) SDL_DestroyTexture(keptFrame_);
+    keptFrame_ = nullptr;
+    frameValid_ = false;
+    if (SDL_RenderTargetSupported(sdl_))
+        keptFrame_ =
+            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!keptFrame_) {
+        // Without a texture to draw into, every frame is drawn whole, straight to the target.
+        Log::Warning(std::string("renderer: no texture to keep the frame in: ") + SDL_GetError());
+        partial_ = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(keptFrame_, SDL_ScaleModeNearest);
+    keptWidth_ = width;
+    keptHeight_ = height;
+    return true;
+}
+
+void Renderer::AddChange(const SDL_FRect& r) {
+    if (Empty(r)) return;
+    // A change next to or over a region grows it; past the most regions, the two whose union wastes the
+    // least become one.
+    auto area = [](const SDL_FRect& a) { return a.w * a.h; };
+    for (size_t i = 0; i < changeCount_; ++i) {
+        SDL_FRect both = changes_[i];
+        Unite(both, r);
+        if (area(both) <= area(changes_[i]) + area(r)) {
+            changes_[i] = both;
+            return;
+        }
+    }
+    changes_[changeCount_++] = r;
+    if (changeCount_ <= kMaxRegions) return;
+    size_t bestA = 0, bestB = 1;
+    float bestWaste = std::numeric_limits<float>::max();
+    for (size_t a = 0; a < changeCount_; ++a)
+        for (size_t b = a + 1; b < changeCount_; ++b) {
+            SDL_FRect both = changes_[a];
+            Unite(both, changes_[b]);
+            float waste = area(both) - area(changes_[a]) - area(changes_[b]);
+            if (waste < bestWaste) {
+                bestWaste = waste;
+                bestA = a;
+                bestB = b;
+            }
+        }
+    Unite(changes_[bestA], changes_[bestB]);
+    changes_[bestB] = changes_[--changeCount_];
+}
+
+size_t Renderer::ChangedRegions(int width, int height) {
+    // The lists match item for item at both ends; whatever differs in between appeared, went or moved in
+    // the order. Within the matching ends, an item counts when its hash changed. Each counts where it was
+    // and where it is.
+    changeCount_ = 0;
+    const size_t n = lastSpans_.size(), m = spans_.size();
+    size_t head = 0;
+    while (head < n && head < m && lastSpans_[head].component == spans_[head].component) ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head &&
+           lastSpans_[n - 1 - tail].component == spans_[m - 1 - tail].component)
+        ++tail;
+    auto compare = [&](const Span& was, const Span& is) {
+        if (was.hash == is.hash) return;
+        AddChange(was.bounds);
+        AddChange(is.bounds);
+    };
+    for (size_t i = 0; i < head; ++i) compare(lastSpans_[i], spans_[i]);
+    for (size_t i = 0; i < tail; ++i) compare(lastSpans_[n - 1 - i], spans_[m - 1 - i]);
+    for (size_t i = head; i < n - tail; ++i) AddChange(lastSpans_[i].bounds);
+    for (size_t i = head; i < m - tail; ++i) AddChange(spans_[i].bounds);
+    // Whole pixels, one more on each side for the pixels a triangle's edge only touches. Regions that came
+    // to overlap are drawn as one.
+    size_t count = 0;
+    for (size_t i = 0; i < changeCount_; ++i) {
+        const SDL_FRect& c = changes_[i];
+        int x0 = std::max(0, static_cast<int>(std::floor(c.x)) - 1);
+        int y0 = std::max(0, static_cast<int>(std::floor(c.y)) - 1);
+        int x1 = std::min(width, static_cast<int>(std::ceil(c.x + c.w)) + 1);
+        int y1 = std::min(height, static_cast<int>(std::ceil(c.y + c.h)) + 1);
+        if (x1 > x0 && y1 > y0) regions_[count++] = {x0, y0, x1 - x0, y1 - y0};
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < count && !merged; ++a)
+            for (size_t b = a + 1; b < count && !merged; ++b) {
+                if (!SDL_HasIntersection(&regions_[a], &regions_[b])) continue;
+                SDL_UnionRect(&regions_[a], &regions_[b], &regions_[a]);
+                regions_[b] = regions_[--count];
+                merged = true;
+            }
+    }
+    return count;
+}
+
+void Renderer::SubmitWithin(const SDL_Rect& region) {
+    // The triangles of every item that reaches into the region, in the frame's order, batched by texture.
+    regionIndices_.clear();
+    size_t batchStart = 0;
+    SDL_Texture* texture = nullptr;
+    auto submit = [&] {
+        if (regionIndices_.size() == batchStart) return;
+        if (SDL_RenderGeometry(sdl_, texture, mesh_.vertices.data(), static_cast<int>(mesh_.vertices.size()),
+                               regionIndices_.data() + batchStart,
+                               static_cast<int>(regionIndices_.size() - batchStart)) != 0 &&
+            !geometryErrorLogged_) {
+            geometryErrorLogged_ = true;
+            Log::Warning(std::string("renderer: drawing triangles failed: ") + SDL_GetError());
+        }
+        ++stats_.batches;
+        batchStart = regionIndices_.size();
+    };
+    for (const Span& span : spans_) {
+        if (span.indexCount == 0 || !Reaches(span.bounds, region)) continue;
+        if (span.texture != texture) {
+            submit();
+            texture = span.texture;
+        }
+        regionIndices_.insert(regionIndices_.end(),
+                              mesh_.indices.begin() + static_cast<long>(span.firstIndex),
+                              mesh_.indices.begin() + static_cast<long>(span.firstIndex + span.indexCount));
+    }
+    submit();
+    stats_.vertices = mesh_.vertices.size();
+}
+
+bool Renderer::ProbeTargetKeepsPicture() {
+    SDL_Rect corner{0, 0, 1, 1};
+    SDL_SetRenderTarget(sdl_, nullptr);
+    for (Uint8 shade = 1; shade <= 3; ++shade) {
+        SDL_SetRenderDrawColor(sdl_, shade, shade, shade, 255);
+        SDL_RenderClear(sdl_);
+        SDL_RenderPresent(sdl_);
+        Uint32 pixel = 0;
+        if (SDL_RenderReadPixels(sdl_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return false;
+        if ((pixel & 0xFFFFFFu) != (shade * 0x010101u)) return false;
+    }
+    return true;
+}
+
+bool Renderer::RedrawInPlaceWherePossible() {
+    SetTargetKeepsPicture(DrawsOnTheCpu(RasteriserName(sdl_)) && ProbeTargetKeepsPicture());
+    return inPlace_;
+}
+
 void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
     Build(engine, adCard);
+    const int w = static_cast<int>(map_.width), h = static_cast<int>(map_.height);
+    const bool inPlace = partial_ && inPlace_;
+    const bool kept = !inPlace && KeptFrameUsable(w, h);
+    bool whole = !(inPlace || kept) || !frameValid_ || frameHash_ != lastFrameHash_ || adCardShown_ ||
+                 lastAdCardShown_;
+    size_t regions = 0;
+    float redrawn = 1;
+    if (!whole) {
+        regions = ChangedRegions(w, h);
+        float pixels = 0;
+        for (size_t i = 0; i < regions; ++i)
+            pixels += static_cast<float>(regions_[i].w) * static_cast<float>(regions_[i].h);
+        redrawn = pixels / (static_cast<float>(w) * static_cast<float>(h));
+        whole = redrawn > kWholeFrameShare;
+    }
     SDL_Color bg = ToSdl(background_);
-    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(sdl_);
-    Submit();
+    if (kept) SDL_SetRenderTarget(sdl_, keptFrame_);
+    if (whole) {
+        SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(sdl_);
+        Submit();
+        stats_.redrawn = 1;
+    } else {
+        stats_.batches = 0;
+        for (size_t i = 0; i < regions; ++i) {
+            SDL_RenderSetClipRect(sdl_, &regions_[i]);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(sdl_, &regions_[i]);
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            SubmitWithin(regions_[i]);
+        }
+        if (regions) SDL_RenderSetClipRect(sdl_, nullptr);
+        stats_.redrawn = redrawn;
+    }
+    if (kept) {
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_RenderCopy(sdl_, keptFrame_, nullptr, nullptr);
+    }
+    frameValid_ = inPlace || kept;
+    std::swap(spans_, lastSpans_);
+    lastFrameHash_ = frameHash_;
+    lastAdCardShown_ = adCardShown_;
 }
 
 void Renderer::Build(Engine& engine, const AdCardState* adCard) {
@@ -204,40 +461,54 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
     batchTexture_ = nullptr;
     mesh_.Clear();
     batches_.clear();
-    if (camera) {
-        // Fingerprint() just built this frame's list.
-        if (!itemsFresh_ || itemsFrame_ != engine.frameCount()) BuildDrawList(engine, items_);
-        itemsFresh_ = false;
-        stats_.items = items_.size();
-        for (const DrawItem& item : items_) {
-            switch (item.kind) {
-                case DrawItem::Kind::Sprite:
-                    DrawSprite(item);
-                    break;
-                case DrawItem::Kind::Image:
-                    DrawImage(item);
-                    break;
-                case DrawItem::Kind::Text:
-                    DrawText(*static_cast<const Text*>(item.component), item.world, map_);
-                    break;
-                case DrawItem::Kind::Line:
-                    DrawLine(item);
-                    break;
-            }
-        }
+    spans_.clear();
+    // Fingerprint() just built this frame's list and hashes.
+    if (!itemsFresh_ || itemsFrame_ != engine.frameCount()) {
+        frameHash_ = FrameHash(engine, w, h);
+        items_.clear();
+        if (camera) BuildDrawList(engine, items_);
+        HashItems();
     }
-    if (adCard && adCard->showing) DrawAdCard(*adCard);
+    itemsFresh_ = false;
+    if (camera) {
+        stats_.items = items_.size();
+        DrawItems();
+    }
+    adCardShown_ = adCard && adCard->showing;
+    if (adCardShown_) DrawAdCard(*adCard);
     Flush();
     if (frame_ % 120 == 0) SweepTextures();
     stats_.textures = textures_.size();
 }
 
-uint64_t Renderer::Fingerprint(Engine& engine) {
+void Renderer::DrawItems() {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        const size_t firstIndex = mesh_.indices.size(), firstVertex = mesh_.vertices.size();
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite:
+                DrawSprite(item);
+                break;
+            case DrawItem::Kind::Image:
+                DrawImage(item);
+                break;
+            case DrawItem::Kind::Text:
+                DrawText(*static_cast<const Text*>(item.component), item.world, map_);
+                break;
+            case DrawItem::Kind::Line:
+                DrawLine(item);
+                break;
+        }
+        const size_t count = mesh_.indices.size() - firstIndex;
+        spans_.push_back({item.component, itemHashes_[i], batchTexture_, firstIndex, count,
+                          count ? BoundsOf(mesh_.vertices, firstVertex) : SDL_FRect{0, 0, 0, 0}});
+    }
+}
+
+uint64_t Renderer::FrameHash(Engine& engine, int width, int height) const {
     Hasher h;
-    int w = 1, ht = 1;
-    SDL_GetRendererOutputSize(sdl_, &w, &ht);
-    h.Add(w);
-    h.Add(ht);
+    h.Add(width);
+    h.Add(height);
     Camera* camera = engine.mainCamera();
     h.Add(camera);
     if (!camera) return h.h;
@@ -246,10 +517,28 @@ uint64_t Renderer::Fingerprint(Engine& engine) {
     Vec3 c = camera->transform().position();
     h.Add(c.x);
     h.Add(c.y);
-    BuildDrawList(engine, items_);
+    return h.h;
+}
+
+uint64_t Renderer::Fingerprint(Engine& engine) {
+    int w = 1, ht = 1;
+    SDL_GetRendererOutputSize(sdl_, &w, &ht);
+    frameHash_ = FrameHash(engine, w, ht);
+    items_.clear();
+    if (engine.mainCamera()) BuildDrawList(engine, items_);
+    HashItems();
     itemsFresh_ = true;
     itemsFrame_ = engine.frameCount();
+    Hasher h;
+    h.Add(frameHash_);
+    for (uint64_t item : itemHashes_) h.Add(item);
+    return h.h;
+}
+
+void Renderer::HashItems() {
+    itemHashes_.clear();
     for (const DrawItem& item : items_) {
+        Hasher h;
         h.Add(item.component);
         h.Add(item.world);
         const Transform& t = item.component->transform();
@@ -298,8 +587,8 @@ uint64_t Renderer::Fingerprint(Engine& engine) {
                 break;
             }
         }
+        itemHashes_.push_back(h.h);
     }
-    return h.h;
 }
 
 void Renderer::DrawSprite(const DrawItem& item) {
@@ -369,31 +658,14 @@ void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int ali
     if (pixelSize < 1) return;
     size_t level = std::min(font_.LevelFor(pixelSize), fontTextures_.size() - 1);
 
-    // Lines: the text's own breaks, then word wrap inside a rectangle of known width.
-    lines_.clear();
-    float maxWidth = std::abs(rect.width);
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view paragraph = text.substr(start, end - start);
-        if (maxWidth > 0 && font_.Width(paragraph, size) > maxWidth) {
-            size_t lineStart = 0, lastBreak = std::string_view::npos;
-            for (size_t i = 0; i <= paragraph.size(); ++i) {
-                if (i < paragraph.size() && paragraph[i] != ' ') continue;
-                if (font_.Width(paragraph.substr(lineStart, i - lineStart), size) > maxWidth &&
-                    lastBreak != std::string_view::npos && lastBreak > lineStart) {
-                    lines_.push_back(paragraph.substr(lineStart, lastBreak - lineStart));
-                    lineStart = lastBreak + 1;
-                }
-                lastBreak = i;
-            }
-            lines_.push_back(paragraph.substr(lineStart));
-        } else {
-            lines_.push_back(paragraph);
-        }
-        start = end + 1;
-    }
+    // A label too big for its box shrinks to fit, down to a floor, then wraps (render/TextFit.h).
+    fitted_.lines.swap(lines_);
+    FitText(font_, text, size, std::abs(rect.width), std::abs(rect.height), fitted_);
+    fitted_.lines.swap(lines_);
+    size = fitted_.size;
+    pixelSize = size * AffineScale(world) / map.unitsPerPixel;
+    if (pixelSize < 1) return;
+    level = std::min(font_.LevelFor(pixelSize), fontTextures_.size() - 1);
 
     float lineHeight = font_.LineHeight(size);
     float blockHeight =
@@ -455,7 +727,11 @@ void Renderer::DrawAdCard(const AdCardState& card) {
     Use(nullptr);
     AppendPixelRect(mesh_, {0, 0, w, h}, {0, 0, 0, 220});
     AppendPixelRect(mesh_, layout.panel, {250, 250, 250, 255});
-    if (card.canClose) AppendPixelRect(mesh_, layout.closeButton, {60, 150, 90, 255});
+    // Green once the reward is earned; grey while closing early would give it up.
+    if (card.canClose)
+        AppendPixelRect(mesh_, layout.closeButton, {60, 150, 90, 255});
+    else if (card.canCloseEarly)
+        AppendPixelRect(mesh_, layout.closeButton, {140, 140, 140, 255});
     ScreenMap pixels = PixelMap(w, h);
     Affine identity;
     float size = std::max(18.0f, layout.panel.h * 0.08f);
@@ -476,6 +752,10 @@ void Renderer::DrawAdCard(const AdCardState& card) {
         scratch_ += " s";
         DrawTextRun(scratch_, size * 0.8f, upRect(body), static_cast<int>(Text::Align::Center),
                     {0.3f, 0.3f, 0.3f, 1}, Color::Clear(), false, identity, pixels);
+        if (card.canCloseEarly)
+            DrawTextRun("Close: no reward", size * 0.7f, upRect(layout.closeButton),
+                        static_cast<int>(Text::Align::Center), Color::White(), Color::Clear(), true, identity,
+                        pixels);
     }
 }
 

@@ -3,6 +3,12 @@
 // the web front end. Steady state allocates nothing: the draw list, the meshes and the text scratch are
 // reused, and textures are uploaded once per Texture::id.
 //
+// Only what changed is drawn again: a Draw redraws just the few rectangles around the items that appeared,
+// went, moved or changed since the last one (every item that reaches into one, clipped to it). Where the
+// target keeps its picture from one present to the next (a software rasteriser presenting by copy), that
+// happens in place; elsewhere the frame is kept in a texture and shown from it. A software rasteriser then
+// pays for a breathing button or a ticking clock, not for the whole screen.
+//
 // Pivots (Sprite::pivot, Transform::pivot) are fractions of the rectangle from its lower-left corner, y up,
 // as in Transform::LocalRect: (0.5, 0.5) centres the picture on the object's position, (0.5, 1) hangs it
 // below, (0.45, 0.95) puts the position near the top edge (a pointing fingertip).
@@ -10,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +27,7 @@
 #include "platform/render/DrawList.h"
 #include "render/FontAtlas.h"
 #include "render/Geometry.h"
+#include "render/TextFit.h"
 
 namespace tp {
 class Engine;
@@ -37,11 +45,17 @@ struct AdCardLayout {
 };
 AdCardLayout LayoutAdCard(float width, float height);
 
+// SDL's renderer, with the GL driver's own name for an OpenGL one ("opengl: llvmpipe (LLVM 15.0.6, ...)").
+std::string RasteriserName(SDL_Renderer* sdl);
+// SDL's own software renderer and the software GL drivers draw every pixel on the CPU.
+bool DrawsOnTheCpu(const std::string& rasteriserName);
+
 struct RenderStats {
     size_t items = 0;
     size_t vertices = 0;
     size_t batches = 0;   // one SDL_RenderGeometry call each
     size_t textures = 0;  // in the cache
+    float redrawn = 0;    // share of the target's pixels the last Draw drew again (1: all of them)
 };
 
 class Renderer {
@@ -55,9 +69,25 @@ public:
     bool LoadFont(std::string ttfBytes);
     bool hasFont() const { return font_.loaded(); }
 
-    // Clears to the camera's background and draws every visible item of the engine's scene, then the ad card
-    // when one shows. Does not present.
+    // Shows the engine's scene on the target: the camera's background, every visible item, then the ad card
+    // when one shows. Only the regions that changed since the last Draw are drawn again (see above). Does not
+    // present.
     void Draw(Engine& engine, const AdCardState* adCard = nullptr);
+    // Redrawing only what changed is on by default where the renderer can draw into a texture; off, every
+    // Draw draws the whole frame straight to the target (tests compare the two).
+    void SetPartialRedraw(bool on);
+    // The kept frame is lost (the window was exposed, its render targets reset): the next Draw draws all.
+    void Invalidate() { frameValid_ = false; }
+    // Presents three frames of near black and reads each back: true when the target still holds what was
+    // presented, so changed regions can be redrawn in place (SetTargetKeepsPicture).
+    bool ProbeTargetKeepsPicture();
+    // Redraws in place where the rasteriser draws on the CPU and the target keeps its picture (probed); true
+    // when it does. Elsewhere the frame is kept in a texture.
+    bool RedrawInPlaceWherePossible();
+    void SetTargetKeepsPicture(bool keeps) {
+        inPlace_ = keeps;
+        frameValid_ = false;
+    }
     // Draw in two halves: the triangles of the frame, then handing them to SDL (for measuring them apart).
     void Build(Engine& engine, const AdCardState* adCard = nullptr);
     void Submit();
@@ -83,6 +113,21 @@ private:
         size_t firstIndex;
         size_t indexCount;
     };
+    // One drawn item of the frame: what it is, a hash of everything about it that shows, and its triangles.
+    struct Span {
+        const Component* component;
+        uint64_t hash;
+        SDL_Texture* texture;
+        size_t firstIndex, indexCount;
+        SDL_FRect bounds;  // of its vertices, in target pixels (y down); empty without triangles
+    };
+    void HashItems();
+    uint64_t FrameHash(Engine& engine, int width, int height) const;
+    void DrawItems();
+    bool KeptFrameUsable(int width, int height);
+    void AddChange(const SDL_FRect& r);
+    size_t ChangedRegions(int width, int height);
+    void SubmitWithin(const SDL_Rect& region);
     void DrawSprite(const DrawItem& item);
     void DrawImage(const DrawItem& item);
     void DrawText(const Text& text, const Affine& world, const ScreenMap& map);
@@ -104,11 +149,27 @@ private:
     uint64_t itemsFrame_ = 0;
     Mesh mesh_;  // the whole frame's triangles
     std::vector<Batch> batches_;
+    std::vector<uint64_t> itemHashes_;  // per item of items_, from HashItems()
+    uint64_t frameHash_ = 0;            // the target's size, the camera and its background
+    std::vector<Span> spans_, lastSpans_;
+    uint64_t lastFrameHash_ = 0;
+    bool adCardShown_ = false, lastAdCardShown_ = false;
+    static constexpr size_t kMaxRegions = 4;
+    std::array<SDL_FRect, kMaxRegions + 1> changes_{};
+    size_t changeCount_ = 0;
+    std::array<SDL_Rect, kMaxRegions> regions_{};
+    std::vector<int> regionIndices_;    // the triangles of the items reaching into the redrawn region
+    SDL_Texture* keptFrame_ = nullptr;  // the frame as last drawn
+    int keptWidth_ = 0, keptHeight_ = 0;
+    bool frameValid_ = false;
+    bool partial_ = true;
+    bool inPlace_ = false;
     Color background_;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_FPoint> points_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;
+    FittedText fitted_;  // its lines live in lines_ between calls
     std::string scratch_;
     RenderStats stats_;
     bool geometryErrorLogged_ = false;

@@ -4,8 +4,29 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/services/NetworkReachability.h"
 
 namespace tp {
+
+namespace {
+constexpr std::pair<LocalAdMode, const char*> kModeNames[] = {
+    {LocalAdMode::Normal, "normal"},         {LocalAdMode::NoFill, "nofill"},
+    {LocalAdMode::LoadFailures, "loadfail"}, {LocalAdMode::ShowFailures, "showfail"},
+    {LocalAdMode::SlowLoads, "slow"},        {LocalAdMode::Offline, "offline"}};
+constexpr int kFailingLoads = 2;  // in LoadFailures
+}  // namespace
+
+std::optional<LocalAdMode> ParseLocalAdMode(std::string_view name) {
+    for (const auto& [mode, text] : kModeNames)
+        if (name == text) return mode;
+    return std::nullopt;
+}
+
+const char* LocalAdModeName(LocalAdMode mode) {
+    for (const auto& [m, text] : kModeNames)
+        if (m == mode) return text;
+    return "normal";
+}
 
 LocalRewardedAds::LocalRewardedAds(MainThreadExecutor& executor, LocalAdOptions options)
     : executor_(executor), options_(std::move(options)) {
@@ -19,6 +40,12 @@ LocalRewardedAds::LocalRewardedAds(MainThreadExecutor& executor, LocalAdOptions 
     }
     options_.loadDelaySeconds = std::max(0.0, options_.loadDelaySeconds);
     options_.countdownSeconds = std::max(0.0, options_.countdownSeconds);
+    options_.earlyCloseSeconds = std::clamp(options_.earlyCloseSeconds, 0.0, options_.countdownSeconds);
+    if (options_.mode == LocalAdMode::NoFill) failLoading_ = true;
+    if (options_.mode == LocalAdMode::ShowFailures) failShowing_ = true;
+    if (options_.mode != LocalAdMode::Normal)
+        Log::Info(std::string("local ads: running in the failing mode '") + LocalAdModeName(options_.mode) +
+                  "'");
 #ifndef __EMSCRIPTEN__
     if (options_.ownThread) worker_ = std::thread([this] { WorkerLoop(); });
 #endif
@@ -122,23 +149,26 @@ AdCardState LocalRewardedAds::Card() const {
     std::lock_guard lock(stateMutex_);
     if (!showing_) return {};
     const double left = SecondsLeftLocked();
-    return {true, left, left <= 0};
+    return {true, left, left <= 0, Now() - shownAt_ >= options_.earlyCloseSeconds};
 }
 
 bool LocalRewardedAds::Close() {
+    bool earned = false;
     {
         std::lock_guard lock(stateMutex_);
-        if (!showing_ || SecondsLeftLocked() > 0) return false;
+        if (!showing_ || Now() - shownAt_ < options_.earlyCloseSeconds) return false;
         showing_ = false;
+        earned = SecondsLeftLocked() <= 0;
     }
-    Log::Info("local ads: card closed");
+    Log::Info(earned ? "local ads: card closed, reward earned" : "local ads: card closed early, no reward");
     std::shared_ptr<Ad> ad;
     {
         std::lock_guard lock(handlerMutex_);
         ad = shown_;
     }
-    After(0, [this, ad] {
-        Emit(ad, [](const RewardedAdHandlers& h) {
+    After(0, [this, ad, earned] {
+        Emit(ad, [earned](const RewardedAdHandlers& h) {
+            if (earned && h.earned) h.earned();
             if (h.closed) h.closed();
         });
     });
@@ -179,12 +209,24 @@ void LocalRewardedAds::Load(const std::string& adUnitId) {
         ready_ = false;
     }
     std::shared_ptr<Ad> ad = CurrentAd();
-    After(options_.loadDelaySeconds, [this, ad, generation, empty = adUnitId.empty()] {
+    const bool offline = options_.network && !options_.network->IsReachable();
+    bool networkError = false;
+    if (options_.mode == LocalAdMode::LoadFailures) {
+        std::lock_guard lock(stateMutex_);
+        networkError = ++loadsTried_ <= kFailingLoads;
+    }
+    const double delay =
+        options_.mode == LocalAdMode::SlowLoads ? options_.slowLoadSeconds : options_.loadDelaySeconds;
+    After(offline ? 0.0 : delay, [this, ad, generation, offline, networkError, empty = adUnitId.empty()] {
         std::string error;
         if (empty)
             error = "no ad unit identifier";
+        else if (offline)
+            error = "offline: no network to load from";
+        else if (networkError)
+            error = "network error while loading";
         else if (failLoading_)
-            error = "no fill (told to fail loading)";
+            error = "no fill";
         {
             std::lock_guard lock(stateMutex_);
             if (generation != generation_) return;  // dropped by a newer Load

@@ -2,6 +2,8 @@
 // with a countdown and a close button (drawn by the front end from Card()), reports a paid event in micros,
 // can be told to fail loading or showing, and calls its handlers from its own thread. On the web (no
 // threads) its delays run through the MainThreadExecutor instead, so handlers come during RunPending.
+// It fails the way a real network does when run in one of its failing modes (LocalAdMode), and it does not
+// load while the device is offline. The card can be closed early, 2 s after it shows: then no reward.
 #pragma once
 
 #include <atomic>
@@ -12,8 +14,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/services/LocalAdMode.h"
 #include "platform/services/MainThreadExecutor.h"
 #include "platform/services/RewardedAds.h"
 
@@ -23,10 +28,16 @@
 
 namespace tp {
 
+class NetworkReachability;
+
 struct LocalAdOptions {
-    double loadDelaySeconds = 1.0;        // from Load to loaded / failed-to-load
-    double countdownSeconds = 5.0;        // the card's countdown before it can be closed
-    std::int64_t paidValueMicros = 4000;  // revenue reported for each shown ad (0.004 units)
+    LocalAdMode mode = LocalAdMode::Normal;
+    double slowLoadSeconds = 8.0;
+    double earlyCloseSeconds = 2.0;  // the close button's first appearance: closing then earns nothing
+    const NetworkReachability* network = nullptr;  // no load while it reports offline
+    double loadDelaySeconds = 1.0;                 // from Load to loaded / failed-to-load
+    double countdownSeconds = 5.0;                 // the card's countdown before it can be closed
+    std::int64_t paidValueMicros = 4000;           // revenue reported for each shown ad (0.004 units)
     std::string currencyCode = "USD";
     bool ownThread = true;          // false runs the delays through the executor (always so on the web)
     std::function<double()> clock;  // seconds of real time for the countdown; a steady clock when empty
@@ -35,8 +46,9 @@ struct LocalAdOptions {
 // What the front end draws while an ad is on screen.
 struct AdCardState {
     bool showing = false;
-    double secondsLeft = 0;  // of the countdown; the close button appears at 0
-    bool canClose = false;
+    double secondsLeft = 0;      // of the countdown; the reward is earned at 0
+    bool canClose = false;       // the countdown is over: closing earns the reward
+    bool canCloseEarly = false;  // the close button shows (from earlyCloseSeconds on); closing gives nothing
 };
 
 class LocalRewardedAds final : public RewardedAds {
@@ -53,8 +65,8 @@ public:
     void SetFailShowing(bool fail);
     // The card on screen, for the front end.
     AdCardState Card() const;
-    // The card's close button: hides the card and sends closed; false while the countdown runs or no card
-    // shows.
+    // The card's close button: hides the card and sends closed, after earned when the countdown is over;
+    // false before the button shows or when no card shows.
     bool Close();
 
     void SetNetworkConsent(const std::string& network, const std::string& flag,
@@ -85,6 +97,7 @@ private:
 
     mutable std::mutex stateMutex_;
     std::uint64_t generation_ = 0;
+    int loadsTried_ = 0;
     bool ready_ = false, showing_ = false;
     double shownAt_ = 0;
 

@@ -1,5 +1,6 @@
 #include "platform/services/LocalServices.h"
 
+#include <chrono>
 #include <utility>
 
 #include "platform/Log.h"
@@ -152,7 +153,23 @@ LocalNetworkReachability* LocalNetwork(const Services& services) {
     return dynamic_cast<LocalNetworkReachability*>(services.network.get());
 }
 
-Services MakeLocalServices(const std::string& persistentDataPath) {
+LocalNetworkReachability::LocalNetworkReachability(std::function<double()> clock) : clock_(std::move(clock)) {
+    if (!clock_) {
+        clock_ = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    }
+}
+
+void LocalNetworkReachability::GoOfflineFor(double seconds) {
+    offlineUntil_ = clock_() + seconds;
+}
+
+bool LocalNetworkReachability::IsReachable() const {
+    return reachable_ && clock_() >= offlineUntil_;
+}
+
+Services MakeLocalServices(const std::string& persistentDataPath, LocalAdMode adMode) {
     if (persistentDataPath.empty())
         Log::Warning("local services: no persistent data folder; service logs are off");
     else if (!Files::CreateDirectories(persistentDataPath))
@@ -167,7 +184,12 @@ Services MakeLocalServices(const std::string& persistentDataPath) {
     s.executor = std::make_unique<MainThreadExecutor>();
     s.localization = std::make_unique<TableLocalization>();
     s.vibration = std::make_unique<LocalVibration>();
-    s.ads = std::make_unique<LocalRewardedAds>(*s.executor);
+    auto network = std::make_unique<LocalNetworkReachability>();
+    if (adMode == LocalAdMode::Offline) network->GoOfflineFor(kOfflineModeSeconds);
+    LocalAdOptions adOptions;
+    adOptions.mode = adMode;
+    adOptions.network = network.get();
+    s.ads = std::make_unique<LocalRewardedAds>(*s.executor, adOptions);
     s.consent = std::make_unique<LocalConsent>(*s.executor);
     s.attribution = std::make_unique<LocalAttribution>(sink(kAttributionLogFile));
     s.analytics = std::make_unique<LocalAnalytics>(sink(kAnalyticsLogFile), *s.executor);
@@ -176,7 +198,7 @@ Services MakeLocalServices(const std::string& persistentDataPath) {
     s.appEvents = std::make_unique<LocalAppEvents>(sink(kAppEventsLogFile), *s.executor);
     s.shareSheet = std::make_unique<LocalShareSheet>(*s.executor);
     s.urlOpener = std::make_unique<LocalUrlOpener>();
-    s.network = std::make_unique<LocalNetworkReachability>();
+    s.network = std::move(network);
     CrashReporter* reporter = s.crashReporter.get();
     s.executor->SetErrorHandler([reporter](const std::string& error) { reporter->ReportError(error); });
     return s;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,9 @@ inline constexpr const char* kEngineAnalyticsLogFile = "engine_analytics.jsonl";
 inline constexpr const char* kAttributionLogFile = "attribution.jsonl";
 inline constexpr const char* kAppEventsLogFile = "app_events.jsonl";
 inline constexpr const char* kCrashLogFile = "crashes.jsonl";
+
+// How long the ad network's offline mode keeps the device offline at start.
+inline constexpr double kOfflineModeSeconds = 10.0;
 
 // The local ad network of a MakeLocalServices bundle (for the front end's card), or null.
 LocalRewardedAds* LocalAds(const Services& services);
@@ -134,13 +138,21 @@ public:
 };
 
 // Reachability as the front end reports it (reachable until told otherwise; the local ad network needs none).
+// What the front end reports of the device's network, with an outage of its own on top when told to (the
+// ad network's offline mode).
 class LocalNetworkReachability final : public NetworkReachability {
 public:
+    // `clock`: seconds of real time for the outage; a steady clock when empty.
+    explicit LocalNetworkReachability(std::function<double()> clock = {});
     void SetReachable(bool reachable) { reachable_ = reachable; }
-    bool IsReachable() const override { return reachable_; }
+    // Offline from now for `seconds`, whatever the front end reports.
+    void GoOfflineFor(double seconds);
+    bool IsReachable() const override;
 
 private:
+    std::function<double()> clock_;
     std::atomic<bool> reachable_{true};
+    std::atomic<double> offlineUntil_{0};
 };
 
 }  // namespace tp

@@ -10,6 +10,7 @@
 #include "platform/services/Consent.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/EngineAnalytics.h"
+#include "platform/services/LocalAdMode.h"
 #include "platform/services/Localization.h"
 #include "platform/services/MainThreadExecutor.h"
 #include "platform/services/NetworkReachability.h"
@@ -45,7 +46,7 @@ struct Services {
 // The recording stand-ins for tests are made by MakeRecordingServices (src/testing/RecordingServices.h).
 // For builds without the real SDKs: honest local stand-ins (LocalServices.h). Analytics, attribution, app
 // events and crash reports go as JSON lines to files in `persistentDataPath`; a local ad network shows a
-// card.
-Services MakeLocalServices(const std::string& persistentDataPath);
+// card, in one of its failing modes when `adMode` says so.
+Services MakeLocalServices(const std::string& persistentDataPath, LocalAdMode adMode = LocalAdMode::Normal);
 
 }  // namespace tp

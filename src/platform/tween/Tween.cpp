@@ -600,6 +600,17 @@ size_t TweenManager::ActiveCount() const {
     return n;
 }
 
+TweenManager::Activity TweenManager::PlayingActivity() const {
+    Activity activity;
+    for (const auto* list : {&tweens_, &pending_}) {
+        for (const auto& core : *list) {
+            if (core->killed || core->parent || core->paused) continue;
+            (core->loops < 0 ? activity.endless : activity.ending) = true;
+        }
+    }
+    return activity;
+}
+
 void TweenManager::SetErrorHook(std::function<void(const std::string&)> hook) {
     errorHook_ = std::move(hook);
 }

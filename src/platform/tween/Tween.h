@@ -153,6 +153,13 @@ public:
     void KillTarget(const void* target, bool complete = false);
     // Tweens alive on their own (a sequence counts once, with what it holds).
     size_t ActiveCount() const;
+    // What the next Step would move: tweens that play (alive, not paused) and end some time, and tweens that
+    // play and loop forever.
+    struct Activity {
+        bool ending = false;
+        bool endless = false;
+    };
+    Activity PlayingActivity() const;
 
     // Receives the message of every exception caught from game code run by a tween.
     void SetErrorHook(std::function<void(const std::string&)> hook);

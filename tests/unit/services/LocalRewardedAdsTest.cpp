@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
 #include "platform/services/LocalRewardedAds.h"
+#include "platform/services/LocalServices.h"
 
 namespace tp {
 namespace {
@@ -21,8 +23,8 @@ protected:
     std::vector<std::string> events;  // appended only by posted work
     bool postedWorkOffMain = false;
 
-    std::unique_ptr<LocalRewardedAds> Make(bool ownThread, double loadDelay = 0) {
-        LocalAdOptions options;
+    std::unique_ptr<LocalRewardedAds> Make(bool ownThread, double loadDelay = 0,
+                                           LocalAdOptions options = {}) {
         options.loadDelaySeconds = loadDelay;
         options.countdownSeconds = 5;
         options.paidValueMicros = 4000;
@@ -33,6 +35,7 @@ protected:
         h.loaded = [this] { Arrive("loaded"); };
         h.failedToLoad = [this](const std::string& e) { Arrive("failedToLoad: " + e); };
         h.opened = [this] { Arrive("opened"); };
+        h.earned = [this] { Arrive("earned"); };
         h.closed = [this] { Arrive("closed"); };
         h.failedToShow = [this](const std::string& e) { Arrive("failedToShow: " + e); };
         h.paid = [this](const AdValue& v) {
@@ -91,16 +94,34 @@ TEST_F(LocalAdsTest, TheCardCountsDownAndClosesOnlyWhenTheCountdownHasRunOut) {
     EXPECT_TRUE(card.showing);
     EXPECT_DOUBLE_EQ(card.secondsLeft, 5.0);
     EXPECT_FALSE(card.canClose);
-    now += 3.5;
+    now += 1.5;
+    EXPECT_FALSE(ads->Card().canCloseEarly);
+    EXPECT_FALSE(ads->Close()) << "no close button yet";
+    now += 2.0;
     EXPECT_DOUBLE_EQ(ads->Card().secondsLeft, 1.5);
-    EXPECT_FALSE(ads->Close());
+    EXPECT_TRUE(ads->Card().canCloseEarly);
+    EXPECT_FALSE(ads->Card().canClose);
     now += 1.5;
     EXPECT_TRUE(ads->Card().canClose);
     EXPECT_TRUE(ads->Close());
     EXPECT_FALSE(ads->Card().showing);
     EXPECT_FALSE(ads->Close()) << "one close per card";
+    Frames(5);
+    EXPECT_EQ(events[3], "earned");
+    EXPECT_EQ(events[4], "closed");
+}
+
+TEST_F(LocalAdsTest, ACardClosedEarlyEarnsNothing) {
+    auto ads = Make(true);
+    ads->Load("unit");
+    Frames(1);
+    ads->Show();
+    Frames(3);
+    now += 2.0;  // the close button has just appeared
+    EXPECT_TRUE(ads->Close());
     Frames(4);
     EXPECT_EQ(events.back(), "closed");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "earned"), 0);
 }
 
 TEST_F(LocalAdsTest, CanBeToldToFailLoadingOrShowing) {
@@ -108,7 +129,7 @@ TEST_F(LocalAdsTest, CanBeToldToFailLoadingOrShowing) {
     ads->SetFailLoading(true);
     ads->Load("unit");
     Frames(1);
-    EXPECT_EQ(events[0], "failedToLoad: no fill (told to fail loading)");
+    EXPECT_EQ(events[0], "failedToLoad: no fill");
     EXPECT_FALSE(ads->IsReady());
 
     ads->Show();  // nothing loaded
@@ -128,6 +149,74 @@ TEST_F(LocalAdsTest, CanBeToldToFailLoadingOrShowing) {
     ads->Load("");
     Frames(5);
     EXPECT_EQ(events[4], "failedToLoad: no ad unit identifier");
+}
+
+struct ModeCase {
+    const char* name;
+    std::vector<std::string> expected;  // the events of three loads and one show
+};
+
+class LocalAdModes : public LocalAdsTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(LocalAdModes, FailAsTheirNameSays) {
+    const std::optional<LocalAdMode> mode = ParseLocalAdMode(GetParam().name);
+    ASSERT_TRUE(mode.has_value());
+    EXPECT_STREQ(LocalAdModeName(*mode), GetParam().name);
+    LocalAdOptions options;
+    options.mode = *mode;
+    options.slowLoadSeconds = 0.2;
+    auto ads = Make(true, 0, options);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 1; i <= 3; ++i) {
+        ads->Load("unit");
+        Frames(i);
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (*mode == LocalAdMode::SlowLoads) {
+        EXPECT_GE(took, 0.6);
+    }
+    ads->Show();
+    Frames(GetParam().expected.size());
+    EXPECT_EQ(events, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalAds, LocalAdModes,
+    ::testing::Values(
+        ModeCase{"normal", {"loaded", "loaded", "loaded", "opened", "paid 4000 USD"}},
+        ModeCase{"nofill",
+                 {"failedToLoad: no fill", "failedToLoad: no fill", "failedToLoad: no fill",
+                  "failedToShow: no ad loaded"}},
+        ModeCase{"loadfail",
+                 {"failedToLoad: network error while loading", "failedToLoad: network error while loading",
+                  "loaded", "opened", "paid 4000 USD"}},
+        ModeCase{"showfail", {"loaded", "loaded", "loaded", "failedToShow: told to fail showing"}},
+        ModeCase{"slow", {"loaded", "loaded", "loaded", "opened", "paid 4000 USD"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalAdsTest, NoModeByAnUnknownName) {
+    EXPECT_FALSE(ParseLocalAdMode("broken").has_value());
+    EXPECT_FALSE(ParseLocalAdMode("").has_value());
+}
+
+TEST_F(LocalAdsTest, NothingLoadsWhileTheDeviceIsOffline) {
+    LocalNetworkReachability network([this] { return now; });
+    network.GoOfflineFor(10);
+    LocalAdOptions options;
+    options.network = &network;
+    auto ads = Make(true, 0, options);
+    ads->Load("unit");
+    Frames(1);
+    EXPECT_EQ(events[0], "failedToLoad: offline: no network to load from");
+    now += 10;
+    EXPECT_TRUE(network.IsReachable());
+    ads->Load("unit");
+    Frames(2);
+    EXPECT_EQ(events[1], "loaded");
+    network.SetReachable(false);  // what the front end reports counts as well
+    ads->Load("unit");
+    Frames(3);
+    EXPECT_EQ(events[2], "failedToLoad: offline: no network to load from");
 }
 
 TEST_F(LocalAdsTest, ANewLoadDropsThePendingOne) {

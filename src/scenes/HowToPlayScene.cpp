@@ -1,0 +1,183 @@
+// The "How to play" panel of the main menu: tabs for the two modes, on each page the rule, a drawn example
+// of a joined and a refused path on a small board, the props and the bomb, and the calm-motion switch.
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/render/Renderers.h"
+#include "popups/HowToPlayPanel.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiKit.h"
+#include "screens/GameTexts.h"
+
+namespace tp {
+namespace {
+using namespace UiKit;
+
+constexpr float kWidth = 920;
+constexpr float kHeight = 1560;
+constexpr float kCell = 84;  // a cell of the example boards
+constexpr float kLine = 14;  // width of a drawn path
+constexpr int kColumns = 5;
+constexpr int kRows = 3;
+
+const Color kJoined{0.13f, 0.55f, 0.20f, 1};
+const Color kRefused{0.75f, 0.15f, 0.15f, 1};
+
+std::string T(SceneContext& ctx, const char* term) {
+    return GameTexts::Term(ctx.engine, term);
+}
+
+struct Cell {
+    int column, row;  // row 0 at the top
+};
+
+// One example board: plates where tiles stand (`matched` with the star face), a path drawn segment by segment
+// through `path` (cell centres), and for a refused path a cross after its last point.
+struct Board {
+    std::vector<Cell> tiles;
+    Cell first, second;
+    std::vector<Cell> path;
+    bool refused = false;
+};
+
+Vec3 CentreOf(Cell c) {
+    return {(static_cast<float>(c.column) - (kColumns - 1) / 2.0f) * kCell,
+            ((kRows - 1) / 2.0f - static_cast<float>(c.row)) * kCell, 0};
+}
+
+void Plate(Engine& e, GameObject* parent, Cell c, bool star) {
+    ImageNode(e, "Tile", parent, CentreOf(c), {kCell - 6, kCell - 6}, "tilePlate", Color::White(),
+              Palette::kPanel)
+        ->raycastTarget = false;
+    ImageNode(e, "Rim", parent, CentreOf(c), {kCell - 6, kCell - 6}, "tileFrame", Color::White(),
+              {0.89f, 0.66f, 0.40f, 1})
+        ->raycastTarget = false;
+    if (star) IconNode(e, parent, CentreOf(c), kCell * 0.62f, "star", Color::White());
+}
+
+std::vector<Image*> DrawBoard(SceneContext& ctx, GameObject* parent, const char* name, float y,
+                              const Board& b, GameObject** cross) {
+    Engine& e = ctx.engine;
+    GameObject* grid = Node(e, name, parent, {0, y, 0}, {kColumns * kCell, kRows * kCell});
+    ImageNode(e, "Back", grid, {0, 0, 0}, {kColumns * kCell + 16, kRows * kCell + 16}, "white",
+              {0.98f, 0.93f, 0.83f, 1}, {0.98f, 0.93f, 0.83f, 1})
+        ->raycastTarget = false;
+    for (Cell c : b.tiles) Plate(e, grid, c, false);
+    Plate(e, grid, b.first, true);
+    Plate(e, grid, b.second, true);
+    const Color colour = b.refused ? kRefused : kJoined;
+    std::vector<Image*> segments;
+    for (size_t i = 1; i < b.path.size(); ++i) {
+        const Vec3 p = CentreOf(b.path[i - 1]), q = CentreOf(b.path[i]);
+        const bool across = p.y == q.y;
+        const Vec3 mid{(p.x + q.x) / 2, (p.y + q.y) / 2, 0};
+        const Vec2 size =
+            across ? Vec2{std::abs(q.x - p.x) + kLine, kLine} : Vec2{kLine, std::abs(q.y - p.y) + kLine};
+        Image* s = ImageNode(e, "Path", grid, mid, size, "white", colour, colour);
+        s->raycastTarget = false;
+        s->type = Image::Type::Filled;
+        s->fillMethod = across ? Image::FillMethod::Horizontal : Image::FillMethod::Vertical;
+        s->fillAmount = 1;
+        segments.push_back(s);
+    }
+    *cross = nullptr;
+    if (b.refused && !b.path.empty()) {
+        GameObject* mark = Node(e, "Refused", grid, CentreOf(b.path.back()), {70, 70});
+        IconNode(e, mark, {0, 0, 0}, 70, "iconClose", kRefused);
+        *cross = mark;
+    }
+    return segments;
+}
+
+// A prop or the bomb: its icon on a chip of its button's colour, and what it does.
+void PropLine(SceneContext& ctx, GameObject* parent, float y, const char* icon, const char* chip,
+              Color fallback, const char* term) {
+    Engine& e = ctx.engine;
+    Image* back = ImageNode(e, "Chip", parent, {-kWidth / 2 + 110, y, 0}, {76, 76}, chip ? chip : "",
+                            Color::White(), fallback);
+    back->raycastTarget = false;
+    IconNode(e, back->gameObject(), {0, 0, 0}, chip ? 52 : 70, icon, chip ? Palette::kCream : Color::White());
+    TextNode(e, "Text", parent, {60, y, 0}, {kWidth - 240, 76}, T(ctx, term), 34, Palette::kInk, false)
+        ->alignment = Text::Align::Left;
+}
+
+void Page(SceneContext& ctx, HowToPlayPanel& panel, int index, GameObject* root) {
+    Engine& e = ctx.engine;
+    const bool link = index == 0;
+    GameObject* page = Node(e, link ? "LinkPage" : "ClassicPage", root, {0, 0, 0}, {kWidth, kHeight});
+    TextNode(e, "Rule", page, {0, 400, 0}, {kWidth - 100, 160}, T(ctx, link ? "RULE_LINK" : "RULE_CLASSIC"),
+             40, Palette::kInk);
+
+    // Link: any shape joins; a tile in the way refuses. Classic: at most two turns; the third refuses.
+    Board joined, refused;
+    if (link) {
+        joined = {{{1, 0}, {2, 0}, {3, 0}, {2, 1}},
+                  {0, 1},
+                  {4, 1},
+                  {{0, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 1}, {4, 1}}};
+        refused = {{{3, 0}, {3, 1}, {3, 2}, {1, 0}}, {0, 1}, {4, 1}, {{0, 1}, {2, 1}}, true};
+    } else {
+        joined = {{{2, 0}, {3, 0}, {2, 1}, {3, 1}}, {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {1, 2}, {4, 2}}};
+        refused = {{{1, 0}, {2, 0}, {3, 0}, {2, 1}}, {0, 1}, {4, 1}, {{0, 1}, {1, 1}, {1, 2}, {3, 2}}, true};
+    }
+    HowToPlayPanel::Example& example = panel.examples[size_t(index)];
+    example.joined = DrawBoard(ctx, page, "Joined", 180, joined, &example.refusedMark);
+    example.refused = DrawBoard(ctx, page, "Refused", -150, refused, &example.refusedMark);
+    TextNode(e, "JoinedText", page, {0, 15, 0}, {kWidth - 100, 60}, T(ctx, "HOW_LEGAL"), 34, Palette::kInk,
+             false);
+    TextNode(e, "RefusedText", page, {0, -315, 0}, {kWidth - 100, 60},
+             T(ctx, link ? "HOW_ILLEGAL_LINK" : "HOW_ILLEGAL_CLASSIC"), 34, Palette::kInk, false);
+
+    PropLine(ctx, page, -385, "iconShuffle", "buttonGreen", Palette::kGreen, "HOW_SHUFFLE");
+    PropLine(ctx, page, -455, "iconHint", "buttonOrange", Palette::kOrange, "HOW_HINT");
+    PropLine(ctx, page, -525, "iconSwitchSet", "buttonBlue", Palette::kBlue, "HOW_SWITCH");
+    PropLine(ctx, page, -595, "bomb", nullptr, Color::Clear(), "HOW_BOMB");
+    panel.pages[size_t(index)] = page;
+}
+
+}  // namespace
+
+HowToPlayPanel* BuildHowToPlayPanel(SceneContext& ctx, GameObject* popupCanvas) {
+    Engine& e = ctx.engine;
+    GameObject* root = Node(e, "HowToPlayPanel", popupCanvas, {0, 0, 0}, {kWidth, kHeight});
+    root->SetActive(false);
+    auto* panel = root->AddComponent<HowToPlayPanel>();
+    ImageNode(e, "Body", root, {0, 0, 0}, {kWidth, kHeight}, "panel", Color::White(), Palette::kPanel)
+        ->raycastTarget = true;
+    Image* header = ImageNode(e, "Header", root, {0, kHeight / 2 - 10, 0}, {620, 150}, "panelHeader",
+                              Color::White(), Palette::kHeader);
+    header->raycastTarget = false;
+    TextNode(e, "Title", header->gameObject(), {0, 4, 0}, {580, 120}, T(ctx, "HOW_TO_PLAY"), 60,
+             Palette::kCream)
+        ->outlineColor = {0.55f, 0.25f, 0.05f, 0.6f};
+
+    const char* tabTerms[HowToPlayPanel::kPageCount] = {"HOW_LINK_TITLE", "HOW_CLASSIC_TITLE"};
+    for (int i = 0; i < HowToPlayPanel::kPageCount; ++i) {
+        Button* tab =
+            ButtonNode(e, i == 0 ? "LinkTab" : "ClassicTab", root, {i == 0 ? -200.0f : 200.0f, 545, 0},
+                       {370, 124}, "buttonBlue", Palette::kBlue);
+        TextNode(e, "Label", tab->gameObject(), {0, 2, 0}, {340, 100}, T(ctx, tabTerms[i]), 50,
+                 Palette::kCream);
+        tab->AddListener([panel, i] { panel->ShowPage(i); });
+        panel->tabs[size_t(i)] = tab;
+        Page(ctx, *panel, i, root);
+    }
+
+    Button* calm =
+        ButtonNode(e, "CalmMotionBtn", root, {0, -705, 0}, {620, 124}, "buttonBlue", Palette::kBlue);
+    IconNode(e, calm->gameObject(), {-250, 0, 0}, 64, "iconBoxOff", Palette::kCream);
+    Image* tick = IconNode(e, calm->gameObject(), {-250, 0, 0}, 64, "iconBoxOn", Palette::kCream);
+    TextNode(e, "Label", calm->gameObject(), {40, 2, 0}, {480, 80}, T(ctx, "CALM_MOTION"), 44,
+             Palette::kCream);
+    panel->calmMotionMark = tick->gameObject();
+    calm->AddListener([panel] { panel->CalmMotionBtnClick(); });
+
+    Button* close = ButtonNode(e, "CloseBtn", root, {kWidth / 2 - 70, kHeight / 2 - 70, 0}, {132, 132},
+                               "buttonRed", Palette::kRed);
+    IconNode(e, close->gameObject(), {0, 0, 0}, 64, "iconClose", Palette::kCream);
+    close->AddListener([panel] { panel->Close(); });
+    return panel;
+}
+
+}  // namespace tp

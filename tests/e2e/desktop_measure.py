@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""What the desktop game costs while the player looks at a screen without touching it.
+
+Starts `tilepath` on a private X server with Mesa's software GL (llvmpipe), 540 x 960, brings it to each screen
+below, lets it settle and then reads the CPU time the game process used over a window of wall time, as a share
+of one core (100 % = one core busy). The X server's own share (it copies every presented frame) is shown
+beside it. Each screen is measured `--runs` times; the median is reported with the machine's load average.
+
+  desktop_measure.py --binary build/release/app/desktop/tilepath [--runs 3] [--seconds 10] [--only NAME]
+                     [--json FILE] [--no-audio]
+
+Screens:
+  menu       the main menu, untouched (the Play button breathes, the title star pulses)
+  tutorial   Link level 1, the tutorial waiting for its first tap (the hand taps the tile)
+  noclock    Classic level 3 after its shuffle tutorial: a board without a clock, untouched
+  clock      Link level 6: a board with its clock running, untouched
+  bomb       Link level 42: a board with a bomb's fuse burning, untouched
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_e2e import Failure, Game, start_xvfb  # noqa: E402
+
+
+def cpu_seconds_of(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def wait_for(game, ready, timeout=25):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        time.sleep(0.4)
+        _, probe = game.snapshot()
+        if ready(probe):
+            return probe
+    raise Failure("the screen did not come up in time")
+
+
+def text_at(probe, label):
+    for t in probe.get("texts", []):
+        if t["text"].strip().lower() == label.lower() and "window" in t:
+            return t["window"]
+    return None
+
+
+def dealt(probe):
+    return len(probe.get("tiles", [])) >= 6 and len(probe.get("matchable", [])) >= probe.get("setSize", 2)
+
+
+def menu(game):
+    wait_for(game, lambda p: text_at(p, "play") is not None)
+
+
+def tutorial(game):
+    wait_for(game, dealt)
+
+
+def noclock(game):
+    probe = wait_for(game, lambda p: dealt(p) and text_at(p, "shuffle") is not None)
+    time.sleep(1.0)  # the tutorial's hand and cover come up
+    game.click(*text_at(probe, "shuffle"))
+    # The tutorial ends with the click; the shuffle's animation then settles.
+    time.sleep(2.5)
+    wait_for(game, dealt)
+
+
+def clock(game):
+    wait_for(game, dealt)
+
+
+def bomb(game):
+    wait_for(game, dealt)
+
+
+SCREENS = {
+    "menu": ([], menu),
+    "tutorial": (["--mode", "link", "--level", "1"], tutorial),
+    "noclock": (["--mode", "classic", "--level", "3"], noclock),
+    "clock": (["--mode", "link", "--level", "6"], clock),
+    "bomb": (["--mode", "link", "--level", "42"], bomb),
+}
+
+
+def measure_once(binary, work, env, xvfb_pid, name, seconds, run, extra):
+    args, bring_up = SCREENS[name]
+    data = os.path.join(work, f"data-{name}-{run}")
+    game = Game(binary, work, ["--seed", "42", "--data-dir", data] + args + extra, env)
+    try:
+        bring_up(game)
+        time.sleep(2.0)  # whatever the last snapshot started (the screen's opening tweens) ends
+        shot = os.path.join(work, f"{name}.png")
+        game.snapshot()
+        shutil.copy(game.shot, shot)
+        cpu0, x0, t0 = cpu_seconds_of(game.proc.pid), cpu_seconds_of(xvfb_pid), time.monotonic()
+        time.sleep(seconds)
+        cpu1, x1, t1 = cpu_seconds_of(game.proc.pid), cpu_seconds_of(xvfb_pid), time.monotonic()
+        return {"game": 100 * (cpu1 - cpu0) / (t1 - t0), "x": 100 * (x1 - x0) / (t1 - t0)}
+    finally:
+        game.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--only", action="append", choices=sorted(SCREENS), help="measure only this screen")
+    parser.add_argument("--json", help="also write the results as JSON to this file")
+    parser.add_argument("--no-audio", action="store_true", help="run the game without sound (the mixer's share)")
+    parser.add_argument("--keep", action="store_true", help="keep the work folder (one screenshot per screen)")
+    args = parser.parse_args()
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"measure: {tool} is missing (scripts/bootstrap installs it)", file=sys.stderr)
+            return 1
+    work = tempfile.mkdtemp(prefix="tilepath-measure-")
+    xvfb, display = start_xvfb()
+    # Mesa's software rasteriser, as on a machine without a GPU.
+    env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
+               LIBGL_ALWAYS_SOFTWARE="1", GALLIUM_DRIVER="llvmpipe", XDG_DATA_HOME=os.path.join(work, "xdg"))
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+    results = {"loadBefore": os.getloadavg()[0], "cpus": os.cpu_count(), "screens": {}}
+    status = 0
+    try:
+        names = args.only or list(SCREENS)
+        for name in names:
+            extra = ["--no-audio"] if args.no_audio else []
+            runs = [measure_once(args.binary, work, env, xvfb.pid, name, args.seconds, r, extra)
+                    for r in range(args.runs)]
+            game = [r["game"] for r in runs]
+            x = [r["x"] for r in runs]
+            results["screens"][name] = {"median": statistics.median(game), "runs": game,
+                                        "xMedian": statistics.median(x)}
+            print(f"{name:10s} game {statistics.median(game):7.2f} %  (runs {', '.join(f'{v:.2f}' for v in game)})"
+                  f"   X server {statistics.median(x):6.2f} %", flush=True)
+        results["loadAfter"] = os.getloadavg()[0]
+        print(f"load average {results['loadBefore']:.1f} before, {results['loadAfter']:.1f} after, "
+              f"{results['cpus']} cores")
+        if args.json:
+            with open(args.json, "w") as f:
+                json.dump(results, f, indent=2)
+    except Failure as e:
+        print(f"measure: FAILED: {e} (work folder {work})", file=sys.stderr)
+        args.keep = True
+        status = 1
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        if args.keep:
+            print(f"measure: screenshots in {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -44,6 +44,13 @@ if(EMSCRIPTEN)
     # clang 14 still runs coroutines through libc++'s <experimental/coroutine> (there is no <coroutine>) and
     # warns on every co_await that this support goes away in clang 15; with -Werror that would stop the build.
     add_compile_options(-Wno-deprecated-experimental-coroutine)
+    # tilepath-cli runs under node for the golden replays. CLI11 is header-only: the web build takes a copy of
+    # Debian's headers into its own build folder rather than opening the host's /usr/include to the toolchain.
+    if(EXISTS /usr/include/CLI/CLI.hpp)
+        file(COPY /usr/include/CLI DESTINATION ${CMAKE_BINARY_DIR}/header-only)
+        add_library(CLI11::CLI11 INTERFACE IMPORTED)
+        target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/header-only)
+    endif()
 endif()
 
 find_package(nlohmann_json 3.11 REQUIRED)

@@ -20,7 +20,9 @@
 #include "GameStart.h"
 #include "Probe.h"
 #include "SqlitePreferences.h"
+#include "game_data/GameData.h"
 #include "game_data/GameTypes.h"
+#include "game_data/LevelCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderers.h"
@@ -102,6 +104,26 @@ struct FrameStats {
 }  // namespace
 
 namespace {
+// With --level-editor, each time the editor closes, the edited catalogue of its mode is written as plain JSON
+// (the form of assets/levels/) to the data folder, where tilepath-cli play and grade --levels can take it.
+struct EditedLevelsWriter {
+    std::string dataDir;
+    bool wasOpen = false;
+    void AfterFrame() {
+        const tp::GameData* gd = tp::GameData::instance;
+        const bool open = gd && gd->isEditorMode;
+        if (wasOpen && !open && gd) {
+            const tp::GameMode mode = gd->gameMode;
+            const std::string path =
+                dataDir + "/edited-levels-" + (mode == tp::GameMode::Classic ? "classic" : "link") + ".json";
+            tp::LevelCatalogue& catalogues = tp::GameData::instance->catalogues;
+            if (!tp::Files::WriteAtomic(path, tp::LevelDocument::Write(catalogues.Of(mode), true)))
+                std::fprintf(stderr, "tilepath: cannot write the edited levels to %s\n", path.c_str());
+        }
+        wasOpen = open;
+    }
+};
+
 int Run(int argc, char** argv) {
     CLI::App app{"Tilepath: join tiles of the same face by paths through empty cells."};
     std::optional<std::string> mode;
@@ -114,6 +136,7 @@ int Run(int argc, char** argv) {
     std::string adMode = "normal";
     bool demo = false;
     bool noAudio = false;
+    bool levelEditor = false;
     int width = 540, height = 960;
     app.add_option("--mode", mode,
                    "Open the game screen of this mode at its saved level: link or classic (default: the main "
@@ -138,6 +161,9 @@ int Run(int argc, char** argv) {
         ->check(CLI::IsMember({"normal", "nofill", "loadfail", "showfail", "slow", "offline"}));
     app.add_flag("--demo", demo, "Show the renderer demo scene instead of the game");
     app.add_flag("--no-audio", noAudio, "Run without sound");
+    app.add_flag(
+        "--level-editor", levelEditor,
+        "Show the level editor's Editor button on the game screen; F2 presses it (and Close in the editor)");
     app.add_option("--screenshot", screenshotPath,
                    "On SIGUSR1, save the next frame to this PNG file (for tests and screenshots)");
     app.add_option("--probe", probePath,
@@ -193,7 +219,9 @@ int Run(int argc, char** argv) {
     tp::FirstScreen first;
     if (mode) first.mode = *mode == "classic" ? tp::GameMode::Classic : tp::GameMode::Link;
     first.level = level;
+    first.levelEditor = levelEditor;
     tp::GameEntry entry(first, !demo);
+    EditedLevelsWriter editedLevels{dataDir};
 
     FrameStats stats;
     std::vector<tp::DrawItem> probe;
@@ -202,6 +230,7 @@ int Run(int argc, char** argv) {
         ++stats.frames;
         if (stats.firstFrameSeconds < 0) stats.firstFrameSeconds = sinceStart();
         entry.AfterFrame(*engine);
+        if (levelEditor) editedLevels.AfterFrame();
         if (watchTiles && BoardSprites(*engine, probe) >= 4) {
             watchTiles = false;
             stats.firstTilesSeconds = sinceStart();

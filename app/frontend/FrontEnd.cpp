@@ -208,6 +208,8 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
             if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
                 onEscape)
                 engine_.Guard("Escape", onEscape);
+            if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat && onLevelEditorKey)
+                engine_.Guard("F2", onLevelEditorKey);
             break;
         default:
             break;

@@ -55,6 +55,8 @@ public:
 
     // Escape (the back key): the game sets it to run the current board's pause.
     std::function<void()> onEscape;
+    // F2: the level editor's developer key.
+    std::function<void()> onLevelEditorKey;
     // Called after each frame is drawn, before present, with the frame's drawing time (tools and tests).
     std::function<void()> afterDraw;
     // The safe area in pixels (origin bottom left) of a target `width` x `height` pixels. Unset on the

@@ -12,6 +12,7 @@
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "screens/GameTexts.h"
+#include "screens/LevelEditorKey.h"
 
 namespace tp {
 
@@ -48,6 +49,7 @@ void StartScenes(Engine& engine, FrontEnd& frontEnd, const std::string& firstSce
 void GameEntry::AfterFrame(Engine& engine) {
     if (!pending_ || engine.currentSceneName() != "Game") return;
     pending_ = false;
+    if (screen_.levelEditor) ShowLevelEditorButton(engine);
     GameMode mode = screen_.mode.value_or(GameMode::Link);
     if (screen_.level && GameData::instance) {
         GameData::instance->gameMode = mode;

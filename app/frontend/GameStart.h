@@ -38,6 +38,7 @@ void StartScenes(Engine& engine, FrontEnd& frontEnd, const std::string& firstSce
 struct FirstScreen {
     std::optional<GameMode> mode;  // open this mode's board at its saved level
     std::optional<int32_t> level;  // save this level as the mode's level first (tests, screenshots)
+    bool levelEditor = false;      // show the HUD's Editor button, which F2 also presses (designers)
 };
 
 // Opens the first screen once, after the game scene's first frame.

@@ -144,6 +144,7 @@ void BuildLevelEditor(SceneContext& ctx) {
     // Top: close, level number with previous and next; the layout (Link) or the grid (Classic).
     Button* close = SmallButton(e, panel, "CloseBtn", {-440, 890, 0}, 150, "Close", Palette::kRed);
     close->AddListener([editor] { editor->CloseBtnClick(); });
+    editor->closeBtn = close;
     GameObject* level = Widget(e, panel, "Level", {60, 890, 0}, "Level");
     auto* lv = level->AddComponent<EditorNumberField>();
     lv->label = TextNode(e, "Value", level, {110, 0, 0}, {130, kWidgetHeight - 10}, "1", 40, Palette::kCream);
@@ -169,6 +170,18 @@ void BuildLevelEditor(SceneContext& ctx) {
     editor->bombCntDropdown = ChoiceWidget(e, panel, "BombCnt", {270, -760, 0}, "Bombs", Numbers(11));
     editor->maxSetInputField = NumberWidget(e, panel, "MaxSet", {-270, -880, 0}, "Faces");
     editor->assetTypeInputField = NumberWidget(e, panel, "AssetType", {270, -880, 0}, "Tile set");
+
+    // The developer's way in: an Editor button on the HUD, hidden unless the front end shows it
+    // (ShowLevelEditorButton). It hides with the HUD while the editor is open.
+    if (ctx.hudCanvas) {
+        Button* open =
+            SmallButton(e, ctx.hudCanvas, "LevelEditorBtn", {430, 700, 0}, 170, "Editor", Palette::kBlue);
+        open->AddListener([editor] {
+            if (!editor->IsOpen()) editor->CloseBtnClick();
+        });
+        open->gameObject()->SetActive(false);
+        editor->openBtn = open;
+    }
 
     editor->gameUI = ctx.hudCanvas;
     editor->panel = panel;

@@ -13,6 +13,7 @@
 
 namespace tp {
 
+class Button;
 class GameObject;
 class Text;
 
@@ -68,7 +69,9 @@ public:
     EditorNumberField* rowInput = nullptr;     // Classic only
     GameObject* gameUI = nullptr;              // the HUD root, hidden while the editor is open
     GameObject* panel = nullptr;               // the editor's own panel
-    Component* tileContainer = nullptr;        // used when no board of the current mode is found
+    Button* closeBtn = nullptr;                // the panel's Close button (the toggle)
+    Button* openBtn = nullptr;           // the HUD's Editor button: a developer option, hidden by default
+    Component* tileContainer = nullptr;  // used when no board of the current mode is found
 
     void LoadCurrentLevelSetting();
     void SaveCurrentLevelSetting();

@@ -10,5 +10,7 @@ void RegisterPathCommand(CLI::App& app);
 void RegisterCipherCommands(CLI::App& app);  // encrypt, decrypt
 void RegisterLevelCommands(CLI::App& app);   // level, levels
 void RegisterRecordCommand(CLI::App& app);
+void RegisterPlayCommand(CLI::App& app);   // the level bot
+void RegisterGradeCommand(CLI::App& app);  // the level bot over many levels and seeds
 
 }  // namespace tp::cli

@@ -8,9 +8,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#ifndef TILEPATH_CLI_NO_SQLITE
 #include "SqlitePreferences.h"
+#endif
 #include "game_data/PlayerRecordStore.h"
 #include "platform/Random.h"
 #include "platform/storage/Preferences.h"
@@ -50,8 +53,15 @@ inline void Prepare(const std::string& command, const DataOptions& o) {
 // The preferences store of the data folder, opened read-only: the tools never write, create or repair the
 // game's store. An empty in-memory store when there is no folder or no store yet.
 inline std::unique_ptr<Preferences> OpenPreferences(const DataOptions& o) {
+#ifndef TILEPATH_CLI_NO_SQLITE
     if (o.dataDir && std::filesystem::exists(*o.dataDir + SqlitePreferences::kFileName))
         return std::make_unique<SqlitePreferences>(*o.dataDir, SqlitePreferences::Access::ReadOnly);
+#else
+    // The web toolchain's build has no SQLite: it must not pass over a store it cannot read.
+    if (o.dataDir && std::filesystem::exists(*o.dataDir + "/prefs.sqlite"))
+        throw std::runtime_error("this build of tilepath-cli cannot read the preferences store in \"" +
+                                 *o.dataDir + "\"");
+#endif
     return std::make_unique<MemoryPreferences>();
 }
 

@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     tp::cli::RegisterCipherCommands(app);
     tp::cli::RegisterLevelCommands(app);
     tp::cli::RegisterRecordCommand(app);
+    tp::cli::RegisterPlayCommand(app);
+    tp::cli::RegisterGradeCommand(app);
 
     CLI11_PARSE(app, argc, argv);
     return 0;

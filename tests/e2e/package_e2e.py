@@ -69,7 +69,7 @@ def build_like_a_newcomer(tree):
         if line.startswith("bootstrap:"):
             print(f"  {line}")
     binary = os.path.join(tree, "build", "game", "app", "desktop", "tilepath")
-    check(os.access(binary, os.X_OK), f"the game is built in {seconds:.0f} s on {os.cpu_count()} cores")
+    check(os.access(binary, os.X_OK), f"the game is built in {seconds:.0f} s on {len(os.sched_getaffinity(0))} cores")
     return os.path.join(tree, "build", "game")
 
 

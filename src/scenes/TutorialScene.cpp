@@ -174,8 +174,10 @@ void BuildLevelEditor(SceneContext& ctx) {
     // The developer's way in: an Editor button on the HUD, hidden unless the front end shows it
     // (ShowLevelEditorButton). It hides with the HUD while the editor is open.
     if (ctx.hudCanvas) {
-        Button* open =
-            SmallButton(e, ctx.hudCanvas, "LevelEditorBtn", {430, 700, 0}, 170, "Editor", Palette::kBlue);
+        // A full touch target, in a colour its label stands out from.
+        Button* open = ButtonNode(e, "LevelEditorBtn", ctx.hudCanvas, {420, 700, 0}, {200, 130},
+                                  "buttonGreen", Palette::kGreen);
+        TextNode(e, "Label", open->gameObject(), {0, 2, 0}, {190, 120}, "Editor", 40, Palette::kCream);
         open->AddListener([editor] {
             if (!editor->IsOpen()) editor->CloseBtnClick();
         });

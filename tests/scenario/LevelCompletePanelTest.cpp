@@ -113,15 +113,7 @@ TEST(LevelCompletePanel, EachPropIsGrantedWhereItsMarkStandsOnTheBar) {
     f.SetLevel(GameMode::Classic, kPlayLevel, ClassicRecord(4, 4));
     f.Enter(GameMode::Classic, kPlayLevel);
     f.gd().currentLevelTime = 3 * f.gd().currentLevelMaxTime;  // p = 1: all three nodes
-    f.SetFace(1, 1, 1);
-    f.SetFace(2, 1, 1);
-    f.SetFace(1, 2, 2);
-    f.SetFace(2, 2, 2);
-    f.TapCell(1, 1);
-    f.TapCell(2, 1);
-    f.Step(0.7f);
-    f.TapCell(1, 2);
-    f.TapCell(2, 2);
+    TapBothPairsAway(f);
     LevelCompletePanel& panel = *Ui(f).levelCompletePanel;
     ASSERT_TRUE(f.headless().StepUntil([&] { return Shown(&panel); }, 4.0f, kDt));
 

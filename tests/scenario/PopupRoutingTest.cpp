@@ -220,15 +220,7 @@ TEST_P(LastPair, OpensTheLevelCompletePanelInItsViewWithWin) {
     f.gd().currentPlayerData.isSubmitRate = c.isSubmitRate;
     f.Enter(GameMode::Classic, c.level);
     GameUI& ui = Ui(f);
-    f.SetFace(1, 1, 1);
-    f.SetFace(2, 1, 1);
-    f.SetFace(1, 2, 2);
-    f.SetFace(2, 2, 2);
-    f.TapCell(1, 1);
-    f.TapCell(2, 1);
-    f.Step(0.7f);
-    f.TapCell(1, 2);
-    f.TapCell(2, 2);
+    TapBothPairsAway(f);
 
     ASSERT_TRUE(f.headless().StepUntil([&] { return Shown(ui.levelCompletePanel); }, 4.0f, kDt));
     const double opened = f.engine().time();

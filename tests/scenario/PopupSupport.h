@@ -45,10 +45,8 @@ inline void TapObject(GameFixture& f, GameObject* o) {
 
 constexpr float kPopIn = 0.45f;  // a panel has grown to full size
 
-// Plays a Classic 4 x 4 level (two pairs) to its end through taps and waits for the level complete panel.
-inline void FinishClassicLevel(GameFixture& f, int32_t level) {
-    f.SetLevel(GameMode::Classic, level, ClassicRecord(4, 4));
-    f.Enter(GameMode::Classic, level);
+// Deals the two pairs of an entered Classic 4 x 4 level and taps them both away.
+inline void TapBothPairsAway(GameFixture& f) {
     f.SetFace(1, 1, 1);
     f.SetFace(2, 1, 1);
     f.SetFace(1, 2, 2);
@@ -58,6 +56,13 @@ inline void FinishClassicLevel(GameFixture& f, int32_t level) {
     f.Step(0.7f);
     f.TapCell(1, 2);
     f.TapCell(2, 2);
+}
+
+// Plays a Classic 4 x 4 level (two pairs) to its end through taps and waits for the level complete panel.
+inline void FinishClassicLevel(GameFixture& f, int32_t level) {
+    f.SetLevel(GameMode::Classic, level, ClassicRecord(4, 4));
+    f.Enter(GameMode::Classic, level);
+    TapBothPairsAway(f);
     ASSERT_TRUE(f.headless().StepUntil([&] { return Shown(Ui(f).levelCompletePanel); }, 4.0f, kDt));
     f.Step(kPopIn);
 }

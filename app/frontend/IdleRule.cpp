@@ -30,7 +30,7 @@ IdleRule::Wait IdleRule::NextFrame(const Engine& engine, bool busy) {
     if (busy) return {0, Reason::Busy};
     Engine::NextWork next = engine.NextDue();
     Wait wait{kMaxWaitSeconds, Reason::LongestWait};
-    if (next.seconds < wait.seconds) {
+    if (next.seconds <= wait.seconds) {
         wait.seconds = std::max(0.0, next.seconds);
         switch (next.cause) {
             case Engine::NextWork::Cause::Input:

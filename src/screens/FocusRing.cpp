@@ -38,9 +38,12 @@ void FocusRing::Place(Rect outer) {
     GameObject* root = object_.get();
     if (!root) return;
     outer_ = outer;
+    // The root stands at the ring's centre with the ring's size; the bands are placed around it.
+    root->transform().localPosition = {outer.x + outer.width / 2, outer.y + outer.height / 2, 0};
+    root->transform().size = {outer.width, outer.height};
     for (int band = 0; band < kBands; ++band) {
         const float inset = kBand * static_cast<float>(band);
-        const float x = outer.x + inset, y = outer.y + inset;
+        const float x = -outer.width / 2 + inset, y = -outer.height / 2 + inset;
         const float w = outer.width - 2 * inset, h = outer.height - 2 * inset;
         // The bottom and top bars run the full width; the side bars fit between them.
         const Rect bars[kSides] = {{x, y, w, kBand},

@@ -30,7 +30,8 @@ public:
     void Follow(const KeyFocus::Target* target);
     void Hide();
     bool shown() const;
-    // The ring's object while it exists (the scene it was made in is still loaded).
+    // The ring's object while it exists (the scene it was made in is still loaded), named "FocusRing": it
+    // stands at the ring's centre with the ring's outer size.
     GameObject* object() const { return object_.get(); }
     // The ring's outer edge in world units while it shows.
     Rect outer() const { return outer_; }

@@ -212,7 +212,9 @@ int WakeOnEvent(void*, SDL_Event*) {
 void SleepUntilDue(WebGame& game, double now) {
     double due = SecondsUntilDue(game);
     double left = game.lastFrameSeconds + due - now;
-    if (due <= kPauseAfter || left <= kPauseAfter || game.loopPaused) return;
+    // A pad's buttons are read from the browser at each animation frame: with one plugged in the frames go on
+    // (most skipped by the idle rule, so nothing is drawn).
+    if (due <= kPauseAfter || left <= kPauseAfter || game.loopPaused || game.frontEnd->gamepadCount() > 0) return;
     game.loopPaused = true;
     emscripten_pause_main_loop();
     // Woken a little early: the next animation frame then comes at about the due time.

@@ -58,11 +58,11 @@ struct WebGame {
     bool syncWanted = false;
     bool stopped = false;
     uint64_t frames = 0;
-    uint64_t loopCalls = 0;          // calls of the main loop, frame run or not
-    double lastFrameSeconds = 0;     // page time of the last frame run
-    double lastPollSeconds = -1e9;   // page time the network and the reduced-motion wish were last read
-    bool loopPaused = false;         // no animation frames asked for until woken
-    long wakeTimer = 0;              // the timer that wakes the loop when the next frame is due
+    uint64_t loopCalls = 0;         // calls of the main loop, frame run or not
+    double lastFrameSeconds = 0;    // page time of the last frame run
+    double lastPollSeconds = -1e9;  // page time the network and the reduced-motion wish were last read
+    bool loopPaused = false;        // no animation frames asked for until woken
+    long wakeTimer = 0;             // the timer that wakes the loop when the next frame is due
 };
 
 WebGame* gGame = nullptr;
@@ -108,7 +108,8 @@ void StartGame(WebGame& game) {
     // ?ads=nofill (loadfail, showfail, slow, offline) runs the local ad network in a failing mode.
     const std::string ads = tp::web::QueryValue(query, "ads");
     const std::optional<tp::LocalAdMode> adMode = tp::ParseLocalAdMode(ads);
-    if (!ads.empty() && !adMode) tp::Log::Warning("web: unknown ads mode '" + ads + "'; the ads work normally");
+    if (!ads.empty() && !adMode)
+        tp::Log::Warning("web: unknown ads mode '" + ads + "'; the ads work normally");
     game.services = tp::MakeLocalServices(kDataDir, adMode.value_or(tp::LocalAdMode::Normal));
     tp::InstallWebServices(game.services);
     game.preferences.onWrite = [&game] { game.syncWanted = true; };
@@ -214,7 +215,8 @@ void SleepUntilDue(WebGame& game, double now) {
     double left = game.lastFrameSeconds + due - now;
     // A pad's buttons are read from the browser at each animation frame: with one plugged in the frames go on
     // (most skipped by the idle rule, so nothing is drawn).
-    if (due <= kPauseAfter || left <= kPauseAfter || game.loopPaused || game.frontEnd->gamepadCount() > 0) return;
+    if (due <= kPauseAfter || left <= kPauseAfter || game.loopPaused || game.frontEnd->gamepadCount() > 0)
+        return;
     game.loopPaused = true;
     emscripten_pause_main_loop();
     // Woken a little early: the next animation frame then comes at about the due time.

@@ -132,8 +132,10 @@ try {
   };
   // Opens the game and returns the seconds from the navigation until the board takes taps, as the page's own
   // timeline marks it (no polling that would cost the throttled CPU), and the board.
+  // The page's load event is not waited for (it waits for the code's download, which the board waits for anyway,
+  // and on a loaded machine an update's first load can take longer than the navigation's own timeout).
   const openBoard = async (query, what, timeoutMs) => {
-    await page.goto(`${base}/index.html?${query}`);
+    await page.goto(`${base}/index.html?${query}`, { waitUntil: 'domcontentloaded', timeout: timeoutMs });
     await page.waitForSelector('html[data-board-playable="1"]', { timeout: timeoutMs }).catch(() => {});
     const readyAt = Date.now();
     const mark = await page.evaluate(() => {
@@ -146,7 +148,7 @@ try {
   };
   // The main menu (no mode in the address), once its buttons take taps.
   const openMenu = async (what) => {
-    await page.goto(`${base}/index.html?seed=${seed}`);
+    await page.goto(`${base}/index.html?seed=${seed}`, { waitUntil: 'domcontentloaded' });
     await page.waitForSelector('html[data-game-ready="1"]', { timeout: 30000 });
     return waitFor(what, (s) => Array.isArray(s.buttons) && s.buttons.some((b) => b.name === 'PlayBtn'), 15000);
   };

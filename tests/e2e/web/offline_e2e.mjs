@@ -286,6 +286,10 @@ try {
   if (!fetched.some((t) => t.url.includes(`bgm.ogg?v=${info.music}`)))
     fail(`the music was not fetched with its version ${info.music}: ${fetched.map((t) => t.url).join(', ')}`);
   log(`the music, switched on, was fetched (version ${info.music}) and plays`);
+  // Off again, as the rest was written for: headless Chromium without a sound device can stall a navigation
+  // away from a page whose music plays.
+  await tapButton('MusicBtn', 'SettingBtn');
+  await waitFor('the music switched off', (s) => s.music && !s.music.on && !s.music.playing, 10000);
 
   // ---- 5. Update: B replaces A on the server while A's game is open.
   const open = await openBoard(`mode=link&seed=${seed}`, 'build A\'s board', 30000);

@@ -4,7 +4,9 @@
 // Drawing goes to a 540 x 960 target of two rasterisers on the CPU: SDL's own software renderer, and Mesa's
 // llvmpipe through SDL's OpenGL renderer on an offscreen window (skipped where there is none); both are what
 // a machine without a GPU draws with. For llvmpipe the frame's wall time runs until its pixels are done, and
-// its CPU time adds up every rasterising thread. Budget: the whole frame within 8.3 ms (120 Hz).
+// its CPU time adds up every rasterising thread. Budget: the whole frame within 8.3 ms (120 Hz). Counted too:
+// the batches (SDL_RenderGeometry calls, one per texture switch) of the redrawn regions and of the whole
+// frame, with the shared page of pictures and without it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -74,7 +76,7 @@ struct Target {
     SDL_Renderer* sdl = nullptr;
 };
 
-void FullBoardFrame(benchmark::State& state, bool gl) {
+void FullBoardFrame(benchmark::State& state, bool gl, bool sharedPage) {
     HeadlessOptions options;
     options.seed = 11;
     options.assetPath = bench::AssetPath();
@@ -110,6 +112,7 @@ void FullBoardFrame(benchmark::State& state, bool gl) {
         return;
     }
     render::Renderer renderer(target.sdl);
+    if (!sharedPage) renderer.SetSharedPage(false);
     if (auto font = SceneAssets::FontBytes()) renderer.LoadFont(std::move(*font));
     renderer.RedrawInPlaceWherePossible();
 
@@ -145,7 +148,7 @@ void FullBoardFrame(benchmark::State& state, bool gl) {
 
     double update = 0, build = 0, frame = 0, cpu = 0, redrawn = 0;
     int32_t stars = 0, starsShown = gd->currentLevelStar;
-    size_t items = 0, batches = 0;
+    size_t items = 0, batches = 0, frameBatches = 0;
     for (auto _ : state) {
         feed();
         auto t0 = std::chrono::steady_clock::now();
@@ -165,6 +168,7 @@ void FullBoardFrame(benchmark::State& state, bool gl) {
         cpu += ProcessCpuSeconds() - cpu0;
         items += renderer.stats().items;
         batches += renderer.stats().batches;
+        frameBatches += renderer.stats().frameBatches;
         redrawn += renderer.stats().redrawn;
         stars += std::max(0, gd->currentLevelStar - starsShown);
         starsShown = gd->currentLevelStar;
@@ -177,12 +181,17 @@ void FullBoardFrame(benchmark::State& state, bool gl) {
     state.counters["frame_share_120Hz"] = (update + frame) / n / (1.0 / 120.0);
     state.counters["redrawn"] = redrawn / n;
     state.counters["items"] = static_cast<double>(items) / n;
-    state.counters["batches"] = static_cast<double>(batches) / n;
+    state.counters["batches"] = static_cast<double>(batches) / n;             // of the changed regions
+    state.counters["frame_batches"] = static_cast<double>(frameBatches) / n;  // of the whole frame
     state.counters["stars_counted"] = stars;
     SceneAssets::Close();
 }
-BENCHMARK_CAPTURE(FullBoardFrame, software, false)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(FullBoardFrame, llvmpipe, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FullBoardFrame, software, false, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FullBoardFrame, llvmpipe, true, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Every picture in a texture of its own: a batch per texture switch, as before the shared page.
+BENCHMARK_CAPTURE(FullBoardFrame, llvmpipe_own_textures, true, false)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace tp

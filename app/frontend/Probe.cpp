@@ -8,6 +8,7 @@
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PressButton.h"
 #include "platform/render/Renderers.h"
@@ -74,6 +75,15 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
         nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
         for (auto& root : engine.roots()) CollectButtons(engine, root.get(), map, buttons);
         j["buttons"] = buttons;
+        // The keyboard focus ring while it shows (screens/FocusRing.h): its centre and size.
+        const GameObject* ring = engine.FindObject("FocusRing");
+        if (ring && ring->activeSelf()) {
+            const Transform& t = ring->transform();
+            j["focusRing"] = {{"window", map.Point(t.position())},
+                              {"size",
+                               {t.size.x / camera->UnitsPerPixel() / pointScaleX,
+                                t.size.y / camera->UnitsPerPixel() / pointScaleY}}};
+        }
     }
 
     auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
@@ -91,6 +101,10 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
         j["props"] = {
             {"shuffle", record.shuffle()}, {"hint", record.hint()}, {"switchSet", record.switchSet()}};
         j["tipShown"] = gd->gameUI && gd->gameUI->isShowingTip;
+        const AudioSource* bgm = gd->bgmAudioSouce;
+        j["music"] = {{"on", record.isMusicOn},
+                      {"clip", bgm && bgm->clip != nullptr},
+                      {"playing", bgm && bgm->isPlaying()}};
     }
     if (board && camera && board->isActiveAndEnabled()) {
         nlohmann::ordered_json tiles = nlohmann::ordered_json::array();

@@ -9,14 +9,35 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "platform/render/Texture.h"
-#include "render/TextFit.h"
 #include "platform/services/LocalRewardedAds.h"
+#include "render/TextFit.h"
 
 namespace tp::render {
 
 namespace {
 // A texture not drawn for this many frames is released (its sprite is most likely gone).
 constexpr uint64_t kTextureIdleFrames = 600;
+// The shared page's side, where the renderer allows one so big: room for the glyph atlases, the interface
+// art and a tile set's faces.
+constexpr int kPageSide = 2048;
+
+int PageSideFor(SDL_Renderer* sdl) {
+    SDL_RendererInfo info;
+    int side = kPageSide;
+    if (SDL_GetRendererInfo(sdl, &info) == 0) {
+        // SDL's own software renderer blits triangle by triangle, so batches save it nothing, and its
+        // triangle blitter overflows on large triangles cut from a large texture: pictures keep their own.
+        if (std::string_view(info.name) == "software") return 0;
+        if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
+        if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
+    }
+    return side;
+}
+
+// A sprite rect of a picture moved to where the picture lies in its texture.
+Rect Placed(Rect r, const Placement& p) {
+    return {r.x + p.x0, r.y + p.y0, r.width, r.height};
+}
 
 float AffineScale(const Affine& m) {
     return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
@@ -134,7 +155,8 @@ AdCardLayout LayoutAdCard(float width, float height) {
     return {panel, close};
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl)
+    : sdl_(sdl), pages_(std::make_unique<TexturePages>(sdl, PageSideFor(sdl))) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     items_.reserve(1024);
     itemHashes_.reserve(1024);
@@ -148,81 +170,66 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {
 
 Renderer::~Renderer() {
     if (keptFrame_) SDL_DestroyTexture(keptFrame_);
-    for (auto& [id, cached] : textures_)
-        if (cached.texture) SDL_DestroyTexture(cached.texture);
-    for (SDL_Texture* t : fontTextures_) SDL_DestroyTexture(t);
 }
 
 bool Renderer::LoadFont(std::string ttfBytes) {
-    for (SDL_Texture* t : fontTextures_) SDL_DestroyTexture(t);
-    fontTextures_.clear();
+    fontLevels_.clear();
     if (!font_.Load(std::move(ttfBytes))) return false;
     for (size_t level = 0; level < font_.levelCount(); ++level) {
         const int side = font_.AtlasSide(level);
-        std::vector<uint32_t> rgba(static_cast<size_t>(side) * side);
         const std::vector<uint8_t>& coverage = font_.Coverage(level);
+        // Only the rows glyphs were packed into (and one blank row): the rest of the bake is never sampled.
+        int rows = 1;
+        for (int y = side - 1; y >= 0 && rows == 1; --y)
+            for (int x = 0; x < side; ++x)
+                if (coverage[static_cast<size_t>(y) * side + x]) {
+                    rows = std::min(side, y + 2);
+                    break;
+                }
+        Texture glyphs;
+        glyphs.name = "glyphs " + std::to_string(level);
+        glyphs.width = side;
+        glyphs.height = rows;
+        glyphs.rgba.resize(static_cast<size_t>(side) * rows * 4);
         // White glyphs with coverage as alpha, so vertex colours tint them.
-        for (size_t i = 0; i < rgba.size(); ++i)
-            rgba[i] = 0x00FFFFFFu | (static_cast<uint32_t>(coverage[i]) << 24);
-        SDL_Texture* t =
-            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
-        if (!t) {
-            Log::Warning(std::string("renderer: font atlas texture: ") + SDL_GetError());
-            fontTextures_.clear();
-            return false;
+        for (size_t i = 0; i < static_cast<size_t>(side) * rows; ++i) {
+            glyphs.rgba[i * 4 + 0] = glyphs.rgba[i * 4 + 1] = glyphs.rgba[i * 4 + 2] = 255;
+            glyphs.rgba[i * 4 + 3] = coverage[i];
         }
-        SDL_UpdateTexture(t, nullptr, rgba.data(), side * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        fontTextures_.push_back(t);
+        fontLevels_.push_back(MakeTexture(std::move(glyphs)));
     }
     font_.ReleaseCoverage();
     return true;
 }
 
-SDL_Texture* Renderer::TextureFor(const Texture& texture) {
-    auto [it, inserted] = textures_.try_emplace(texture.id);
-    CachedTexture& cached = it->second;
-    cached.lastUsed = frame_;
-    if (!inserted) return cached.texture;
-    if (texture.width <= 0 || texture.height <= 0 ||
-        texture.rgba.size() < static_cast<size_t>(texture.width) * texture.height * 4)
-        return nullptr;
-    cached.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width,
-                                       texture.height);
-    if (!cached.texture) {
-        Log::Warning("renderer: texture " + texture.name + ": " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(cached.texture, nullptr, texture.rgba.data(), texture.width * 4);
-    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
-    return cached.texture;
+Placement Renderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
+    return pages_->Find(texture);
 }
 
-void Renderer::SweepTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kTextureIdleFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
+void Renderer::HideCovered() {
+    // Everything before the last item that covers the whole target with opaque pixels is hidden by it.
+    size_t first = 0;
+    for (size_t i = spans_.size(); i-- > 0;)
+        if (spans_[i].covers) {
+            first = i;
+            break;
         }
+    for (size_t i = 0; i < first; ++i) {
+        stats_.hidden += spans_[i].indexCount > 0;
+        spans_[i].indexCount = 0;
     }
-}
-
-void Renderer::Use(SDL_Texture* texture) {
-    if (texture != batchTexture_) {
-        Flush();
-        batchTexture_ = texture;
+    // Batches: runs of items drawn with one texture (their triangles follow one another in the mesh).
+    batches_.clear();
+    for (size_t i = first; i < spans_.size(); ++i) {
+        const Span& span = spans_[i];
+        if (span.indexCount == 0) continue;
+        if (!batches_.empty() && batches_.back().texture == span.texture &&
+            batches_.back().firstIndex + batches_.back().indexCount == span.firstIndex)
+            batches_.back().indexCount += span.indexCount;
+        else
+            batches_.push_back({span.texture, span.firstIndex, span.indexCount});
     }
-}
-
-void Renderer::Flush() {
-    // Closes the open batch: the indices since the last one, all drawn with batchTexture_.
-    size_t first = batches_.empty() ? 0 : batches_.back().firstIndex + batches_.back().indexCount;
-    if (mesh_.indices.size() > first)
-        batches_.push_back({batchTexture_, first, mesh_.indices.size() - first});
+    stats_.frameBatches = batches_.size();
 }
 
 void Renderer::Submit() {
@@ -237,6 +244,10 @@ void Renderer::Submit() {
     }
     stats_.vertices = mesh_.vertices.size();
     stats_.batches = batches_.size();
+}
+
+void Renderer::SetSharedPage(bool on) {
+    pages_ = std::make_unique<TexturePages>(sdl_, on ? PageSideFor(sdl_) : 0);
 }
 
 void Renderer::SetPartialRedraw(bool on) {
@@ -458,6 +469,7 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
         map_.unitsPerPixel = std::max(Camera::kDesignWidth / map_.width, Camera::kDesignHeight / map_.height);
         map_.cameraX = map_.cameraY = 0;
     }
+    pages_->BeginFrame(frame_);
     batchTexture_ = nullptr;
     mesh_.Clear();
     batches_.clear();
@@ -475,16 +487,34 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
         DrawItems();
     }
     adCardShown_ = adCard && adCard->showing;
-    if (adCardShown_) DrawAdCard(*adCard);
-    Flush();
-    if (frame_ % 120 == 0) SweepTextures();
-    stats_.textures = textures_.size();
+    if (adCardShown_) {
+        // Over everything; a frame with the card is always drawn whole, so its parts are spans of no item.
+        DrawAdCard(*adCard);
+    }
+    HideCovered();
+    if (frame_ % 120 == 0) pages_->Sweep(kTextureIdleFrames);
+    stats_.textures = pages_->pictureCount();
+    stats_.looseTextures = pages_->looseCount();
+}
+
+void Renderer::Use(SDL_Texture* texture) {
+    batchTexture_ = texture;
+}
+
+void Renderer::AddSpan(const Component* component, uint64_t hash, size_t firstIndex, size_t firstVertex,
+                       bool covers) {
+    const size_t count = mesh_.indices.size() - firstIndex;
+    SDL_FRect bounds = count ? BoundsOf(mesh_.vertices, firstVertex) : SDL_FRect{0, 0, 0, 0};
+    covers = covers && count && bounds.x <= 0 && bounds.y <= 0 && bounds.x + bounds.w >= map_.width &&
+             bounds.y + bounds.h >= map_.height;
+    spans_.push_back({component, hash, batchTexture_, firstIndex, count, bounds, covers});
 }
 
 void Renderer::DrawItems() {
     for (size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& item = items_[i];
         const size_t firstIndex = mesh_.indices.size(), firstVertex = mesh_.vertices.size();
+        opaqueItem_ = false;
         switch (item.kind) {
             case DrawItem::Kind::Sprite:
                 DrawSprite(item);
@@ -499,9 +529,9 @@ void Renderer::DrawItems() {
                 DrawLine(item);
                 break;
         }
-        const size_t count = mesh_.indices.size() - firstIndex;
-        spans_.push_back({item.component, itemHashes_[i], batchTexture_, firstIndex, count,
-                          count ? BoundsOf(mesh_.vertices, firstVertex) : SDL_FRect{0, 0, 0, 0}});
+        // Opaque and upright: it hides what lies under it wherever it reaches.
+        const bool upright = item.world.b == 0 && item.world.c == 0;
+        AddSpan(item.component, itemHashes_[i], firstIndex, firstVertex, opaqueItem_ && upright);
     }
 }
 
@@ -594,14 +624,15 @@ void Renderer::HashItems() {
 void Renderer::DrawSprite(const DrawItem& item) {
     const auto& s = *static_cast<const SpriteRenderer*>(item.component);
     const Sprite& sprite = *s.sprite;
-    if (!sprite.texture) return;
-    SDL_Texture* t = TextureFor(*sprite.texture);
-    if (!t) return;
+    if (!sprite.texture || s.color.a <= 0) return;
+    Placement p = TextureFor(sprite.texture);
+    if (!p.texture) return;
     Vec2 size = (s.size.x != 0 || s.size.y != 0) ? s.size : sprite.Size();
     Rect local{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y};
-    Use(t);
-    AppendQuad(mesh_, map_, item.world,
-               SpriteUv(local, sprite.rect, sprite.texture->width, sprite.texture->height), ToSdl(s.color));
+    Use(p.texture);
+    SDL_Color color = ToSdl(s.color);
+    opaqueItem_ = p.opaque && color.a == 255;
+    AppendQuad(mesh_, map_, item.world, SpriteUv(local, Placed(sprite.rect, p), p.width, p.height), color);
 }
 
 void Renderer::DrawImage(const DrawItem& item) {
@@ -609,15 +640,12 @@ void Renderer::DrawImage(const DrawItem& item) {
     if (image.color.a <= 0) return;
     Rect local = image.transform().LocalRect();
     const Sprite* sprite = image.sprite.get();
-    SDL_Texture* t = nullptr;
-    int tw = 1, th = 1;
+    Placement p;
     Rect spriteRect{0, 0, 1, 1};
     if (sprite && sprite->texture) {
-        t = TextureFor(*sprite->texture);
-        if (!t) return;
-        tw = sprite->texture->width;
-        th = sprite->texture->height;
-        spriteRect = sprite->rect;
+        p = TextureFor(sprite->texture);
+        if (!p.texture) return;
+        spriteRect = Placed(sprite->rect, p);
         if (local.width == 0 && local.height == 0) {
             Vec2 size = sprite->Size();
             local = {-image.transform().pivot.x * size.x, -image.transform().pivot.y * size.y, size.x,
@@ -627,7 +655,8 @@ void Renderer::DrawImage(const DrawItem& item) {
             local = FitAspect(local, sprite->Size());
     }
     SDL_Color color = ToSdl(image.color);
-    Use(t);
+    const int tw = p.width, th = p.height;
+    Use(p.texture);
     bool sliced =
         image.type == Image::Type::Sliced && sprite &&
         (sprite->border[0] > 0 || sprite->border[1] > 0 || sprite->border[2] > 0 || sprite->border[3] > 0);
@@ -641,6 +670,8 @@ void Renderer::DrawImage(const DrawItem& item) {
         AppendFilled(mesh_, map_, item.world, SpriteUv(local, spriteRect, tw, th), kind, image.fillAmount,
                      color);
     } else {
+        // Untextured, or opaque pixels: the rectangle is solid.
+        opaqueItem_ = (!p.texture || p.opaque) && color.a == 255;
         AppendQuad(mesh_, map_, item.world, SpriteUv(local, spriteRect, tw, th), color);
     }
 }
@@ -653,10 +684,10 @@ void Renderer::DrawText(const Text& text, const Affine& world, const ScreenMap& 
 
 void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int align, Color color,
                            Color outline, bool bold, const Affine& world, const ScreenMap& map) {
-    if (!font_.loaded() || fontTextures_.empty() || size <= 0) return;
+    if (!font_.loaded() || fontLevels_.empty() || size <= 0) return;
     float pixelSize = size * AffineScale(world) / map.unitsPerPixel;
     if (pixelSize < 1) return;
-    size_t level = std::min(font_.LevelFor(pixelSize), fontTextures_.size() - 1);
+    size_t level = std::min(font_.LevelFor(pixelSize), fontLevels_.size() - 1);
 
     // A label too big for its box shrinks to fit, down to a floor, then wraps (render/TextFit.h).
     fitted_.lines.swap(lines_);
@@ -665,7 +696,7 @@ void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int ali
     size = fitted_.size;
     pixelSize = size * AffineScale(world) / map.unitsPerPixel;
     if (pixelSize < 1) return;
-    level = std::min(font_.LevelFor(pixelSize), fontTextures_.size() - 1);
+    level = std::min(font_.LevelFor(pixelSize), fontLevels_.size() - 1);
 
     float lineHeight = font_.LineHeight(size);
     float blockHeight =
@@ -673,7 +704,13 @@ void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int ali
     float centreY = rect.y + rect.height * 0.5f;
     float firstBaseline = centreY + blockHeight * 0.5f - font_.Ascent(size);
 
-    Use(fontTextures_[level]);
+    Placement p = pages_->Find(fontLevels_[level], true);
+    if (!p.texture) return;
+    Use(p.texture);
+    // Glyph coordinates are fractions of the baked atlas's side; on the page they are offset and rescaled.
+    const float side = static_cast<float>(font_.AtlasSide(level));
+    const float su = side / static_cast<float>(p.width), sv = side / static_cast<float>(p.height);
+    const float ou = p.x0 / static_cast<float>(p.width), ov = p.y0 / static_cast<float>(p.height);
     SDL_Color fill = ToSdl(color);
     SDL_Color edge = ToSdl(outline);
     bool outlined = outline.a > 0;
@@ -694,8 +731,8 @@ void Renderer::DrawTextRun(std::string_view text, float size, Rect rect, int ali
         auto emit = [&](float dx, float dy, SDL_Color c) {
             for (const GlyphQuad& g : glyphs_) {
                 AppendQuad(mesh_, map, world,
-                           {x + dx + g.x0, baseline + dy - g.y1, x + dx + g.x1, baseline + dy - g.y0, g.u0,
-                            g.v1, g.u1, g.v0},
+                           {x + dx + g.x0, baseline + dy - g.y1, x + dx + g.x1, baseline + dy - g.y0,
+                            ou + g.u0 * su, ov + g.v1 * sv, ou + g.u1 * su, ov + g.v0 * sv},
                            c);
             }
         };
@@ -724,6 +761,13 @@ void Renderer::DrawLine(const DrawItem& item) {
 void Renderer::DrawAdCard(const AdCardState& card) {
     float w = map_.width, h = map_.height;
     AdCardLayout layout = LayoutAdCard(w, h);
+    // Each part is a span of its own (of no item), as it draws with a texture of its own.
+    size_t firstIndex = mesh_.indices.size(), firstVertex = mesh_.vertices.size();
+    auto endPart = [&] {
+        AddSpan(nullptr, 0, firstIndex, firstVertex, false);
+        firstIndex = mesh_.indices.size();
+        firstVertex = mesh_.vertices.size();
+    };
     Use(nullptr);
     AppendPixelRect(mesh_, {0, 0, w, h}, {0, 0, 0, 220});
     AppendPixelRect(mesh_, layout.panel, {250, 250, 250, 255});
@@ -732,6 +776,7 @@ void Renderer::DrawAdCard(const AdCardState& card) {
         AppendPixelRect(mesh_, layout.closeButton, {60, 150, 90, 255});
     else if (card.canCloseEarly)
         AppendPixelRect(mesh_, layout.closeButton, {140, 140, 140, 255});
+    endPart();
     ScreenMap pixels = PixelMap(w, h);
     Affine identity;
     float size = std::max(18.0f, layout.panel.h * 0.08f);
@@ -740,22 +785,27 @@ void Renderer::DrawAdCard(const AdCardState& card) {
     SDL_FRect title{layout.panel.x, layout.panel.y + layout.panel.h * 0.15f, layout.panel.w, size * 1.5f};
     DrawTextRun("Advertisement", size, upRect(title), static_cast<int>(Text::Align::Center),
                 {0.2f, 0.2f, 0.2f, 1}, Color::Clear(), true, identity, pixels);
+    endPart();
     SDL_FRect body{layout.panel.x, layout.panel.y + layout.panel.h * 0.4f, layout.panel.w, size * 1.5f};
     if (card.canClose) {
         DrawTextRun("Reward earned", size * 0.8f, upRect(body), static_cast<int>(Text::Align::Center),
                     {0.3f, 0.3f, 0.3f, 1}, Color::Clear(), false, identity, pixels);
+        endPart();
         DrawTextRun("Close", size * 0.8f, upRect(layout.closeButton), static_cast<int>(Text::Align::Center),
                     Color::White(), Color::Clear(), true, identity, pixels);
+        endPart();
     } else {
         scratch_ = "Reward in ";
         scratch_ += std::to_string(static_cast<int>(std::ceil(card.secondsLeft)));
         scratch_ += " s";
         DrawTextRun(scratch_, size * 0.8f, upRect(body), static_cast<int>(Text::Align::Center),
                     {0.3f, 0.3f, 0.3f, 1}, Color::Clear(), false, identity, pixels);
+        endPart();
         if (card.canCloseEarly)
             DrawTextRun("Close: no reward", size * 0.7f, upRect(layout.closeButton),
                         static_cast<int>(Text::Align::Center), Color::White(), Color::Clear(), true, identity,
                         pixels);
+        endPart();
     }
 }
 

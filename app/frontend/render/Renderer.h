@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,7 @@
 #include "render/FontAtlas.h"
 #include "render/Geometry.h"
 #include "render/TextFit.h"
+#include "render/TexturePages.h"
 
 namespace tp {
 class Engine;
@@ -53,9 +55,12 @@ bool DrawsOnTheCpu(const std::string& rasteriserName);
 struct RenderStats {
     size_t items = 0;
     size_t vertices = 0;
-    size_t batches = 0;   // one SDL_RenderGeometry call each
-    size_t textures = 0;  // in the cache
-    float redrawn = 0;    // share of the target's pixels the last Draw drew again (1: all of them)
+    size_t batches = 0;        // SDL_RenderGeometry calls of the last Draw (one per texture switch)
+    size_t frameBatches = 0;   // the batches of the whole frame, drawn whole
+    size_t textures = 0;       // pictures uploaded
+    size_t looseTextures = 0;  // of them, in textures of their own rather than on the shared page
+    size_t hidden = 0;         // items not drawn since a later opaque one covers the whole target
+    float redrawn = 0;         // share of the target's pixels the last Draw drew again (1: all of them)
 };
 
 class Renderer {
@@ -76,6 +81,9 @@ public:
     // Redrawing only what changed is on by default where the renderer can draw into a texture; off, every
     // Draw draws the whole frame straight to the target (tests compare the two).
     void SetPartialRedraw(bool on);
+    // Small pictures share one page texture by default; off, every picture has a texture of its own (one
+    // batch per picture drawn; tests compare the two). Drops every uploaded picture.
+    void SetSharedPage(bool on);
     // The kept frame is lost (the window was exposed, its render targets reset): the next Draw draws all.
     void Invalidate() { frameValid_ = false; }
     // Presents three frames of near black and reads each back: true when the target still holds what was
@@ -101,13 +109,8 @@ public:
     SDL_Renderer* sdl() const { return sdl_; }
 
 private:
-    struct CachedTexture {
-        SDL_Texture* texture = nullptr;
-        uint64_t lastUsed = 0;
-    };
-    SDL_Texture* TextureFor(const Texture& texture);
+    Placement TextureFor(const std::shared_ptr<const Texture>& texture);
     void Use(SDL_Texture* texture);
-    void Flush();
     struct Batch {
         SDL_Texture* texture;
         size_t firstIndex;
@@ -120,10 +123,13 @@ private:
         SDL_Texture* texture;
         size_t firstIndex, indexCount;
         SDL_FRect bounds;  // of its vertices, in target pixels (y down); empty without triangles
+        bool covers;       // opaque over the whole target: nothing drawn before it shows
     };
     void HashItems();
     uint64_t FrameHash(Engine& engine, int width, int height) const;
     void DrawItems();
+    void AddSpan(const Component* component, uint64_t hash, size_t firstIndex, size_t firstVertex,
+                 bool covers);
     bool KeptFrameUsable(int width, int height);
     void AddChange(const SDL_FRect& r);
     size_t ChangedRegions(int width, int height);
@@ -135,12 +141,12 @@ private:
     void DrawTextRun(std::string_view text, float size, Rect rect, int align, Color color, Color outline,
                      bool bold, const Affine& world, const ScreenMap& map);
     void DrawAdCard(const AdCardState& card);
-    void SweepTextures();
+    void HideCovered();
 
     SDL_Renderer* sdl_;
     FontAtlas font_;
-    std::vector<SDL_Texture*> fontTextures_;
-    std::unordered_map<uint64_t, CachedTexture> textures_;
+    std::vector<std::shared_ptr<const Texture>> fontLevels_;  // white glyphs, coverage as alpha
+    std::unique_ptr<TexturePages> pages_;
     uint64_t frame_ = 0;
 
     ScreenMap map_;
@@ -165,7 +171,8 @@ private:
     bool partial_ = true;
     bool inPlace_ = false;
     Color background_;
-    SDL_Texture* batchTexture_ = nullptr;
+    SDL_Texture* batchTexture_ = nullptr;  // the texture of the item being drawn
+    bool opaqueItem_ = false;              // the item being drawn is solid over its whole rectangle
     std::vector<SDL_FPoint> points_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Lays out the Link catalogue from tables of measured levers (tools/lab/link_levers.py).
+"""Lays out the Link catalogue from tables of measured levers (tools/lab/levers.py).
 
 Level by level from 7 to 100 it takes a recipe (levelType, faces, movement, bombs) whose measured failure
 rate for the average player at that level number lies near the target curve, scoring each recipe by its
@@ -17,7 +17,7 @@ Board sizes follow SIZES. The game slides Link tiles only from level 80 on and s
 records ask for movement and bombs only where they happen, and from level 80 on every level slides its tiles.
 Levels 1 to 6 (the tutorials and the free-hint levels) and every level's tile set stay as they are. Then the
 face counts of the small boards are lowered where needed so that the mean face count of a band of ten levels
-never falls. Check the result with a grade on other seeds than those of the table (tools/lab/check_link.py).
+never falls. Check the result with a grade on other seeds than those of the table (tools/lab/check_levels.py --mode link).
 """
 import argparse
 import json
@@ -172,7 +172,7 @@ def level_faces(records, table):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--table", nargs="+", required=True, help="tables written by link_levers.py")
+    p.add_argument("--table", nargs="+", required=True, help="tables written by levers.py")
     p.add_argument("--base", default="assets/levels/link.json", help="catalogue whose levels 1-6 and tile sets stay")
     p.add_argument("--out", required=True)
     a = p.parse_args()

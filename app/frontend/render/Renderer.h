@@ -115,6 +115,7 @@ private:
         SDL_Texture* texture;
         size_t firstIndex;
         size_t indexCount;
+        bool opaque;  // the opaque cover of the whole target, drawn without blending
     };
     // One drawn item of the frame: what it is, a hash of everything about it that shows, and its triangles.
     struct Span {
@@ -134,6 +135,7 @@ private:
     void AddChange(const SDL_FRect& r);
     size_t ChangedRegions(int width, int height);
     void SubmitWithin(const SDL_Rect& region);
+    void DrawBatch(SDL_Texture* texture, const int* indices, size_t count, bool opaque);
     void DrawSprite(const DrawItem& item);
     void DrawImage(const DrawItem& item);
     void DrawText(const Text& text, const Affine& world, const ScreenMap& map);
@@ -172,7 +174,9 @@ private:
     bool inPlace_ = false;
     Color background_;
     SDL_Texture* batchTexture_ = nullptr;  // the texture of the item being drawn
-    bool opaqueItem_ = false;              // the item being drawn is solid over its whole rectangle
+    bool opaqueItem_ = false;
+    bool covered_ = false;  // an opaque item covers the whole target this frame              // the item
+                            // being drawn is solid over its whole rectangle
     std::vector<SDL_FPoint> points_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;

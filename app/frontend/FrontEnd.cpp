@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "IdleRule.h"
+#include "KeyActions.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/services/LocalServices.h"
@@ -59,6 +60,7 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
     if (renderer_->RedrawInPlaceWherePossible()) Log::Info("front end: changed regions are redrawn in place");
     if (options.audio) audio_.Open();
+    gamepads_.Open();
     engine_.SetDrawHook([this] { Draw(); });
     UpdateScreenInfo();
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -204,16 +206,25 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
                 engine_.input().QueuePress(screen);
             break;
         }
-        case SDL_KEYDOWN:
-            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat &&
-                onEscape)
-                engine_.Guard("Escape", onEscape);
-            if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat && onLevelEditorKey)
-                engine_.Guard("F2", onLevelEditorKey);
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            gamepads_.Handle(e);
             break;
         default:
             break;
     }
+    PassInput(e);
+}
+
+void FrontEnd::PassInput(const SDL_Event& e) {
+    const KeyAction action = KeyActionFor(e);
+    if (action == KeyAction::None) return;
+    if (action != KeyAction::Pointer && AdCardShowing()) {
+        // The ad card covers the game: a key stands for its close button, which closes only once it shows.
+        if (action == KeyAction::Press || action == KeyAction::Back) LocalAds(*services_)->Close();
+        return;
+    }
+    if (onInput) engine_.Guard("key", [&] { onInput(e); });
 }
 
 double FrontEnd::SecondsUntilNextFrame() const {
@@ -276,6 +287,7 @@ bool FrontEnd::Frame() {
 
 void FrontEnd::Draw() {
     drawStart_ = SDL_GetPerformanceCounter();
+    if (beforeDraw) beforeDraw();
     LocalRewardedAds* ads = services_ ? LocalAds(*services_) : nullptr;
     AdCardState card = ads ? ads->Card() : AdCardState{};
     // An unchanged scene keeps the picture already on screen: an idle board costs no drawing.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "Gamepads.h"
 #include "audio/AudioOutput.h"
 #include "render/Renderer.h"
 
@@ -53,10 +54,11 @@ public:
     void WaitForWork();
     bool running() const { return running_; }
 
-    // Escape (the back key): the game sets it to run the current board's pause.
-    std::function<void()> onEscape;
-    // F2: the level editor's developer key.
-    std::function<void()> onLevelEditorKey;
+    // Every event, for the keys and gamepad buttons (Keys.h) and the clicks and touches that hide the focus
+    // ring; while the ad card covers the game, keys go to its close button instead.
+    std::function<void(const SDL_Event&)> onInput;
+    // Called before each frame is drawn, so what follows a moving object (the focus ring) is in the frame.
+    std::function<void()> beforeDraw;
     // Called after each frame is drawn, before present, with the frame's drawing time (tools and tests).
     std::function<void()> afterDraw;
     // The safe area in pixels (origin bottom left) of a target `width` x `height` pixels. Unset on the
@@ -86,6 +88,7 @@ private:
     void Draw();
     void SaveScreenshot();
     bool AdCardShowing() const;
+    void PassInput(const SDL_Event& e);
 
     Engine& engine_;
     Services* services_;
@@ -93,6 +96,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<render::Renderer> renderer_;
     audio::AudioOutput audio_;
+    Gamepads gamepads_;
     bool running_ = false;
     bool paused_ = false;
     bool minimized_ = false;

@@ -74,6 +74,15 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
         nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
         for (auto& root : engine.roots()) CollectButtons(engine, root.get(), map, buttons);
         j["buttons"] = buttons;
+        // The keyboard focus ring while it shows (screens/FocusRing.h): its centre and size.
+        const GameObject* ring = engine.FindObject("FocusRing");
+        if (ring && ring->activeSelf()) {
+            const Transform& t = ring->transform();
+            j["focusRing"] = {{"window", map.Point(t.position())},
+                              {"size",
+                               {t.size.x / camera->UnitsPerPixel() / pointScaleX,
+                                t.size.y / camera->UnitsPerPixel() / pointScaleY}}};
+        }
     }
 
     auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());

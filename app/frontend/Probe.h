@@ -1,6 +1,7 @@
 // What the end-to-end tests read back from a running game besides its pixels: the active texts, the board's
 // tiles with their window positions (in window points, origin top left, as X pointer events use) and one set
-// of tiles that can be joined now, the stars counted and whether the record file exists.
+// of tiles that can be joined now, the stars counted, the keyboard focus ring while it shows, and whether the
+// record file exists.
 #pragma once
 
 #include <string>

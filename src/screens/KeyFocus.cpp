@@ -1,27 +1,77 @@
 #include "screens/KeyFocus.h"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
+#include <optional>
 
 #include "board/BoardController.h"
 #include "board/GameTile.h"
+#include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PressButton.h"
+#include "platform/render/Raycast.h"
 #include "platform/render/Renderers.h"
+#include "screens/GameTutorial.h"
 
 namespace tp {
 namespace {
 
+// The world rectangle round a local rectangle under `transform` (its corners' bounds).
+Rect WorldBounds(const Transform& transform, Rect local) {
+    const Affine m = transform.WorldMatrix();
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const Vec3 corner :
+         {Vec3{local.x, local.y, 0}, Vec3{local.x + local.width, local.y, 0},
+          Vec3{local.x, local.y + local.height, 0}, Vec3{local.x + local.width, local.y + local.height, 0}}) {
+        const Vec3 w = m.Apply(corner);
+        x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<KeyFocus::Target> ButtonTarget(Engine& engine, Button& button) {
+    if (!WouldTapReach(engine, button)) return std::nullopt;
+    const Transform& t = button.gameObject()->transform();
+    return KeyFocus::Target{
+        button.RefTo(&button), {}, ButtonCentreOnScreen(engine, button), WorldBounds(t, t.LocalRect())};
+}
+
 void CollectButtons(Engine& engine, GameObject* o, std::vector<KeyFocus::Target>& out) {
     if (!o->activeSelf()) return;
-    if (Button* button = o->GetComponent<Button>(); button && WouldTapReach(engine, *button))
-        out.push_back({button->RefTo(button), {}, ButtonCentreOnScreen(engine, *button)});
+    if (Button* button = o->GetComponent<Button>())
+        if (auto target = ButtonTarget(engine, *button)) out.push_back(*target);
     for (const auto& child : o->children()) CollectButtons(engine, child.get(), out);
+}
+
+// The board in play, else nullptr. In a short pause (tiles sliding, a shuffle) its tiles stay focused and
+// the ring follows them; a key's tap then does what a finger's would: nothing.
+BoardController* BoardInPlay(Engine& engine) {
+    const GameData* gd = GameData::instance;
+    auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
+    if (!gd || !board || !engine.mainCamera() || !board->isActiveAndEnabled() || gd->isEditorMode)
+        return nullptr;
+    return board;
+}
+
+std::optional<KeyFocus::Target> TileTarget(Engine& engine, BoardController& board, GameTile& tile) {
+    if (tile.isCleaning || !tile.gameObject()->activeInHierarchy()) return std::nullopt;
+    const Vec3 at = engine.mainCamera()->WorldToScreenPoint(tile.transform().position());
+    const Vec2 screen{at.x, at.y};
+    if (BoardController::IsTutorialMode()) {
+        // The guide's cover lies over the whole board; the board takes only the tiles it points at.
+        if (!tile.gameObject()->GetComponent<TutorialClickObj>()) return std::nullopt;
+    } else if (RaycastTop(engine, screen)) {
+        return std::nullopt;  // a panel or a cover over the tile
+    }
+    const Vec3 local = board.transform().InverseTransformPoint(tile.transform().position());
+    const float size = static_cast<float>(board.tileSize);
+    const Rect cell{local.x - size / 2, local.y - size / 2, size, size};
+    return KeyFocus::Target{{}, tile.gameObject()->ref(), screen, WorldBounds(board.transform(), cell)};
 }
 
 }  // namespace
@@ -29,15 +79,10 @@ void CollectButtons(Engine& engine, GameObject* o, std::vector<KeyFocus::Target>
 std::vector<KeyFocus::Target> KeyFocus::Targets() const {
     std::vector<Target> targets;
     for (const auto& root : engine_.roots()) CollectButtons(engine_, root.get(), targets);
-    auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
-    Camera* camera = engine_.mainCamera();
-    if (board && camera && board->gameObject()->activeInHierarchy()) {
-        for (GameTile* tile : board->tileArr) {
-            if (!tile || tile->isCleaning) continue;
-            const Vec3 at = camera->WorldToScreenPoint(tile->transform().position());
-            targets.push_back({{}, tile->gameObject()->ref(), {at.x, at.y}});
-        }
-    }
+    if (BoardController* board = BoardInPlay(engine_))
+        for (GameTile* tile : board->tileArr)
+            if (tile)
+                if (auto target = TileTarget(engine_, *board, *tile)) targets.push_back(*target);
     return targets;
 }
 
@@ -47,13 +92,22 @@ bool KeyFocus::Same(const Target& a, const Target& b) const {
 
 const KeyFocus::Target* KeyFocus::Current() {
     if (!hasCurrent_) return nullptr;
-    for (const Target& t : Targets())
-        if (Same(t, current_)) {
-            current_ = t;  // it may have moved
-            return &current_;
-        }
-    hasCurrent_ = false;
-    return nullptr;
+    std::optional<Target> now;
+    if (Button* button = current_.button.get()) {
+        now = ButtonTarget(engine_, *button);
+    } else if (GameObject* o = current_.tile.get()) {
+        BoardController* board = BoardInPlay(engine_);
+        GameTile* tile = o->GetComponent<GameTile>();
+        if (board && tile &&
+            std::find(board->tileArr.begin(), board->tileArr.end(), tile) != board->tileArr.end())
+            now = TileTarget(engine_, *board, *tile);
+    }
+    if (!now) {
+        hasCurrent_ = false;
+        return nullptr;
+    }
+    current_ = *now;
+    return &current_;
 }
 
 void KeyFocus::Move(Direction direction) {

@@ -2,7 +2,9 @@
 // current screen, and Enter, Space (or the A button) press it. A focused button is pressed through the key
 // gate (platform/render/PressButton.h), so only when a tap at its centre would click it; a focused tile gets
 // a tap at its centre, queued like the pointer's, so the board takes or refuses it exactly as it would a
-// finger. Controls a tap cannot reach now (under a cover, hidden, disabled) are never focused.
+// finger. Controls a tap cannot reach now (under a cover, hidden, disabled) are never focused; a tile is
+// reached while its board is shown, the level editor is closed and no panel or cover lies over it, and,
+// during a guided match, only when it is one the guide points at.
 #pragma once
 
 #include <vector>
@@ -24,6 +26,7 @@ public:
         Ref<Button> button;    // a button, or
         Ref<GameObject> tile;  // a tile of the board in play
         Vec2 screen;           // its centre on the screen (pixels, origin bottom left)
+        Rect world;            // what the focus ring goes round: the button's rectangle or the tile's cell
     };
 
     explicit KeyFocus(Engine& engine) : engine_(engine) {}
@@ -35,8 +38,11 @@ public:
     void Move(Direction direction);
     // Presses the focused target, as described above; false when nothing is focused.
     bool Press();
-    // The focused target, or nullptr; a target that can no longer be reached drops the focus.
+    // The focused target where it is now (it may have moved), or nullptr; a target that can no longer be
+    // reached drops the focus.
     const Target* Current();
+    // Forgets the focused target.
+    void Clear() { hasCurrent_ = false; }
 
 private:
     bool Same(const Target& a, const Target& b) const;

@@ -512,6 +512,7 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
     if (frame_ % 120 == 0) pages_->Sweep(kTextureIdleFrames);
     stats_.textures = pages_->pictureCount();
     stats_.looseTextures = pages_->looseCount();
+    stats_.repacks = pages_->repackCount();
 }
 
 void Renderer::Use(SDL_Texture* texture) {

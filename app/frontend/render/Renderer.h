@@ -59,6 +59,7 @@ struct RenderStats {
     size_t frameBatches = 0;   // the batches of the whole frame, drawn whole
     size_t textures = 0;       // pictures uploaded
     size_t looseTextures = 0;  // of them, in textures of their own rather than on the shared page
+    size_t repacks = 0;        // times the shared page was packed again to make room
     size_t hidden = 0;         // items not drawn since a later opaque one covers the whole target
     float redrawn = 0;         // share of the target's pixels the last Draw drew again (1: all of them)
 };

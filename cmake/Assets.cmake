@@ -1,7 +1,7 @@
 # The asset archives: tools/assets/build_assets.py turns assets/ (tile-set list, interface art,
 # sound recipes) and the icon packages of tools/assets/node_modules into the read-only asset folder
-# ${TILEPATH_ASSET_DIR}: sets/set1 .. sets/set19 and Videos/tutorialVideo.mp4. It runs only when an
-# output is missing or older than a source.
+# ${TILEPATH_ASSET_DIR}: sets/set1 .. sets/set19, Videos/tutorialVideo.mp4 and music/bgm.ogg. It runs only
+# when an output is missing or older than a source.
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
 set(TILEPATH_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
@@ -17,7 +17,8 @@ list(APPEND TILEPATH_ASSET_SOURCES
     ${PROJECT_SOURCE_DIR}/tools/assets/build_assets.py
     ${PROJECT_SOURCE_DIR}/tools/assets/package-lock.json)
 
-set(TILEPATH_ASSET_OUTPUTS ${TILEPATH_ASSET_DIR}/Videos/tutorialVideo.mp4 ${TILEPATH_CONTACT_SHEET})
+set(TILEPATH_ASSET_OUTPUTS ${TILEPATH_ASSET_DIR}/Videos/tutorialVideo.mp4 ${TILEPATH_ASSET_DIR}/music/bgm.ogg
+    ${TILEPATH_CONTACT_SHEET})
 foreach(n RANGE 1 19)
     list(APPEND TILEPATH_ASSET_OUTPUTS ${TILEPATH_ASSET_DIR}/sets/set${n})
 endforeach()
@@ -28,7 +29,7 @@ add_custom_command(
             --out ${TILEPATH_ASSET_DIR} --work ${TILEPATH_ASSET_WORK}
             --contact-sheet ${TILEPATH_CONTACT_SHEET}
     DEPENDS ${TILEPATH_ASSET_SOURCES}
-    COMMENT "Building the asset archives (19 tile sets, start archive)"
+    COMMENT "Building the asset archives (19 tile sets, start archive, music)"
     USES_TERMINAL
     VERBATIM)
 add_custom_target(tilepath_assets ALL DEPENDS ${TILEPATH_ASSET_OUTPUTS})

@@ -1,7 +1,7 @@
 # Installing the desktop game like any Linux game, and its Debian package.
 #
 #   bin/tilepath                                    the game
-#   share/tilepath/assets/{sets,Videos}             its archives (found from the binary's ../share/tilepath)
+#   share/tilepath/assets/{sets,Videos,music}       its archives and music (found from the binary's ../share/tilepath)
 #   share/applications/io.tilepath.Tilepath.desktop the menu entry
 #   share/icons/hicolor/<N>x<N>/apps/...png         the icon at every size
 #   share/metainfo/io.tilepath.Tilepath.metainfo.xml software-centre description
@@ -12,7 +12,7 @@ include(GNUInstallDirs)
 set(TILEPATH_APP_ID io.tilepath.Tilepath)
 
 install(TARGETS tilepath RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${TILEPATH_ASSET_DIR}/sets ${TILEPATH_ASSET_DIR}/Videos
+install(DIRECTORY ${TILEPATH_ASSET_DIR}/sets ${TILEPATH_ASSET_DIR}/Videos ${TILEPATH_ASSET_DIR}/music
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tilepath/assets)
 install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/linux/${TILEPATH_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

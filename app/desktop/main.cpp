@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -154,10 +155,11 @@ int Run(int argc, char** argv) {
     std::optional<int> heightOption;
     app.add_option("--height", heightOption, "Window height in points (default: the width's at 9:16)")
         ->check(CLI::Range(90, 4000));
-    app.add_option("--ads", adMode,
-                   "How the local ad network behaves: normal, or failing as a real one does: nofill, loadfail "
-                   "(two failed loads, then one that works), showfail, slow (8 s loads), offline (the first "
-                   "10 s)")
+    app.add_option(
+           "--ads", adMode,
+           "How the local ad network behaves: normal, or failing as a real one does: nofill, loadfail "
+           "(two failed loads, then one that works), showfail, slow (8 s loads), offline (the first "
+           "10 s)")
         ->check(CLI::IsMember({"normal", "nofill", "loadfail", "showfail", "slow", "offline"}));
     app.add_flag("--demo", demo, "Show the renderer demo scene instead of the game");
     app.add_flag("--no-audio", noAudio, "Run without sound");
@@ -245,7 +247,10 @@ int Run(int argc, char** argv) {
         if (gScreenshotRequested.exchange(false)) {
             if (!probePath.empty()) {
                 tp::Vec2 scale = frontEnd.PixelsPerPoint();
-                tp::Files::WriteAtomic(probePath, tp::DescribeGame(*engine, scale.x, scale.y));
+                nlohmann::ordered_json j =
+                    nlohmann::ordered_json::parse(tp::DescribeGame(*engine, scale.x, scale.y));
+                j["frameCounts"] = nlohmann::ordered_json::parse(frontEnd.FrameCountsJson());
+                tp::Files::WriteAtomic(probePath, j.dump());
             }
             if (!screenshotPath.empty()) frontEnd.RequestScreenshot(screenshotPath);
         }

@@ -24,6 +24,7 @@ double Seconds(uint64_t from, uint64_t to) {
 FrontEnd::FrontEnd(Engine& engine, Services* services) : engine_(engine), services_(services) {}
 
 FrontEnd::~FrontEnd() {
+    if (services_ && services_->executor) services_->executor->SetWakeHook({});
     engine_.SetDrawHook(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -62,6 +63,16 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     if (options.audio) audio_.Open();
     gamepads_.Open();
     engine_.SetDrawHook([this] { Draw(); });
+    // Work a service posts from its own thread (the ad network) wakes the loop from its idle wait.
+    if (services_ && services_->executor) {
+        const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        if (wakeEvent != static_cast<Uint32>(-1))
+            services_->executor->SetWakeHook([wakeEvent] {
+                SDL_Event e{};
+                e.type = wakeEvent;
+                SDL_PushEvent(&e);
+            });
+    }
     UpdateScreenInfo();
     lastCounter_ = SDL_GetPerformanceCounter();
     running_ = true;
@@ -227,15 +238,29 @@ void FrontEnd::PassInput(const SDL_Event& e) {
     if (onInput) engine_.Guard("key", [&] { onInput(e); });
 }
 
-double FrontEnd::SecondsUntilNextFrame() const {
+IdleRule::Wait FrontEnd::NextFrameWait() const {
     bool busy = AdCardShowing() || !screenshotPath_.empty() ||
                 (services_ && services_->executor && services_->executor->PendingCount() > 0);
-    return IdleRule::SecondsUntilNextFrame(engine_, busy);
+    return IdleRule::NextFrame(engine_, busy);
+}
+
+std::string FrontEnd::FrameCountsJson() const {
+    std::string json = "{\"run\": " + std::to_string(counts_.run) +
+                       ", \"drawn\": " + std::to_string(counts_.drawn) +
+                       ", \"event\": " + std::to_string(counts_.byEvent);
+    for (int i = 0; i < IdleRule::kReasons; ++i)
+        json += std::string(", \"") + IdleRule::Name(static_cast<IdleRule::Reason>(i)) +
+                "\": " + std::to_string(counts_.byReason[i]);
+    return json + "}";
 }
 
 void FrontEnd::WaitForWork() {
     if (!running_) return;
-    double due = paused_ ? IdleRule::kMaxWaitSeconds : SecondsUntilNextFrame();
+    // While paused only waits on real time count (the engine's game time stands still), shown at the loop
+    // rate at most.
+    double due = paused_
+                     ? std::max(1.0 / IdleRule::kLoopFrameRate, IdleRule::NextFrame(engine_, false).seconds)
+                     : SecondsUntilNextFrame();
     double spent = Seconds(lastCounter_, SDL_GetPerformanceCounter());
     if (due > 0) {
         // Work posted from other threads (the ad network) wakes us within the longest wait.
@@ -252,6 +277,14 @@ void FrontEnd::WaitForWork() {
 
 bool FrontEnd::Frame() {
     if (!window_) return false;
+    SDL_PumpEvents();
+    // The wait the loop kept since the last frame: the scene has not changed since.
+    const IdleRule::Wait waited = NextFrameWait();
+    ++counts_.run;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        ++counts_.byEvent;
+    else
+        ++counts_.byReason[static_cast<int>(waited.reason)];
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (!running_) {
@@ -271,7 +304,9 @@ bool FrontEnd::Frame() {
     lastCounter_ = now;
     drawStart_ = 0;
     drewThisFrame_ = false;
-    engine_.Frame(static_cast<float>(dt));
+    // Nothing was due during a wait the idle rule chose: game time may move on by all of it, so the work
+    // that ended the wait runs now however long it was (a stall beyond it is still cut).
+    engine_.Frame(static_cast<float>(dt), static_cast<float>(paused_ ? 0 : waited.seconds));
     uint64_t end = SDL_GetPerformanceCounter();
     if (drawStart_) {
         lastUpdateSeconds_ = Seconds(now, drawStart_);
@@ -298,7 +333,7 @@ void FrontEnd::Draw() {
     lastFingerprint_ = fingerprint;
     drewThisFrame_ = true;
     renderer_->Draw(engine_, &card);
-    ++framesDrawn_;
+    ++counts_.drawn;
     if (!screenshotPath_.empty()) SaveScreenshot();
     if (afterDraw) afterDraw();
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Gamepads.h"
+#include "IdleRule.h"
 #include "audio/AudioOutput.h"
 #include "render/Renderer.h"
 
@@ -46,13 +47,16 @@ public:
     // The idle rule (IdleRule.h) for this front end: seconds after the last frame began until the next frame
     // must run, 0 for the display's next frame. An ad card, a screenshot asked for or work posted by a
     // service want the next frame.
-    double SecondsUntilNextFrame() const;
+    double SecondsUntilNextFrame() const { return NextFrameWait().seconds; }
+    IdleRule::Wait NextFrameWait() const;
     // Nothing is due at the display's next frame.
     bool Idle() const { return SecondsUntilNextFrame() > 0; }
-    // Blocks until an event arrives or the next frame is due (at most a quarter second while paused); with
-    // work in every frame, keeps the target frame rate.
+    // Blocks until an event arrives or the next frame is due (the idle rule; while paused, only real-time
+    // waits); with work in every frame, keeps the target frame rate.
     void WaitForWork();
     bool running() const { return running_; }
+    // Gamepads plugged in (on the web their buttons are seen only when a frame reads the browser's pads).
+    size_t gamepadCount() const { return gamepads_.count(); }
 
     // Every event, for the keys and gamepad buttons (Keys.h) and the clicks and touches that hide the focus
     // ring; while the ad card covers the game, keys go to its close button instead.
@@ -71,7 +75,17 @@ public:
     // Timing of the last frame, in seconds: the engine's frame without drawing, and drawing alone.
     double lastUpdateSeconds() const { return lastUpdateSeconds_; }
     double lastDrawSeconds() const { return lastDrawSeconds_; }
-    uint64_t framesDrawn() const { return framesDrawn_; }
+    uint64_t framesDrawn() const { return counts_.drawn; }
+    // Frames run since the window opened, how many of them drew (and presented), and what each ran for:
+    // an event (input, the window, work posted by a service) or the idle rule's reason. The measuring
+    // script and the web page read them.
+    struct FrameCounts {
+        uint64_t run = 0, drawn = 0, byEvent = 0;
+        uint64_t byReason[IdleRule::kReasons] = {};
+    };
+    const FrameCounts& frameCounts() const { return counts_; }
+    // The counts as a JSON object: {"run": .., "drawn": .., "event": .., "<reason>": .., ...}.
+    std::string FrameCountsJson() const;
     // Whether the last frame drew (an unchanged picture is not drawn again).
     bool lastFrameDrawn() const { return drewThisFrame_; }
     render::Renderer* renderer() const { return renderer_.get(); }
@@ -105,7 +119,7 @@ private:
     uint64_t lastCounter_ = 0;
     double lastUpdateSeconds_ = 0, lastDrawSeconds_ = 0;
     uint64_t drawStart_ = 0;
-    uint64_t framesDrawn_ = 0;
+    FrameCounts counts_;
     uint64_t lastFingerprint_ = 0;
     bool redraw_ = true;  // the window needs a fresh picture whatever the scene (exposed, resized)
     bool drewThisFrame_ = false;

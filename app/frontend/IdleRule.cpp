@@ -6,12 +6,51 @@
 
 namespace tp {
 
-double IdleRule::SecondsUntilNextFrame(const Engine& engine, bool busy) {
-    if (busy) return 0;
+const char* IdleRule::Name(Reason reason) {
+    switch (reason) {
+        case Reason::Busy:
+            return "busy";
+        case Reason::Input:
+            return "input";
+        case Reason::Tween:
+            return "tween";
+        case Reason::Routine:
+            return "routine";
+        case Reason::Invoke:
+            return "invoke";
+        case Reason::Loop:
+            return "loop";
+        case Reason::LongestWait:
+            return "longestWait";
+    }
+    return "?";
+}
+
+IdleRule::Wait IdleRule::NextFrame(const Engine& engine, bool busy) {
+    if (busy) return {0, Reason::Busy};
     Engine::NextWork next = engine.NextDue();
-    double wait = std::min(next.seconds, kMaxWaitSeconds);
-    if (next.loopingTweens) wait = std::min(wait, 1.0 / kLoopFrameRate);
-    return std::max(0.0, wait);
+    Wait wait{kMaxWaitSeconds, Reason::LongestWait};
+    if (next.seconds <= wait.seconds) {
+        wait.seconds = std::max(0.0, next.seconds);
+        switch (next.cause) {
+            case Engine::NextWork::Cause::Input:
+                wait.reason = Reason::Input;
+                break;
+            case Engine::NextWork::Cause::Tween:
+                wait.reason = Reason::Tween;
+                break;
+            case Engine::NextWork::Cause::Invoke:
+                wait.reason = Reason::Invoke;
+                break;
+            case Engine::NextWork::Cause::Routine:
+            case Engine::NextWork::Cause::Nothing:
+                wait.reason = Reason::Routine;
+                break;
+        }
+    }
+    if (next.decorativeMotion && 1.0 / kLoopFrameRate < wait.seconds)
+        wait = {1.0 / kLoopFrameRate, Reason::Loop};
+    return wait;
 }
 
 }  // namespace tp

@@ -3,22 +3,45 @@
 // of running at the display's rate while the game waits on a clock.
 #pragma once
 
+#include <cstdint>
+
 namespace tp {
 
 class Engine;
 
 struct IdleRule {
-    // The longest wait: work posted from other threads (the ad network) is picked up this soon, and game time
-    // keeps pace with real time (the engine cuts a longer frame down to a third of a second).
-    static constexpr double kMaxWaitSeconds = 0.25;
-    // Motion made only of tweens that loop forever (a breathing button, a pulsing star, a bomb's beat) is
-    // shown at this rate: smooth to the eye at half the cost of a 60 Hz display. Game time is not touched.
+    // The longest wait. Work posted by a service and input wake the loop at once, and the frame after a
+    // wait may move game time on by the whole wait (Engine::Frame), so this only bounds how late anything
+    // else a front end polls (the network's reachability) is seen.
+    static constexpr double kMaxWaitSeconds = 1.0;
+    // Motion that only decorates (tweens that loop forever or are marked decorative: a breathing button, a
+    // pulsing star, a bomb's beat, the hint button's pulse) is shown at this rate: smooth to the eye at half
+    // the cost of a 60 Hz display. Game time is not touched.
     static constexpr double kLoopFrameRate = 30;
 
-    // Seconds after the start of the last frame until the next frame must run; 0: at the display's next
-    // frame. `busy`: the front end has a reason of its own to run the next frame (an ad card counting down, a
-    // screenshot asked for, work posted by a service).
-    static double SecondsUntilNextFrame(const Engine& engine, bool busy);
+    // Why the next frame runs when it does.
+    enum class Reason : uint8_t {
+        Busy,         // the front end's own reason
+        Input,        // input, a scene or components to start, queued for the next frame
+        Tween,        // a playing tween that ends
+        Routine,      // a routine's step is due (a timed wait, or one on the next frame or a condition)
+        Invoke,       // a delayed call is due
+        Loop,         // only decorative motion moves: the loop rate
+        LongestWait,  // nothing is due sooner than the longest wait
+    };
+    static constexpr int kReasons = 7;
+    static const char* Name(Reason reason);
+
+    struct Wait {
+        double seconds = 0;  // after the start of the last frame; 0: at the display's next frame
+        Reason reason = Reason::Busy;
+    };
+    // The wait until the next frame must run. `busy`: the front end has a reason of its own to run the next
+    // frame (an ad card counting down, a screenshot asked for, work posted by a service).
+    static Wait NextFrame(const Engine& engine, bool busy);
+    static double SecondsUntilNextFrame(const Engine& engine, bool busy) {
+        return NextFrame(engine, busy).seconds;
+    }
 };
 
 }  // namespace tp

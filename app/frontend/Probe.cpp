@@ -8,6 +8,7 @@
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PressButton.h"
 #include "platform/render/Renderers.h"
@@ -100,6 +101,10 @@ std::string DescribeGame(Engine& engine, float pointScaleX, float pointScaleY) {
         j["props"] = {
             {"shuffle", record.shuffle()}, {"hint", record.hint()}, {"switchSet", record.switchSet()}};
         j["tipShown"] = gd->gameUI && gd->gameUI->isShowingTip;
+        const AudioSource* bgm = gd->bgmAudioSouce;
+        j["music"] = {{"on", record.isMusicOn},
+                      {"clip", bgm && bgm->clip != nullptr},
+                      {"playing", bgm && bgm->isPlaying()}};
     }
     if (board && camera && board->isActiveAndEnabled()) {
         nlohmann::ordered_json tiles = nlohmann::ordered_json::array();

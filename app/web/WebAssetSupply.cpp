@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "platform/assets/MusicFile.h"
 #include "platform/assets/TileSetArchive.h"
 #include "platform/storage/Files.h"
 
@@ -16,6 +17,14 @@ EM_JS(void, tp_js_request_tile_set, (int number), {
 
 EM_JS(int, tp_js_tile_set_failed, (int number), {
     return Module.tpTileSetFailed ? Module.tpTileSetFailed(number) : 0;
+});
+
+EM_JS(void, tp_js_request_music, (), {
+    if (Module.tpRequestMusic) Module.tpRequestMusic();
+});
+
+EM_JS(int, tp_js_music_failed, (), {
+    return Module.tpMusicFailed ? Module.tpMusicFailed() : 0;
 });
 // clang-format on
 
@@ -44,11 +53,28 @@ void WebAssetSupply::FetchNow(int number) {
         tp_js_request_tile_set(number);
 }
 
+bool WebAssetSupply::MusicAvailable() {
+    return Files::Exists(MusicFile::PathFor(assetPath_));
+}
+
+void WebAssetSupply::RequestMusic() {
+    if (held_)
+        musicWaiting_ = true;
+    else if (!MusicAvailable())
+        tp_js_request_music();
+}
+
+bool WebAssetSupply::MusicFetchFailed() {
+    return !held_ && tp_js_music_failed() != 0;
+}
+
 void WebAssetSupply::Hold(bool held) {
     held_ = held;
     if (held_) return;
     for (int number : waiting_) FetchNow(number);
     waiting_.clear();
+    if (musicWaiting_) RequestMusic();
+    musicWaiting_ = false;
 }
 
 }  // namespace tp::web

@@ -9,6 +9,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -57,7 +58,11 @@ struct WebGame {
     bool syncWanted = false;
     bool stopped = false;
     uint64_t frames = 0;
-    double lastFrameSeconds = 0;  // page time of the last frame run
+    uint64_t loopCalls = 0;         // calls of the main loop, frame run or not
+    double lastFrameSeconds = 0;    // page time of the last frame run
+    double lastPollSeconds = -1e9;  // page time the network and the reduced-motion wish were last read
+    bool loopPaused = false;        // no animation frames asked for until woken
+    long wakeTimer = 0;             // the timer that wakes the loop when the next frame is due
 };
 
 WebGame* gGame = nullptr;
@@ -67,6 +72,9 @@ WebGame* gGame = nullptr;
 extern "C" void tp_web_library_deps();  // library_tilepath.js
 
 namespace {
+
+void WakeLoop();
+int WakeOnEvent(void*, SDL_Event*);
 
 // A seed is digits only; anything else leaves the run unseeded.
 bool ParseSeed(const std::string& text, uint64_t& seed) {
@@ -100,7 +108,8 @@ void StartGame(WebGame& game) {
     // ?ads=nofill (loadfail, showfail, slow, offline) runs the local ad network in a failing mode.
     const std::string ads = tp::web::QueryValue(query, "ads");
     const std::optional<tp::LocalAdMode> adMode = tp::ParseLocalAdMode(ads);
-    if (!ads.empty() && !adMode) tp::Log::Warning("web: unknown ads mode '" + ads + "'; the ads work normally");
+    if (!ads.empty() && !adMode)
+        tp::Log::Warning("web: unknown ads mode '" + ads + "'; the ads work normally");
     game.services = tp::MakeLocalServices(kDataDir, adMode.value_or(tp::LocalAdMode::Normal));
     tp::InstallWebServices(game.services);
     game.preferences.onWrite = [&game] { game.syncWanted = true; };
@@ -137,6 +146,9 @@ void StartGame(WebGame& game) {
         game.stopped = true;
         return;
     }
+    // Work a service posts and every event SDL receives wake the loop from its sleep.
+    game.services.executor->SetWakeHook(WakeLoop);
+    SDL_AddEventWatch(WakeOnEvent, nullptr);
     game.frontEnd->afterDraw = [&game] {
         if (game.announcedReady || game.engine->currentSceneName() != "Game") return;
         game.announcedReady = true;
@@ -168,20 +180,65 @@ bool FirstBoardSetArriving(WebGame& game, double now) {
     return false;
 }
 
+// Animation frames come at the display's rate, and a frame that just missed the wait would otherwise wait one
+// more: a few milliseconds early count as due.
+constexpr double kEarly = 0.004;
+// A wait longer than this stops the animation frames until a timer or an event wakes the loop; a shorter one
+// (motion at the loop rate) skips animation frames, which costs the page nothing to draw.
+constexpr double kPauseAfter = 0.05;
+
+// Seconds from the last frame's start until the next frame is due (the idle rule; a save to write out is due
+// at once).
+double SecondsUntilDue(const WebGame& game) {
+    return game.syncWanted ? 0 : game.frontEnd->SecondsUntilNextFrame();
+}
+
+void WakeLoop() {
+    WebGame* game = gGame;
+    if (!game || !game->loopPaused || game->stopped) return;
+    game->loopPaused = false;
+    if (game->wakeTimer) emscripten_clear_timeout(game->wakeTimer);
+    game->wakeTimer = 0;
+    emscripten_resume_main_loop();
+}
+
+// Any event SDL receives (a touch, a click, a key, a resize, the page shown again) wakes the loop at once.
+int WakeOnEvent(void*, SDL_Event*) {
+    WakeLoop();
+    return 0;
+}
+
+// With a long wait ahead, no animation frames are asked for until the timer of the next due frame fires
+// (or an event comes first): a still board costs the page no frames at all.
+void SleepUntilDue(WebGame& game, double now) {
+    double due = SecondsUntilDue(game);
+    double left = game.lastFrameSeconds + due - now;
+    // A pad's buttons are read from the browser at each animation frame: with one plugged in the frames go on
+    // (most skipped by the idle rule, so nothing is drawn).
+    if (due <= kPauseAfter || left <= kPauseAfter || game.loopPaused || game.frontEnd->gamepadCount() > 0)
+        return;
+    game.loopPaused = true;
+    emscripten_pause_main_loop();
+    // Woken a little early: the next animation frame then comes at about the due time.
+    game.wakeTimer = emscripten_set_timeout([](void*) { gGame->wakeTimer = 0, WakeLoop(); },
+                                            (left - 0.008) * 1000.0, nullptr);
+}
+
 void Frame() {
     WebGame& game = *gGame;
     if (game.stopped || !game.frontEnd) return;  // still waiting for the data folder, or closed
-    // As the desktop loop waits for work: with nothing due (and no save to write out) an animation frame runs
-    // the game only when an event (a touch, a resize) is queued or the idle rule's wait is over, so a still
-    // board costs a phone no battery. A few milliseconds early count as due: animation frames come at the
-    // display's rate, and a frame that just missed the wait would otherwise wait one more.
-    constexpr double kEarly = 0.004;
+    ++game.loopCalls;
+    // As the desktop loop waits for work: with nothing due (and no save to write out) the game runs only when
+    // an event (a touch, a resize) is queued or the idle rule's wait is over, so a still board costs a phone
+    // no battery.
     double now = emscripten_get_now() / 1000.0;
     SDL_PumpEvents();
-    double due = game.syncWanted ? 0 : game.frontEnd->SecondsUntilNextFrame();
+    double due = SecondsUntilDue(game);
     if (due > 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
-        now - game.lastFrameSeconds < due - kEarly)
+        now - game.lastFrameSeconds < due - kEarly) {
+        SleepUntilDue(game, now);
         return;
+    }
     game.lastFrameSeconds = now;
     if (!game.frontEnd->Frame()) {
         game.stopped = true;
@@ -209,7 +266,8 @@ void Frame() {
             tp::web::BoardPlayable();
         }
     }
-    if (game.frames % 30 == 0) {
+    if (now - game.lastPollSeconds >= 0.5) {
+        game.lastPollSeconds = now;
         if (tp::LocalNetworkReachability* network = tp::LocalNetwork(game.services))
             network->SetReachable(tp::web::Online());
         // The system's reduced-motion wish can change while the page is open.
@@ -220,6 +278,7 @@ void Frame() {
         game.syncWanted = false;
         tp::web::SyncData();
     }
+    SleepUntilDue(game, emscripten_get_now() / 1000.0);
 }
 
 }  // namespace
@@ -263,6 +322,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
     j["gameTime"] = gGame->engine->time();
     j["appPaused"] = gGame->engine->applicationPaused();
     j["frames"] = gGame->engine->frameCount();
+    // Frames run and drawn and why each ran, and how often the browser called the loop at all.
+    j["frameCounts"] = nlohmann::ordered_json::parse(gGame->frontEnd->FrameCountsJson());
+    j["loopCalls"] = gGame->loopCalls;
+    j["loopPaused"] = gGame->loopPaused;
     if (tp::GameData* data = tp::GameData::instance) {
         j["level"] = data->currentLvIndex;
         j["tileSet"] = data->currentSet + 1;

@@ -104,7 +104,7 @@ void BoardController::ShowAttentionEffect(GameObject* obj) {
     Sequence pulse = MakeSequence();
     pulse.Append(DOScale(t, 0.8f, 0.2f));
     pulse.Append(DOScale(t, 1.0f, 0.2f));
-    pulse.SetLoops(2).SetTarget(&t).SetLink(obj->LifetimeToken());
+    pulse.SetLoops(2).SetTarget(&t).SetLink(obj->LifetimeToken()).SetDecorative();
 }
 
 // ---------------------------------------------------------------- lines and stars

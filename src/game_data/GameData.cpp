@@ -151,10 +151,38 @@ void GameData::RefreshBGMSetting() {
     if (!currentPlayerData.isMusicOn) {
         bgmAudioSouce->Stop();
     } else {
-        if (!bgmAudioSouce->clip && musicLoader) bgmAudioSouce->clip = musicLoader();
+        if (!bgmAudioSouce->clip) LoadMusic();
         bgmAudioSouce->Play();
         StartBGM();
     }
+}
+
+void GameData::LoadMusic() {
+    if (!musicLoader) return;
+    AssetSupply* supply = engine().assetSupply();
+    if (!supply || supply->MusicAvailable()) {
+        bgmAudioSouce->clip = musicLoader();
+        return;
+    }
+    supply->RequestMusic();
+    if (musicWait_.Running()) return;
+    musicWait_ = DoActionAfterExist(
+        [this] {
+            AssetSupply* now = engine().assetSupply();
+            return !now || now->MusicAvailable() || now->MusicFetchFailed();
+        },
+        [this] {
+            AssetSupply* now = engine().assetSupply();
+            if (now && !now->MusicAvailable()) {
+                Log::Warning(
+                    "music: it could not be fetched; it stays silent (switching it on again retries)");
+                return;
+            }
+            if (!bgmAudioSouce || bgmAudioSouce->clip) return;
+            bgmAudioSouce->clip = musicLoader();
+            // It plays at the volume the fades left it at (silent while the level clock is stopped).
+            if (currentPlayerData.isMusicOn && bgmAudioSouce->clip) bgmAudioSouce->Play();
+        });
 }
 
 void GameData::StartBGM() {

@@ -45,7 +45,8 @@ public:
     std::optional<std::string> levelTextAssetClassic;  // built-in Classic catalogue text
     AudioSource* bgmAudioSouce = nullptr;              // the background music player
     // Loads the music clip; called the first time the music is switched on, so that a player who keeps it off
-    // (the default) never waits for it to be read and decoded. Set up with the scene.
+    // (the default) never waits for it to be read and decoded, nor, where the asset supply fetches it, for it
+    // to be downloaded. Set up with the scene.
     std::function<AudioClipPtr()> musicLoader;
     GameObject* audioSources = nullptr;  // one child audio source per sound effect, named after it
     GeneratorTables tables;              // levelTypes, movements, movementsClassic
@@ -126,11 +127,16 @@ public:
 
 private:
     void FadeMusic(float to);
+    // The music clip through musicLoader. Where the asset supply has not fetched the music yet, it is asked
+    // for and the music starts once it arrives (if still switched on); a failed fetch leaves it silent, with
+    // one warning, and the game plays on.
+    void LoadMusic();
     // `wanted` when the asset supply has it (or there is none); else the first set at hand after it.
     int32_t SetAtHand(int32_t wanted);
     bool CurrentBoardActive() const;
     PlayerRecordStore& RecordStore();
     std::shared_ptr<int> bgmTweenTag_ = std::make_shared<int>(0);
+    RoutineHandle musicWait_;  // waits for the music the asset supply fetches
     // One store for the run: it remembers what the preferences entry holds between saves.
     std::shared_ptr<PlayerRecordStore> recordStore_;
 };

@@ -224,12 +224,13 @@ void Engine::SwitchScene(const std::string& name) {
 
 // ---------------------------------------------------------------- the frame
 
-void Engine::Frame(float realDeltaSeconds) {
+void Engine::Frame(float realDeltaSeconds, float maxGameDeltaSeconds) {
     inFrame_ = true;
     ++frameCount_;
+    decorativeFrameWanted_ = false;
     float dt = std::max(0.0f, realDeltaSeconds);
     realTime_ += dt;
-    deltaTime_ = appPaused_ ? 0.0f : std::min(dt, kMaxDeltaTime);
+    deltaTime_ = appPaused_ ? 0.0f : std::min(dt, std::max(kMaxDeltaTime, maxGameDeltaSeconds));
     gameTime_ += deltaTime_;
 
     if (mainThreadPump_) Guard("main-thread work", mainThreadPump_);
@@ -240,7 +241,10 @@ void Engine::Frame(float realDeltaSeconds) {
     RunUpdates();
     RunInvokes();
     routines_.Run();
-    tweens_->Step(deltaTime_);
+    // A tween made in this frame was made late in its time (by the work that ended the front end's wait,
+    // by input that waited for this frame): it moves one display frame at most, so it plays whole however
+    // long the frame was, and as it always has at 60 frames a second.
+    tweens_->Step(deltaTime_, kFirstTweenStep);
     FlushDestroyed();
     if (!pendingScene_.empty()) {
         std::string scene = std::exchange(pendingScene_, {});
@@ -322,19 +326,25 @@ void Engine::Quit() {
 
 Engine::NextWork Engine::NextDue() const {
     NextWork next;
+    auto earlier = [&next](double seconds, NextWork::Cause cause) {
+        if (seconds >= next.seconds) return;
+        next.seconds = seconds;
+        next.cause = cause;
+    };
     if (input_.HasQueuedEvents() || !pendingStart_.empty() || !pendingScene_.empty()) {
-        next.seconds = 0;
+        earlier(0, NextWork::Cause::Input);
         return next;
     }
     // Game time runs with real time, except while the app is paused, when it stands still.
     if (!appPaused_)
         for (const InvokeEntry& e : invokes_)
-            next.seconds = std::min(next.seconds, std::max(0.0, e.due - gameTime_));
-    next.seconds = std::min(next.seconds, routines_.SecondsUntilDue());
+            earlier(std::max(0.0, e.due - gameTime_), NextWork::Cause::Invoke);
+    earlier(routines_.SecondsUntilDue(), NextWork::Cause::Routine);
     if (appPaused_) return next;  // tweens run on game time
     TweenManager::Activity tweens = tweens_->PlayingActivity();
-    if (tweens.ending) next.seconds = 0;
-    next.loopingTweens = tweens.endless;
+    if (tweens.ending) earlier(0, NextWork::Cause::Tween);
+    earlier(tweens.startsIn, NextWork::Cause::Tween);
+    next.decorativeMotion = tweens.decorative || decorativeFrameWanted_;
     return next;
 }
 

@@ -71,12 +71,18 @@ public:
     double realtimeSinceStartup() const { return realTime_; }
     uint64_t frameCount() const { return frameCount_; }
     static constexpr float kMaxDeltaTime = 1.0f / 3.0f;
+    // The longest first step of a tween made during a frame: a frame of a 60 Hz display.
+    static constexpr float kFirstTweenStep = 1.0f / 60.0f;
     // A deferred call or a timed wait due within this of the clock counts as due (float steps add up
     // unevenly).
     static constexpr double kTimeEpsilon = 1e-6;
 
     // ---- The frame
-    void Frame(float realDeltaSeconds);
+    // Runs one frame `realDeltaSeconds` after the last. Game time moves on by as much, cut to
+    // `maxGameDeltaSeconds` (a stall, a debugger, a machine waking from sleep does not leap the game ahead);
+    // a front end that slept on purpose until the next due work passes the length of that sleep, so game time
+    // reaches the work however far away it was.
+    void Frame(float realDeltaSeconds, float maxGameDeltaSeconds = kMaxDeltaTime);
     bool inFrame() const { return inFrame_; }
     // App lifecycle from the front end: background (true) and back (false); quitting.
     void SetApplicationPaused(bool paused);
@@ -129,16 +135,25 @@ public:
         // when nothing waits on time. While the app is paused game time stands still, so only waits on real
         // time count then.
         double seconds = kNever;
-        // Tweens that loop forever play (a breathing button, a pulsing star): motion that a front end may
-        // show at a lower frame rate than the display's.
-        bool loopingTweens = false;
+        // Motion that only decorates plays (tweens that loop forever or are marked decorative: a breathing
+        // button, a pulsing star, the hint button's pulse; a component that asked for a decorative frame):
+        // a front end may show it at a lower frame rate than the display's.
+        bool decorativeMotion = false;
+        // What `seconds` waits for (why a front end woke, in its frame counts).
+        enum class Cause { Nothing, Input, Tween, Routine, Invoke };
+        Cause cause = Cause::Nothing;
     };
     NextWork NextDue() const;
     // Something changes in the very next frame without input.
     bool IsAnimating() const {
         NextWork next = NextDue();
-        return next.seconds <= 0 || next.loopingTweens;
+        return next.seconds <= 0 || next.decorativeMotion;
     }
+
+    // A component that moves something from its Update rather than through a tween (a selected tile's
+    // breathing glow) calls this in every frame that it does: the next frame is then due as for a tween that
+    // loops forever.
+    void RequestDecorativeFrame() { decorativeFrameWanted_ = true; }
 
     // Runs `fn`, catching and reporting any exception under `where`.
     template <class Fn>
@@ -196,6 +211,7 @@ private:
     float deltaTime_ = 0;
     uint64_t frameCount_ = 0;
     bool inFrame_ = false;
+    bool decorativeFrameWanted_ = false;
     bool appPaused_ = false;
 
     Input input_;

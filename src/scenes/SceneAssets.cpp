@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/assets/MusicFile.h"
 #include "platform/assets/StartArchive.h"
 
 namespace tp::SceneAssets {
@@ -29,7 +30,9 @@ bool Open(const std::string& assetPath) {
     return S().archive != nullptr;
 }
 
-bool IsOpen() { return S().archive != nullptr; }
+bool IsOpen() {
+    return S().archive != nullptr;
+}
 
 void Close() {
     S().archive.reset();
@@ -53,8 +56,8 @@ AudioClipPtr Sound(const std::string& name) {
 }
 
 AudioClipPtr Music() {
-    if (!S().archive) return nullptr;
-    return S().archive->Sound(S().archive->MusicName());
+    if (S().path.empty()) return nullptr;
+    return MusicFile::Open(S().path);
 }
 
 std::optional<std::string> FontBytes() {

@@ -1,4 +1,5 @@
-// The shared interface art, font and sounds of the scenes, read from the start archive of the asset folder.
+// The shared interface art, font and sounds of the scenes, read from the start archive of the asset folder
+// (the music from its own file there, MusicFile).
 // The start scene opens it; scene builders ask for sprites and clips by name. A missing archive or name gives
 // nullptr (logged once): the scene still builds and plays, only without that picture or sound.
 #pragma once

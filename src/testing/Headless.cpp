@@ -78,8 +78,8 @@ void Headless::LoadScene(const std::string& name) {
     engine_.LoadScene(name);
 }
 
-void Headless::StepFrame(float dt) {
-    engine_.Frame(dt);
+void Headless::StepFrame(float dt, float maxGameDt) {
+    engine_.Frame(dt, maxGameDt);
 }
 
 void Headless::Step(float seconds, float dt) {

@@ -56,7 +56,9 @@ public:
 
     // ---- Driving
     void LoadScene(const std::string& name);
-    void StepFrame(float dt = 1.0f / 60.0f);
+    // One frame `dt` after the last; `maxGameDt` as Engine::Frame takes it (a front end that slept on
+    // purpose).
+    void StepFrame(float dt = 1.0f / 60.0f, float maxGameDt = Engine::kMaxDeltaTime);
     // Steps frames of `dt` until `seconds` of frame time have passed (the last frame may end past it).
     void Step(float seconds, float dt = 1.0f / 60.0f);
     // Steps until `condition` holds, at most `maxSeconds`; true when it held.

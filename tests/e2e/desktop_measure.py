@@ -90,6 +90,18 @@ SCREENS = {
 }
 
 
+def frames_between(before, after):
+    """Frames the game ran in the window, how many it drew and why each ran (the front end's counts). The
+    probe is written in the frame that saw the request; the screenshot is drawn in the next frame, a busy one
+    before the window began: it is taken off."""
+    a, b = before.get("frameCounts", {}), after.get("frameCounts", {})
+    counts = {k: b[k] - a.get(k, 0) for k in b}
+    for k in ("run", "drawn", "busy"):
+        if k in counts:
+            counts[k] -= 1
+    return counts
+
+
 def measure_once(binary, work, env, xvfb_pid, name, seconds, run, extra):
     args, bring_up = SCREENS[name]
     data = os.path.join(work, f"data-{name}-{run}")
@@ -98,12 +110,14 @@ def measure_once(binary, work, env, xvfb_pid, name, seconds, run, extra):
         bring_up(game)
         time.sleep(2.0)  # whatever the last snapshot started (the screen's opening tweens) ends
         shot = os.path.join(work, f"{name}.png")
-        game.snapshot()
+        _, before = game.snapshot()
         shutil.copy(game.shot, shot)
         cpu0, x0, t0 = cpu_seconds_of(game.proc.pid), cpu_seconds_of(xvfb_pid), time.monotonic()
         time.sleep(seconds)
         cpu1, x1, t1 = cpu_seconds_of(game.proc.pid), cpu_seconds_of(xvfb_pid), time.monotonic()
-        return {"game": 100 * (cpu1 - cpu0) / (t1 - t0), "x": 100 * (x1 - x0) / (t1 - t0)}
+        _, after = game.snapshot()
+        return {"game": 100 * (cpu1 - cpu0) / (t1 - t0), "x": 100 * (x1 - x0) / (t1 - t0),
+                "frames": frames_between(before, after)}
     finally:
         game.stop()
 
@@ -138,10 +152,15 @@ def main():
                     for r in range(args.runs)]
             game = [r["game"] for r in runs]
             x = [r["x"] for r in runs]
+            frames = runs[game.index(statistics.median_low(game))]["frames"]
             results["screens"][name] = {"median": statistics.median(game), "runs": game,
-                                        "xMedian": statistics.median(x)}
+                                        "xMedian": statistics.median(x), "frames": frames}
             print(f"{name:10s} game {statistics.median(game):7.2f} %  (runs {', '.join(f'{v:.2f}' for v in game)})"
                   f"   X server {statistics.median(x):6.2f} %", flush=True)
+            if frames:
+                why = ", ".join(f"{k} {v}" for k, v in frames.items() if k not in ("run", "drawn") and v)
+                print(f"{'':10s} frames {frames.get('run', 0)} run, {frames.get('drawn', 0)} drawn in "
+                      f"{args.seconds:g} s ({why})", flush=True)
         results["loadAfter"] = os.getloadavg()[0]
         print(f"load average {results['loadBefore']:.1f} before, {results['loadAfter']:.1f} after, "
               f"{results['cpus']} cores")

@@ -52,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto start = tp::StartArchive::FromArchive(tp::Archive::OpenMemory(bytes, offset, "fuzz"))) {
         for (const auto& name : start->SpriteNames()) start->Sprite(name);
         for (const auto& name : start->SoundNames()) start->Sound(name);
-        if (!start->MusicName().empty()) start->Sound(start->MusicName());
         start->FontBytes();
     }
     // The decoders straight on the input too, so they are fuzzed without a valid zip around them.

@@ -1,84 +1,133 @@
-// A still board costs no frames: the loop sleeps until the clock's next step, and the clock keeps its time as
-// it does at 60 frames a second.
+// A still board costs no frames: the loop sleeps until the clock's next step or the hint button's next
+// pulse, shows the pulse at the loop rate, and the game keeps its times as it does at 60 frames a second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "IdleRule.h"
 #include "PropsClockBombSupport.h"
 
 namespace tp::testing {
 namespace {
 
-// Steps as a front end following the engine's next-due time does: one frame when work is due, never longer
-// than a quarter second (the engine cuts a frame to a third of a second). Returns the game times at which the
-// clock's text changed, and counts the frames.
-std::vector<double> RunSleeping(GameFixture& f, double seconds, int& frames) {
+// When the clock's text changed and when the hint button began a pulse, in game seconds.
+struct Seen {
     std::vector<double> ticks;
-    std::string shown = f.gd().gameUI->timeTx->text;
-    const double end = f.engine().time() + seconds;
-    frames = 0;
-    while (f.engine().time() < end) {
-        Engine::NextWork next = f.engine().NextDue();
-        double wait = std::min(next.seconds, 0.25);
-        if (next.loopingTweens) wait = std::min(wait, 1.0 / 30);
-        f.headless().StepFrame(static_cast<float>(std::max(wait, 1.0 / 60)));
-        ++frames;
-        if (f.gd().gameUI->timeTx->text != shown) {
-            shown = f.gd().gameUI->timeTx->text;
-            ticks.push_back(f.engine().time());
-        }
-    }
-    return ticks;
-}
+    std::vector<double> pulses;
+    int frames = 0;
+};
 
-// Steps at 60 frames a second, as a loop that never sleeps does; the same clock readings for comparison.
-std::vector<double> RunEveryFrame(GameFixture& f, double seconds) {
-    std::vector<double> ticks;
-    std::string shown = f.gd().gameUI->timeTx->text;
+// Watches the HUD after every frame that `step` runs, for `seconds` of game time.
+template <class StepFn>
+Seen Run(GameFixture& f, double seconds, StepFn step) {
+    Seen seen;
+    GameUI* ui = f.gd().gameUI;
+    std::string shown = ui->timeTx ? ui->timeTx->text : "";
     const double end = f.engine().time() + seconds;
     while (f.engine().time() < end) {
-        f.headless().StepFrame(kFrame);
-        if (f.gd().gameUI->timeTx->text != shown) {
-            shown = f.gd().gameUI->timeTx->text;
-            ticks.push_back(f.engine().time());
+        step();
+        ++seen.frames;
+        if (ui->timeTx && ui->timeTx->text != shown) {
+            shown = ui->timeTx->text;
+            seen.ticks.push_back(f.engine().time());
         }
+        const bool scaled = ui->hintBtnObj && ui->hintBtnObj->transform().localScale.x < 1 - 1e-4f;
+        // A pulse shrinks the button twice within 0.8 s.
+        if (scaled && (seen.pulses.empty() || f.engine().time() - seen.pulses.back() > 1))
+            seen.pulses.push_back(f.engine().time());
     }
-    return ticks;
+    return seen;
 }
 
-void EnterStillBoard(GameFixture& f) {
+// Steps as a front end following the idle rule does: each frame comes when the rule's wait is over (a
+// display frame at least), and game time moves on by the whole wait. The watch ends at `seconds`.
+Seen RunSleeping(GameFixture& f, double seconds) {
+    const double end = f.engine().time() + seconds;
+    return Run(f, seconds, [&f, end] {
+        IdleRule::Wait wait = IdleRule::NextFrame(f.engine(), false);
+        const double dt = std::min(std::max(wait.seconds, 1.0 / 60), end - f.engine().time());
+        f.headless().StepFrame(static_cast<float>(dt), static_cast<float>(dt));
+    });
+}
+
+// Steps at 60 frames a second, as a loop that never sleeps does.
+Seen RunEveryFrame(GameFixture& f, double seconds) {
+    return Run(f, seconds, [&f] { f.headless().StepFrame(kFrame); });
+}
+
+void ExpectSameTimes(const std::vector<double>& slept, const std::vector<double>& everyFrame, double within,
+                     const char* what) {
+    ASSERT_EQ(slept.size(), everyFrame.size()) << what;
+    for (size_t i = 0; i < slept.size(); ++i)
+        EXPECT_NEAR(slept[i], everyFrame[i], within) << what << " " << i;
+}
+
+void EnterClockBoard(GameFixture& f) {
     f.SetLevel(GameMode::Link, 6, LinkLevel());
     f.Enter(GameMode::Link, 6, 1.5f);  // past the deal and the pop-in
 }
 
+void EnterBoardWithoutClock(GameFixture& f) {
+    SkipButtonTutorials(f);
+    f.SetLevel(GameMode::Classic, 3, ClassicLevel());
+    f.Enter(GameMode::Classic, 3, 1.5f);
+}
+
 TEST(IdleBoard, AStillBoardSleepsUntilTheClocksNextStep) {
-    std::vector<double> expected;
+    Seen expected;
     {
         GameFixture reference;
-        EnterStillBoard(reference);
+        EnterClockBoard(reference);
         expected = RunEveryFrame(reference, 4.0);
     }
     GameFixture f;
-    EnterStillBoard(f);
+    EnterClockBoard(f);
     ASSERT_TRUE(f.board().timeCountDownHandle.Running());
     // Nothing moves: the next work is the clock's step, less than a second away.
     Engine::NextWork next = f.engine().NextDue();
-    EXPECT_FALSE(next.loopingTweens);
+    EXPECT_FALSE(next.decorativeMotion);
     EXPECT_GT(next.seconds, 0);
     EXPECT_LE(next.seconds, 1.0 + 1e-6);
 
-    // Over four seconds the clock steps once a second in a handful of frames rather than the 240 of a 60 Hz
-    // loop, each step at the same game time as when every frame runs (to within one of its frames).
+    // Over four seconds the clock steps once a second in a frame or two per step rather than the 240
+    // frames of a 60 Hz loop, each step at the same game time as when every frame runs (to within one of
+    // its frames).
     const int32_t before = f.gd().currentLevelTime;
-    int frames = 0;
-    std::vector<double> ticks = RunSleeping(f, 4.0, frames);
-    ASSERT_EQ(ticks.size(), 4u);
-    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i] - ticks[i - 1], 1.0, 1e-3);
+    Seen seen = RunSleeping(f, 4.0);
+    ASSERT_EQ(seen.ticks.size(), 4u);
+    for (size_t i = 1; i < seen.ticks.size(); ++i) EXPECT_NEAR(seen.ticks[i] - seen.ticks[i - 1], 1.0, 1e-3);
     EXPECT_EQ(f.gd().currentLevelTime, before - 4);
-    EXPECT_LE(frames, 4 * 5);
-    ASSERT_EQ(expected.size(), ticks.size());
-    for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], expected[i], kFrame + 1e-6);
+    EXPECT_LE(seen.frames, 4 * 2);
+    ExpectSameTimes(seen.ticks, expected.ticks, kFrame + 1e-6, "clock step");
+}
+
+TEST(IdleBoard, ABoardWithoutClockSleepsUntilTheHintButtonsPulse) {
+    constexpr double kSeconds = 25;  // the button pulses after 10 s and 20 s without a match
+    Seen expected;
+    {
+        GameFixture reference;
+        EnterBoardWithoutClock(reference);
+        expected = RunEveryFrame(reference, kSeconds);
+    }
+    GameFixture f;
+    EnterBoardWithoutClock(f);
+    ASSERT_FALSE(f.board().timeCountDownHandle.Running());
+    ASSERT_TRUE(f.board().hintCountDownHandle.Running());
+    ASSERT_NE(f.gd().gameUI->hintBtnObj, nullptr);
+    Engine::NextWork next = f.engine().NextDue();
+    EXPECT_FALSE(next.decorativeMotion);
+    EXPECT_GT(next.seconds, 1.0);  // the countdown's wait: nothing else is due
+
+    Seen seen = RunSleeping(f, kSeconds);
+    ASSERT_EQ(expected.pulses.size(), 2u);
+    // Each shown within one frame of the loop rate of when it shows at 60 frames a second.
+    ExpectSameTimes(seen.pulses, expected.pulses, 1.0 / IdleRule::kLoopFrameRate + 1e-6, "hint button pulse");
+    // Each 0.8 s pulse is shown at the loop rate, the waits between take a frame a second at most: a few
+    // dozen frames instead of 1500.
+    const int pulseFrames = static_cast<int>(0.8 * IdleRule::kLoopFrameRate) + 2;
+    EXPECT_LE(seen.frames, 2 * pulseFrames + static_cast<int>(kSeconds / IdleRule::kMaxWaitSeconds) + 2);
+    EXPECT_FLOAT_EQ(f.gd().gameUI->hintBtnObj->transform().localScale.x, 1.0f);  // the pulse ended at rest
 }
 
 }  // namespace

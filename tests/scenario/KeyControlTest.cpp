@@ -298,7 +298,7 @@ TEST(KeyControl, TheRingFollowsASlidingTileAndAStillRingCostsNoFrame) {
     g.Frame();
     g.Frame();
     const Engine::NextWork still = g.f.engine().NextDue();
-    EXPECT_TRUE(still.seconds > 0 && !still.loopingTweens)
+    EXPECT_TRUE(still.seconds > 0 && !still.decorativeMotion)
         << "a still ring on a still board leaves the loop asleep until the next work";
     const float startX = g.keys.ring().outer().x;
     g.f.TapCell(1, 1);

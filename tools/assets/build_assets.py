@@ -3,7 +3,9 @@
 
 Outputs (into --out):
   sets/set1 .. sets/set19    6 bytes of header, then a zip: "TileSet (N)" (JSON) and faces/<name>.png
-  Videos/tutorialVideo.mp4   2 bytes of header, then a zip: ui.json, ui/*.png, font/*, sounds/*.ogg
+  Videos/tutorialVideo.mp4   2 bytes of header, then a zip: ui.json, ui/*.png, font/*, sounds/*.ogg (the effects)
+  music/bgm.ogg              the music loop, apart from the start archive: the web game fetches it only when
+                             the player switches the music on
 and, with --contact-sheet, a picture of every tile set.
 
 Needs rsvg-convert, pngquant, sox (with Ogg Vorbis) and the npm packages of tools/assets (offline).
@@ -36,6 +38,7 @@ FACE_PX = 160
 # A face is drawn 100 design units wide in the tile template's 120-unit cell, inside the frame.
 FACE_UNITS = 100
 ZIP_TIME = (2024, 1, 1, 0, 0, 0)  # fixed, so that equal inputs give byte-identical archives
+MUSIC_FILE = "music/bgm.ogg"  # the engine's MusicFile::PathFor
 FONT_FILE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 FONT_LICENCE = "/usr/share/doc/fonts-comfortaa/copyright"
 
@@ -367,11 +370,8 @@ def build_sounds(work, pool):
         with open(job.result(), "rb") as f:
             entries.append((entry, f.read()))
         manifest[name] = entry
-    music_entry = "sounds/%s.ogg" % settings["music"]["name"]
-    with open(music_path, "rb") as f:
-        entries.append((music_entry, f.read()))
     log("sounds: %d effects, music loop %.1f s" % (len(jobs), loop_length))
-    return entries, manifest, music_entry
+    return entries, manifest, music_path
 
 
 # ---------------------------------------------------------------- main
@@ -409,7 +409,7 @@ def main():
             if options.contact_sheet:
                 contact_sheet(sets, face_png, os.path.abspath(options.contact_sheet))
             ui_entries, ui_manifest = ui_job.result()
-            sound_entries, sound_manifest, music_entry = sound_job.result()
+            sound_entries, sound_manifest, music_path = sound_job.result()
 
         with open(FONT_FILE, "rb") as f:
             font = f.read()
@@ -418,7 +418,6 @@ def main():
         manifest = {
             "sprites": ui_manifest,
             "sounds": sound_manifest,
-            "music": {"name": os.path.splitext(os.path.basename(music_entry))[0], "file": music_entry},
             "font": "font/Comfortaa-Bold.ttf",
         }
         entries = [("ui.json", json.dumps(manifest, indent=1).encode())]
@@ -429,12 +428,16 @@ def main():
         blob = START_HEADER + zip_bytes(entries)
         write_atomic(os.path.join(out, "Videos", "tutorialVideo.mp4"), blob)
         log("start archive Videos/tutorialVideo.mp4 %.1f KB (%d sprites, %d sounds, font)"
-            % (len(blob) / 1024, len(ui_manifest), len(sound_manifest) + 1))
-        total = sum(set_sizes) + len(blob)
-        log("total %.1f KB: sets %.1f KB (largest set %.1f KB), start archive %.1f KB"
-            % (total / 1024, sum(set_sizes) / 1024, max(set_sizes) / 1024, len(blob) / 1024))
+            % (len(blob) / 1024, len(ui_manifest), len(sound_manifest)))
+        with open(music_path, "rb") as f:
+            music = f.read()
+        write_atomic(os.path.join(out, MUSIC_FILE), music)
+        log("music %s %.1f KB" % (MUSIC_FILE, len(music) / 1024))
+        total = sum(set_sizes) + len(blob) + len(music)
+        log("total %.1f KB: sets %.1f KB (largest set %.1f KB), start archive %.1f KB, music %.1f KB"
+            % (total / 1024, sum(set_sizes) / 1024, max(set_sizes) / 1024, len(blob) / 1024, len(music) / 1024))
         if options.stamp:
-            write_atomic(options.stamp, hashlib.sha256(blob).hexdigest().encode() + b"\n")
+            write_atomic(options.stamp, hashlib.sha256(blob + music).hexdigest().encode() + b"\n")
     except RuntimeError as error:
         fail(str(error))
     finally:

@@ -9,6 +9,8 @@ failure rate comes nearest the target curve. The tile set of every level is kept
 
 The target: no failures up to level 30, then a smooth rise to about 45 % at level 95 (levels 91 to 100
 between 30 and 60 %). The same target for both modes, so they reach the same difficulty at the same level.
+The built-in Classic catalogue was tuned with it; the Link one is laid out by tools/lab/compose_link.py, which
+mixes board sizes, faces, movement kinds and bombs instead of letting the levels converge on one recipe.
 """
 import argparse
 import csv

@@ -1,11 +1,12 @@
 // Writes the web game's offline files into its built folder (the folder a static server serves):
 //
-//   build.json   the build's content hash and the version (content hash) of every tile set, which the page puts
-//                on each tile-set address (assets/sets/setN?v=...), so a changed set is never taken from an
-//                older build's cache
+//   build.json   the build's content hash and the version (content hash) of every tile set and of the music,
+//                which the page puts on each address (assets/sets/setN?v=..., assets/music/bgm.ogg?v=...), so
+//                a changed file is never taken from an older build's cache
 //   sw.js        the service worker, made by workbox-build: precaches the shell, the code, the start archive,
-//                the start set and the icons (each by its content hash); caches every other tile set when it is
-//                first fetched; answers everything from the caches when offline. A new build installs beside
+//                the start set and the icons (each by its content hash); caches every other tile set, and the
+//                music, when it is first fetched; answers everything from the caches when offline. The music
+//                is fetched only when the player switches it on. A new build installs beside
 //                the old one, takes over at once and drops the old build's precache; a game already running
 //                keeps its code and data in memory and only ever fetches tile sets, which both builds serve.
 //
@@ -35,7 +36,8 @@ const precached = ['index.html', 'manifest.webmanifest', 'build.json', 'tilepath
                    `assets/sets/set${startSet}`];
 
 const hashOf = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, file))).digest('hex');
-for (const file of precached.filter((f) => f !== 'build.json'))
+const musicFile = 'assets/music/bgm.ogg';
+for (const file of precached.filter((f) => f !== 'build.json').concat([musicFile]))
   if (!fs.existsSync(path.join(dir, file))) {
     console.error(`build_sw: ${path.join(dir, file)} is missing`);
     process.exit(1);
@@ -43,11 +45,14 @@ for (const file of precached.filter((f) => f !== 'build.json'))
 
 const sets = {};
 for (let n = 1; n <= setCount; n++) sets[n] = hashOf(`assets/sets/set${n}`).slice(0, 16);
+const music = hashOf(musicFile).slice(0, 16);
 const build = crypto.createHash('sha256');
 for (const file of precached.filter((f) => f !== 'build.json')) build.update(`${file} ${hashOf(file)}\n`);
 for (let n = 1; n <= setCount; n++) build.update(`set${n} ${sets[n]}\n`);
+build.update(`music ${music}\n`);
 const buildHash = build.digest('hex').slice(0, 16);
-fs.writeFileSync(path.join(dir, 'build.json'), JSON.stringify({ build: buildHash, startSet, sets }, null, 1) + '\n');
+fs.writeFileSync(path.join(dir, 'build.json'),
+                 JSON.stringify({ build: buildHash, startSet, sets, music }, null, 1) + '\n');
 
 const { count, size, warnings } = await generateSW({
   globDirectory: dir,
@@ -72,6 +77,10 @@ const { count, size, warnings } = await generateSW({
       // Every set of two builds at most; the page also drops the entries of versions it does not know.
       expiration: { maxEntries: 2 * setCount },
     },
+  }, {
+    urlPattern: /\/assets\/music\/bgm\.ogg(\?|$)/,
+    handler: 'CacheFirst',
+    options: { cacheName: 'tilepath-music', cacheableResponse: { statuses: [200] }, expiration: { maxEntries: 2 } },
   }],
 });
 for (const w of warnings) console.warn(`build_sw: ${w}`);

@@ -1,6 +1,7 @@
-// Tile-set archives that are not all at hand when the game starts: the web game fetches them over the network
-// into its asset folder as levels need them. An engine without a supply (the desktop, tests, tools) has every
-// archive in its asset folder from the start.
+// Tile-set archives and the music that are not all at hand when the game starts: the web game fetches them
+// over the network into its asset folder as levels need them and when the music is switched on. An engine
+// without a supply (the desktop, tests, tools) has every archive and the music in its asset folder from the
+// start.
 #pragma once
 
 namespace tp {
@@ -13,6 +14,13 @@ public:
     // Fetch tile set `number` in the background; TileSetAvailable turns true once it is there. Asking again
     // while a fetch runs starts no second one; asking after a failed fetch tries again.
     virtual void RequestTileSet(int number) = 0;
+
+    // The music file (MusicFile) can be read from the asset folder now.
+    virtual bool MusicAvailable() { return true; }
+    // Fetch the music in the background: MusicAvailable turns true once it is there, MusicFetchFailed once
+    // the fetch failed (offline before it was ever fetched). Asking again after a failure tries again.
+    virtual void RequestMusic() {}
+    virtual bool MusicFetchFailed() { return false; }
 };
 
 }  // namespace tp

@@ -61,14 +61,6 @@ bool StartArchive::ReadManifest() {
         for (const auto& [name, value] : json["sounds"].items())
             if (value.is_string()) sounds_[name] = value.get<std::string>();
     }
-    if (json.contains("music") && json["music"].is_object()) {
-        const auto& music = json["music"];
-        if (music.contains("name") && music["name"].is_string() && music.contains("file") &&
-            music["file"].is_string()) {
-            musicName_ = music["name"].get<std::string>();
-            sounds_[musicName_] = music["file"].get<std::string>();
-        }
-    }
     if (json.contains("font") && json["font"].is_string()) fontEntry_ = json["font"].get<std::string>();
     return true;
 }
@@ -81,8 +73,7 @@ std::vector<std::string> StartArchive::SpriteNames() const {
 
 std::vector<std::string> StartArchive::SoundNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, entry] : sounds_)
-        if (name != musicName_) names.push_back(name);
+    for (const auto& [name, entry] : sounds_) names.push_back(name);
     return names;
 }
 

@@ -1,6 +1,6 @@
 // The start archive: "<asset folder>/Videos/tutorialVideo.mp4", zip data from byte 2 on. Its
 // "ui.json" names the interface sprites (with pixels per unit, nine-slice borders and pivots),
-// the sound effects by their game names, the music loop and the font.
+// the sound effects by their game names and the font. (The music loop is a file of its own: MusicFile.)
 // Pictures and sounds are decoded on first use and kept.
 #pragma once
 
@@ -29,13 +29,12 @@ public:
     const Archive& Files() const { return *archive_; }
 
     std::vector<std::string> SpriteNames() const;
-    // Sound effect names ("buttonClick", "tileClick", ...); the music is apart.
+    // Sound effect names ("buttonClick", "tileClick", ...).
     std::vector<std::string> SoundNames() const;
-    const std::string& MusicName() const { return musicName_; }
 
     // nullptr (one log line) when unknown or undecodable.
     SpritePtr Sprite(const std::string& name) const;
-    // A sound effect by name, or the music by MusicName().
+    // A sound effect by name.
     AudioClipPtr Sound(const std::string& name) const;
     // The font file (TrueType) bytes.
     std::optional<std::string> FontBytes() const;
@@ -52,8 +51,7 @@ private:
 
     std::unique_ptr<Archive> archive_;
     std::map<std::string, SpriteInfo> sprites_;
-    std::map<std::string, std::string> sounds_;  // name -> entry, the music included
-    std::string musicName_;
+    std::map<std::string, std::string> sounds_;  // name -> entry
     std::string fontEntry_;
     mutable std::map<std::string, SpritePtr> spriteCache_;
     mutable std::map<std::string, AudioClipPtr> soundCache_;

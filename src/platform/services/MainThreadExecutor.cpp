@@ -9,8 +9,13 @@ namespace tp {
 
 void MainThreadExecutor::Post(std::function<void()> work) {
     if (!work) return;
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(work));
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(work));
+        wake = wake_;
+    }
+    if (wake) wake();
 }
 
 std::size_t MainThreadExecutor::RunPending() {
@@ -51,6 +56,11 @@ std::size_t MainThreadExecutor::PendingCount() const {
 void MainThreadExecutor::SetErrorHandler(std::function<void(const std::string& error)> handler) {
     std::lock_guard lock(mutex_);
     errorHandler_ = std::move(handler);
+}
+
+void MainThreadExecutor::SetWakeHook(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 }  // namespace tp

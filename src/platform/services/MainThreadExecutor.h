@@ -21,11 +21,15 @@ public:
     std::size_t PendingCount() const;
     // Receives the text of an error thrown by posted work (the crash reporter); empty to remove.
     void SetErrorHandler(std::function<void(const std::string& error)> handler);
+    // Called after each Post, on the posting thread: a main loop asleep until its next due work wakes up
+    // (it must be safe from any thread). Empty to remove.
+    void SetWakeHook(std::function<void()> wake);
 
 private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
     std::function<void(const std::string&)> errorHandler_;
+    std::function<void()> wake_;
 };
 
 }  // namespace tp

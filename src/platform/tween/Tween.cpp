@@ -51,6 +51,8 @@ struct TweenCore {
     std::weak_ptr<const void> link;
     bool hasLink = false;
     bool paused = false;
+    bool decorative = false;
+    bool stepped = false;  // stepped by its manager at least once
     bool killed = false;
     bool started = false;   // start values read
     bool finished = false;  // all passes played (inside a sequence: for the sequence's current pass)
@@ -354,6 +356,11 @@ Tween& Tween::SetLoops(int loops, LoopType) {
     return *this;
 }
 
+Tween& Tween::SetDecorative() {
+    if (auto core = Lock()) core->decorative = true;
+    return *this;
+}
+
 Tween& Tween::OnComplete(std::function<void()> action) {
     if (auto core = Lock()) core->onComplete = std::move(action);
     return *this;
@@ -547,12 +554,14 @@ void TweenManager::Adopt(std::shared_ptr<TweenCore> core) {
         tweens_.push_back(std::move(core));
 }
 
-void TweenManager::Step(float dt) {
+void TweenManager::Step(float dt, float firstStepMax) {
     if (stepping_) {
         Log::Warning("tween: Step called from inside a tween callback; ignored");
         return;
     }
     const double delta = detail::SanitizeSeconds(dt);
+    const double firstMax =
+        std::isnan(firstStepMax) ? delta : std::max(0.0, static_cast<double>(firstStepMax));
     detail::BusyScope busy(*this);
     stepping_ = true;
     // tweens_ does not change while busy: new tweens wait in pending_, killed ones are only marked.
@@ -564,7 +573,10 @@ void TweenManager::Step(float dt) {
             core.killed = true;
             continue;
         }
-        core.Drive(core.position + delta);
+        double step = delta;
+        if (!core.stepped) step = std::min(step, firstMax);
+        core.stepped = true;
+        core.Drive(core.position + step);
     }
     stepping_ = false;
 }
@@ -605,7 +617,11 @@ TweenManager::Activity TweenManager::PlayingActivity() const {
     for (const auto* list : {&tweens_, &pending_}) {
         for (const auto& core : *list) {
             if (core->killed || core->parent || core->paused) continue;
-            (core->loops < 0 ? activity.endless : activity.ending) = true;
+            if (!core->started && core->position + detail::kEpsilon < core->delay) {
+                activity.startsIn = std::min(activity.startsIn, core->delay - core->position);
+                continue;
+            }
+            (core->loops < 0 || core->decorative ? activity.decorative : activity.ending) = true;
         }
     }
     return activity;

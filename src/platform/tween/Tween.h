@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -61,6 +62,9 @@ public:
     Tween& SetDelay(float seconds);
     // What the tween animates, for TweenManager::KillTarget.
     Tween& SetTarget(const void* target);
+    // Motion that only draws the eye (a pulse, a wobble): a front end may show it at a lower frame rate than
+    // the display's, as it does tweens that loop forever. Game time is not touched: it ends when it would.
+    Tween& SetDecorative();
     // When the token expires the tween is killed silently. An empty pointer removes the link.
     Tween& SetLink(std::weak_ptr<const void> lifetime);
 
@@ -128,6 +132,10 @@ public:
         Tween::SetTarget(target);
         return *this;
     }
+    Sequence& SetDecorative() {
+        Tween::SetDecorative();
+        return *this;
+    }
     Sequence& SetLink(std::weak_ptr<const void> lifetime) {
         Tween::SetLink(std::move(lifetime));
         return *this;
@@ -146,18 +154,21 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // Advances every playing tween by dt game seconds (negative or not-a-number counts as 0).
-    void Step(float dt);
+    // Advances every playing tween by dt game seconds (negative or not-a-number counts as 0); a tween made
+    // since the last step by `firstStepMax` at most (the engine: made late in a long frame).
+    void Step(float dt, float firstStepMax = std::numeric_limits<float>::infinity());
     void KillAll();
     // Kills every tween with this target, and every sequence that holds one. Nothing for a null target.
     void KillTarget(const void* target, bool complete = false);
     // Tweens alive on their own (a sequence counts once, with what it holds).
     size_t ActiveCount() const;
-    // What the next Step would move: tweens that play (alive, not paused) and end some time, and tweens that
-    // play and loop forever.
+    // What the next Step would move: tweens that play (alive, not paused, past their delay) and end some
+    // time, and tweens that play and only decorate (loop forever, or marked decorative); and the game seconds
+    // until the first tween still in its delay starts (infinity: none waits).
     struct Activity {
         bool ending = false;
-        bool endless = false;
+        bool decorative = false;
+        double startsIn = std::numeric_limits<double>::infinity();
     };
     Activity PlayingActivity() const;
 

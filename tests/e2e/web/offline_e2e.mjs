@@ -6,6 +6,9 @@
 //   3. warm start (from the service worker's caches) on the same profile, against its budget
 //   4. a tile set never fetched before is fetched when its level is opened; offline, a reload still plays a
 //      level, and a level whose set was never fetched shows a set that is cached
+//   4b. the music (off by default) was never fetched so far; switched on offline, its fetch fails, a warning
+//      says it stays silent and the game plays on; online, a start with the music on fetches it (with its
+//      version) and it plays
 //   5. update: build B (a copy of this build with a changed page) replaces build A on the server while A's game
 //      is open: A keeps playing, the next load is B, and A's precached files are gone from the cache
 //
@@ -129,8 +132,10 @@ try {
   };
   // Opens the game and returns the seconds from the navigation until the board takes taps, as the page's own
   // timeline marks it (no polling that would cost the throttled CPU), and the board.
+  // The page's load event is not waited for (it waits for the code's download, which the board waits for anyway,
+  // and on a loaded machine an update's first load can take longer than the navigation's own timeout).
   const openBoard = async (query, what, timeoutMs) => {
-    await page.goto(`${base}/index.html?${query}`);
+    await page.goto(`${base}/index.html?${query}`, { waitUntil: 'domcontentloaded', timeout: timeoutMs });
     await page.waitForSelector('html[data-board-playable="1"]', { timeout: timeoutMs }).catch(() => {});
     const readyAt = Date.now();
     const mark = await page.evaluate(() => {
@@ -140,6 +145,31 @@ try {
     if (mark < 0) fail(`no playable board: ${what}`);
     const board = await waitFor(what, playable, 10000);
     return { seconds: mark / 1000, board, readyAt };
+  };
+  // The main menu (no mode in the address), once its buttons take taps.
+  const openMenu = async (what) => {
+    await page.goto(`${base}/index.html?seed=${seed}`, { waitUntil: 'domcontentloaded' });
+    await page.waitForSelector('html[data-game-ready="1"]', { timeout: 30000 });
+    return waitFor(what, (s) => Array.isArray(s.buttons) && s.buttons.some((b) => b.name === 'PlayBtn'), 15000);
+  };
+  // Taps the button `name` once it stands still (the settings switches slide out); when it is not reachable,
+  // taps `opener` first (the settings button shows the switches).
+  const tapButton = async (name, opener) => {
+    const find = (s) => (s.buttons || []).find((b) => b.name === name);
+    let state = await describe();
+    if (!find(state) && opener) {
+      const o = (state.buttons || []).find((b) => b.name === opener);
+      if (!o) fail(`neither ${name} nor ${opener} can be tapped`);
+      await page.touchscreen.tap(o.window[0], o.window[1]);
+    }
+    let last = null;
+    const b = await waitFor(`${name} standing still`, (s) => {
+      const now = find(s);
+      const still = now && last && now.window[0] === last.window[0] && now.window[1] === last.window[1];
+      last = now;
+      return still;
+    }, 10000, 250).then(find);
+    await page.touchscreen.tap(b.window[0], b.window[1]);
   };
   const playASet = async (board, what) => {
     const before = board.tiles.length;
@@ -231,8 +261,35 @@ try {
   if (fallback.seconds > 5) fail(`offline, level 9 took ${fallback.seconds.toFixed(1)} s to open`);
   if (fallback.board.tileSet === 15) fail('offline, level 9 shows set 15, which was never fetched');
   log(`offline, level 9 (set 15, never fetched) shows the cached set ${fallback.board.tileSet}`);
+
+  // ---- 4b. The music: nothing fetched it while it was off (the cold and warm starts, every board so far).
+  const musicFetches = () => [...transfers.values()].filter((t) => /\/assets\/music\//.test(t.url));
+  if (musicFetches().length) fail(`the music was fetched while off: ${musicFetches().map((t) => t.url).join(', ')}`);
+  const menu = await openMenu('the main menu offline');
+  if (menu.music.on) fail('the music is on before the player switched it on');
+  await tapButton('MusicBtn', 'SettingBtn');
+  await waitFor('the music switched on', (s) => s.music && s.music.on, 10000);
+  const silent = /\[warning\] web: the music could not be fetched .*stays silent/;
+  const warned = Date.now() + 10000;
+  while (!consoleLines.some((l) => silent.test(l)) && Date.now() < warned) await page.waitForTimeout(100);
+  if (!consoleLines.some((l) => silent.test(l))) fail('offline, switching the music on gave no warning that it stays silent');
+  if ((await describe()).music.clip) fail('offline, the music has a clip although it was never fetched');
+  await tapButton('PlayBtn');
+  await playASet(await waitFor('a board after the failed music fetch', playable, 15000), 'a set removed, music failed');
+  log('offline, the music switched on could not be fetched: a warning, and the game plays on silent');
   await context.setOffline(false);
   offlinePhase = false;
+  // Online, the saved switch is on: this start fetches the music (versioned) and plays it.
+  await openMenu('the main menu with the music on');
+  await waitFor('the music fetched and playing', (s) => s.music && s.music.clip && s.music.playing, 20000);
+  const fetched = musicFetches().filter((t) => t.done > 0);
+  if (!fetched.some((t) => t.url.includes(`bgm.ogg?v=${info.music}`)))
+    fail(`the music was not fetched with its version ${info.music}: ${fetched.map((t) => t.url).join(', ')}`);
+  log(`the music, switched on, was fetched (version ${info.music}) and plays`);
+  // Off again, as the rest was written for: headless Chromium without a sound device can stall a navigation
+  // away from a page whose music plays.
+  await tapButton('MusicBtn', 'SettingBtn');
+  await waitFor('the music switched off', (s) => s.music && !s.music.on && !s.music.playing, 10000);
 
   // ---- 5. Update: B replaces A on the server while A's game is open.
   const open = await openBoard(`mode=link&seed=${seed}`, 'build A\'s board', 30000);

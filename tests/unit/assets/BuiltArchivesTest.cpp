@@ -1,6 +1,6 @@
 // The archives the asset builder made for this build, opened through the game's own readers:
 // every tile set with its "TileSet (N)" listing and every face it names, and the start archive
-// with the interface sprites, every sound the game plays, the music and the font.
+// with the interface sprites, every sound effect the game plays and the font; and the music file beside it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/assets/Decode.h"
+#include "platform/assets/MusicFile.h"
 #include "platform/assets/StartArchive.h"
 #include "platform/assets/TileSetArchive.h"
 
@@ -75,8 +76,7 @@ TEST_F(BuiltArchivesTest, StartArchiveHoldsEverySoundTheGamePlaysAndTheInterface
         EXPECT_LT(clip->LengthSeconds(), 2.0f);  // effects are short
     }
     for (const auto& name : start->SoundNames()) EXPECT_NE(start->Sound(name), nullptr) << name;
-    ASSERT_FALSE(start->MusicName().empty());
-    auto music = start->Sound(start->MusicName());
+    auto music = MusicFile::Open(TILEPATH_ASSET_DIR);
     ASSERT_NE(music, nullptr);
     EXPECT_GT(music->LengthSeconds(), 8.0f);
 

@@ -1,11 +1,12 @@
-// The tile-set and start archive readers over small hand-made archives: listings, manifests and
-// what happens when a part of them is missing or damaged.
+// The tile-set and start archive readers over small hand-made archives, and the music file: listings,
+// manifests and what happens when a part of them is missing or damaged.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/assets/MusicFile.h"
 #include "platform/assets/StartArchive.h"
 #include "platform/assets/TileSetArchive.h"
 #include "unit/assets/ZipFixture.h"
@@ -113,17 +114,14 @@ TEST_F(GameArchivesTest, StartArchiveGivesSpritesSoundsAndFontByName) {
         "sprites": {"button": {"file": "ui/button.png", "pixelsPerUnit": 2, "border": [1, 2, 3, 4], "pivot": [0.25, 1]},
                     "broken": {"file": "ui/missing.png"}},
         "sounds": {"tileClick": "sounds/click.wav"},
-        "music": {"name": "bgm", "file": "sounds/bgm.wav"},
         "font": "font/face.ttf"})"},
                 {"ui/button.png", TinyPng(), true},
                 {"sounds/click.wav", TinyWav()},
-                {"sounds/bgm.wav", TinyWav()},
                 {"font/face.ttf", std::string("\x00\x01\x00\x00rest", 8)}});
     auto start = StartArchive::Open(Assets());
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->SpriteNames(), (std::vector<std::string>{"broken", "button"}));
     EXPECT_EQ(start->SoundNames(), (std::vector<std::string>{"tileClick"}));
-    EXPECT_EQ(start->MusicName(), "bgm");
 
     auto button = start->Sprite("button");
     ASSERT_NE(button, nullptr);
@@ -138,7 +136,6 @@ TEST_F(GameArchivesTest, StartArchiveGivesSpritesSoundsAndFontByName) {
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(click->sampleRate, 44100);
     EXPECT_EQ(click->samples, std::vector<float>{0.5f});
-    EXPECT_NE(start->Sound("bgm"), nullptr);
     EXPECT_EQ(start->FontBytes(), std::optional<std::string>(std::string("\x00\x01\x00\x00rest", 8)));
     EXPECT_TRUE(logLines.empty());
 
@@ -180,8 +177,22 @@ TEST_F(GameArchivesTest, ManifestValuesOfTheWrongKindFallBackToDefaults) {
     EXPECT_FLOAT_EQ(a->pivot.x, 0.5f);
     EXPECT_EQ(start->SpriteNames(), std::vector<std::string>{"a"});
     EXPECT_TRUE(start->SoundNames().empty());
-    EXPECT_EQ(start->MusicName(), "");
     EXPECT_EQ(start->FontBytes(), std::nullopt);
+}
+
+TEST_F(GameArchivesTest, TheMusicIsAFileOfItsOwnAndItsAbsenceIsOneWarning) {
+    // Absent (the web game before it fetched it): no clip, one line, and a start archive is not needed.
+    EXPECT_EQ(MusicFile::Open(Assets()), nullptr);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("music/bgm.ogg"), std::string::npos) << logLines[0];
+    std::filesystem::create_directories(folder.Path() / "music");
+    WriteFileBytes(folder.Path() / "music" / "bgm.ogg", TinyWav());
+    auto music = MusicFile::Open(Assets());
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->samples, std::vector<float>{0.5f});
+    WriteFileBytes(folder.Path() / "music" / "bgm.ogg", "OggS but not really");
+    EXPECT_EQ(MusicFile::Open(Assets()), nullptr);
+    EXPECT_EQ(logLines.size(), 2u);
 }
 
 }  // namespace

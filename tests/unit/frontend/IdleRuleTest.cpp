@@ -2,32 +2,38 @@
 #include <gtest/gtest.h>
 
 #include "IdleRule.h"
-#include "testing/Headless.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
+#include "testing/Headless.h"
 
 namespace tp {
 namespace {
 
 struct Host : Component {};
 
-TEST(IdleRule, WaitsForTheNextDueWorkAtMostAQuarterSecond) {
+TEST(IdleRule, WaitsForTheNextDueWorkAtMostTheLongestWait) {
+    using Reason = IdleRule::Reason;
     struct Case {
         const char* what;
         float routineSeconds;  // < 0: none
         double wait;
+        Reason reason;
     } cases[] = {
-        {"nothing waits", -1, IdleRule::kMaxWaitSeconds},
-        {"a clock step in 0.1 s", 0.1f, 0.1},
-        {"a clock step in a second", 1.0f, IdleRule::kMaxWaitSeconds},
+        {"nothing waits", -1, IdleRule::kMaxWaitSeconds, Reason::LongestWait},
+        {"a clock step in 0.1 s", 0.1f, 0.1, Reason::Routine},
+        {"a clock step in a second", 1.0f, IdleRule::kMaxWaitSeconds, Reason::Routine},
+        {"the hint button's pulse in 10 s", 10.0f, IdleRule::kMaxWaitSeconds, Reason::LongestWait},
     };
     for (const Case& c : cases) {
         Headless h;
         Host* host = h.engine().CreateObject("host")->AddComponent<Host>();
         h.StepFrame();
         if (c.routineSeconds >= 0) host->StartRoutine(DelayedAction(c.routineSeconds, false, [] {}));
-        EXPECT_NEAR(IdleRule::SecondsUntilNextFrame(h.engine(), false), c.wait, 1e-6) << c.what;
+        IdleRule::Wait wait = IdleRule::NextFrame(h.engine(), false);
+        EXPECT_NEAR(wait.seconds, c.wait, 1e-6) << c.what;
+        EXPECT_EQ(wait.reason, c.reason) << c.what << ": " << IdleRule::Name(wait.reason);
         EXPECT_EQ(IdleRule::SecondsUntilNextFrame(h.engine(), true), 0) << c.what << ", busy";
+        EXPECT_EQ(IdleRule::NextFrame(h.engine(), true).reason, Reason::Busy) << c.what;
     }
 }
 
@@ -42,9 +48,14 @@ TEST(IdleRule, MotionRunsAtTheDisplayRateAndEndlessLoopsAtTheLoopRate) {
     // A delayed action due sooner than the loop's next frame is not made late by it.
     host->StartRoutine(DelayedAction(0.01f, false, [] {}));
     EXPECT_NEAR(IdleRule::SecondsUntilNextFrame(h.engine(), false), 0.01, 1e-6);
-    // A tween that ends is shown at the display's rate.
-    DOScale(host->transform(), 2.0f, 1.0f);
+    // A tween that ends is shown at the display's rate, unless it only decorates.
+    Tween pulse = DOScale(host->transform(), 2.0f, 1.0f);
     EXPECT_EQ(IdleRule::SecondsUntilNextFrame(h.engine(), false), 0);
+    EXPECT_EQ(IdleRule::NextFrame(h.engine(), false).reason, IdleRule::Reason::Tween);
+    pulse.SetDecorative();
+    h.StepFrame(0.02f);  // the delayed action is done
+    EXPECT_NEAR(IdleRule::SecondsUntilNextFrame(h.engine(), false), 1.0 / IdleRule::kLoopFrameRate, 1e-9);
+    EXPECT_EQ(IdleRule::NextFrame(h.engine(), false).reason, IdleRule::Reason::Loop);
 }
 
 }  // namespace

@@ -163,13 +163,134 @@ TEST_F(GameDataTest, AMissingArchiveGivesNoSetAndIsReported) {
     EXPECT_FALSE(h.crashReports().empty());
 }
 
-// A supply that has the sets listed in `atHand` and records what is asked for.
+// A supply that has the sets listed in `atHand` (and the music when `musicAtHand`) and records what is asked
+// for.
 struct FakeSupply : AssetSupply {
     std::set<int> atHand;
     std::vector<int> requested;
+    bool musicAtHand = false;
+    bool musicFailed = false;
+    int musicRequests = 0;
     bool TileSetAvailable(int number) override { return atHand.count(number) > 0; }
     void RequestTileSet(int number) override { requested.push_back(number); }
+    bool MusicAvailable() override { return musicAtHand; }
+    void RequestMusic() override {
+        ++musicRequests;
+        musicFailed = false;
+    }
+    bool MusicFetchFailed() override { return musicFailed; }
 };
+
+// The music player of the scene, with a loader that counts its reads.
+struct MusicFixture {
+    explicit MusicFixture(Headless& h, GameData* gd) : gd(gd) {
+        h.engine().BeginBuild();
+        bgm = h.engine().CreateObject("BGM", gd->gameObject())->AddComponent<AudioSource>();
+        bgm->loop = true;
+        h.engine().EndBuild();
+        gd->bgmAudioSouce = bgm;
+        gd->musicLoader = [this] {
+            ++reads;
+            auto clip = std::make_shared<AudioClip>();
+            clip->name = "bgm";
+            return clip;
+        };
+    }
+    void Switch(bool on) {
+        gd->currentPlayerData.isMusicOn = on;
+        gd->RefreshBGMSetting();
+    }
+    GameData* gd;
+    AudioSource* bgm = nullptr;
+    int reads = 0;
+};
+
+size_t Warnings(const Headless& h, const std::string& part) {
+    size_t n = 0;
+    for (const LogRecord& r : h.logs())
+        if (r.level == LogLevel::Warning && r.text.find(part) != std::string::npos) ++n;
+    return n;
+}
+
+TEST_F(GameDataTest, MusicOffIsNeverFetchedAndMusicOnIsFetchedThenPlayed) {
+    FakeSupply supply;
+    h.engine().SetAssetSupply(&supply);
+    MusicFixture music(h, gd);
+    music.Switch(false);
+    h.Step(0.5f);
+    EXPECT_EQ(supply.musicRequests, 0) << "the music is off: nothing is fetched";
+    EXPECT_EQ(music.reads, 0);
+
+    music.Switch(true);
+    EXPECT_EQ(supply.musicRequests, 1);
+    EXPECT_EQ(music.reads, 0) << "not read before it has arrived";
+    EXPECT_EQ(music.bgm->clip, nullptr);
+    h.Step(0.5f);
+    music.Switch(false);  // off and on again while it is on its way: still one wait, one clip
+    music.Switch(true);
+    supply.musicAtHand = true;
+    h.StepFrame();
+    h.StepFrame();
+    EXPECT_EQ(music.reads, 1);
+    ASSERT_NE(music.bgm->clip, nullptr);
+    EXPECT_TRUE(music.bgm->isPlaying());
+    EXPECT_EQ(Warnings(h, "music"), 0u);
+    h.engine().SetAssetSupply(nullptr);
+}
+
+TEST_F(GameDataTest, MusicSwitchedOffBeforeItArrivesDoesNotStart) {
+    FakeSupply supply;
+    h.engine().SetAssetSupply(&supply);
+    MusicFixture music(h, gd);
+    music.Switch(true);
+    music.Switch(false);
+    supply.musicAtHand = true;
+    h.Step(0.1f);
+    EXPECT_FALSE(music.bgm->isPlaying());
+    music.Switch(true);
+    EXPECT_TRUE(music.bgm->isPlaying());
+    EXPECT_EQ(music.reads, 1);
+    h.engine().SetAssetSupply(nullptr);
+}
+
+TEST_F(GameDataTest, AFailedMusicFetchLeavesItSilentWithOneWarningAndTheGamePlaysOn) {
+    FakeSupply supply;
+    h.engine().SetAssetSupply(&supply);
+    MusicFixture music(h, gd);
+    music.Switch(true);
+    supply.musicFailed = true;
+    int later = 0;
+    Helper::DW(0.5f, [&] { ++later; });
+    h.Step(0.6f);
+    EXPECT_EQ(later, 1) << "the game's own actions run on";
+    EXPECT_EQ(music.bgm->clip, nullptr);
+    EXPECT_EQ(Warnings(h, "music"), 1u);
+    EXPECT_TRUE(h.crashReports().empty());
+    h.Step(0.5f);
+    EXPECT_EQ(Warnings(h, "music"), 1u) << "the wait is over: no line per frame";
+
+    // Back online: switching it on again asks again, and it plays once it is there.
+    music.Switch(false);
+    music.Switch(true);
+    EXPECT_EQ(supply.musicRequests, 2);
+    supply.musicAtHand = true;
+    h.Step(0.1f);
+    EXPECT_NE(music.bgm->clip, nullptr);
+    EXPECT_TRUE(music.bgm->isPlaying());
+    h.engine().SetAssetSupply(nullptr);
+}
+
+TEST_F(GameDataTest, WithoutASupplyTheMusicIsReadWhenFirstSwitchedOn) {
+    MusicFixture music(h, gd);
+    music.Switch(false);
+    EXPECT_EQ(music.reads, 0);
+    music.Switch(true);
+    EXPECT_EQ(music.reads, 1);
+    EXPECT_TRUE(music.bgm->isPlaying());
+    music.Switch(false);
+    music.Switch(true);
+    EXPECT_EQ(music.reads, 1);  // kept
+}
 
 TEST_F(GameDataTest, ASetNotFetchedYetIsAskedForAndTheNextSetAtHandIsShown) {
     struct Case {

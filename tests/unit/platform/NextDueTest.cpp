@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
-#include "testing/Headless.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
+#include "testing/Headless.h"
 
 namespace tp {
 namespace {
@@ -35,7 +35,7 @@ TEST_F(NextDueTest, NothingWaitingIsNeverDue) {
     EXPECT_EQ(Due(), 0);  // its Start comes in the next frame
     h.StepFrame();
     EXPECT_EQ(Due(), kNever);
-    EXPECT_FALSE(h.engine().NextDue().loopingTweens);
+    EXPECT_FALSE(h.engine().NextDue().decorativeMotion);
     EXPECT_FALSE(h.engine().IsAnimating());
 }
 
@@ -115,12 +115,71 @@ TEST_F(NextDueTest, EndlessLoopsAreToldApartAndPausedTweensDoNotCount) {
     breathe.SetLoops(-1);
     h.StepFrame();
     Engine::NextWork next = h.engine().NextDue();
-    EXPECT_TRUE(next.loopingTweens);
+    EXPECT_TRUE(next.decorativeMotion);
     EXPECT_NEAR(next.seconds, 1.0 - 1.0 / 60, 1e-3);  // the loop does not hide the routine's due time
     EXPECT_TRUE(h.engine().IsAnimating());
     breathe.Pause();
-    EXPECT_FALSE(h.engine().NextDue().loopingTweens);
+    EXPECT_FALSE(h.engine().NextDue().decorativeMotion);
     EXPECT_FALSE(h.engine().IsAnimating());
+}
+
+TEST_F(NextDueTest, DecorativeMotionEndsWhenItWouldButIsToldApart) {
+    Host* host = MakeHost();
+    Sequence pulse = MakeSequence();
+    pulse.Append(DOScale(host->transform(), 0.8f, 0.2f)).Append(DOScale(host->transform(), 1.0f, 0.2f));
+    pulse.SetLoops(2).SetDecorative();
+    Engine::NextWork next = h.engine().NextDue();
+    EXPECT_TRUE(next.decorativeMotion);
+    EXPECT_EQ(next.seconds, kNever);
+    // Shown at half the display's rate, it still ends after its 0.8 s, at rest.
+    const double start = h.engine().time();
+    while (pulse.IsActive() && h.engine().time() - start < 2) h.StepFrame(1.0f / 30);
+    EXPECT_NEAR(h.engine().time() - start, 0.8 + Engine::kFirstTweenStep, 1.0 / 30 + 1e-4);
+    EXPECT_FLOAT_EQ(host->transform().localScale.x, 1.0f);
+    EXPECT_FALSE(h.engine().NextDue().decorativeMotion);
+}
+
+TEST_F(NextDueTest, ATweenInItsDelayIsDueWhenItStarts) {
+    Host* host = MakeHost();
+    DOScale(host->transform(), 2.0f, 1.0f).SetDelay(1.5f);
+    EXPECT_NEAR(Due(), 1.5, 1e-6);
+    h.StepFrame(0.25f);  // a tween's first step is one display frame at most
+    EXPECT_NEAR(Due(), 1.5 - Engine::kFirstTweenStep, 1e-6);
+    h.StepFrame(0.25f);
+    EXPECT_NEAR(Due(), 1.25 - Engine::kFirstTweenStep, 1e-6);
+    h.StepFrame(static_cast<float>(Due()), static_cast<float>(Due()));  // slept until the start
+    EXPECT_EQ(Due(), 0);                                                // now it moves
+    h.StepFrame(0.1f);
+    EXPECT_GT(host->transform().localScale.x, 1.0f);
+}
+
+TEST_F(NextDueTest, AComponentAsksForDecorativeFramesFrameByFrame) {
+    struct Glow : Component {
+        bool moving = true;
+        void Update() override {
+            if (moving) engine().RequestDecorativeFrame();
+        }
+    };
+    Glow* glow = h.engine().CreateObject("glow")->AddComponent<Glow>();
+    h.StepFrame();
+    EXPECT_TRUE(h.engine().NextDue().decorativeMotion);
+    EXPECT_EQ(Due(), kNever);
+    glow->moving = false;
+    h.StepFrame();
+    EXPECT_FALSE(h.engine().NextDue().decorativeMotion);
+}
+
+TEST_F(NextDueTest, AFrameAfterAPlannedSleepMovesGameTimeByAllOfIt) {
+    Host* host = MakeHost();
+    bool ran = false;
+    host->StartRoutine(DelayedAction(10.0f, false, [&] { ran = true; }));
+    const double start = h.engine().time();
+    h.StepFrame(5.0f);  // a stall: cut to a third of a second
+    EXPECT_NEAR(h.engine().time() - start, Engine::kMaxDeltaTime, 1e-6);
+    const float due = static_cast<float>(Due());
+    h.StepFrame(due + 0.01f, due);  // slept on purpose until the routine, woken a little late
+    EXPECT_NEAR(h.engine().time() - start, 10.0, 1e-4);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(NextDueTest, WhilePausedOnlyRealTimeCounts) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -84,6 +85,36 @@ TEST(MainThreadExecutor, EmptyWorkIsIgnored) {
     MainThreadExecutor executor;
     executor.Post(nullptr);
     EXPECT_EQ(executor.RunPending(), 0u);
+}
+
+}  // namespace
+}  // namespace tp
+
+namespace tp {
+namespace {
+
+// A main loop asleep until its next due work is woken by every post, from whichever thread posts.
+TEST(MainThreadExecutor, EveryPostWakesTheLoopAfterItIsQueued) {
+    MainThreadExecutor executor;
+    std::atomic<int> wakes{0};
+    std::atomic<bool> queuedWhenWoken{true};
+    executor.SetWakeHook([&] {
+        if (executor.PendingCount() == 0) queuedWhenWoken = false;
+        ++wakes;
+    });
+    std::thread worker([&] {
+        for (int i = 0; i < 5; ++i) executor.Post([] {});
+    });
+    worker.join();
+    executor.Post([] {});
+    EXPECT_EQ(wakes, 6);
+    EXPECT_TRUE(queuedWhenWoken);
+    executor.Post(nullptr);  // nothing queued: no wake
+    EXPECT_EQ(wakes, 6);
+    executor.SetWakeHook({});
+    executor.Post([] {});
+    EXPECT_EQ(wakes, 6);
+    EXPECT_EQ(executor.RunPending(), 7u);
 }
 
 }  // namespace

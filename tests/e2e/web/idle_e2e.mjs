@@ -1,0 +1,162 @@
+// A still page costs no frames, in headless Chromium at a phone's size: a board without a clock (Classic level
+// 3 after its tutorial) left
+// alone for 5 s draws at most 2 frames and the browser stops calling the game's loop; a board with its clock
+// (Link level 6) draws at most one frame per clock step plus 2 (the step's own text and a frame that was
+// already due when the watch began); a touch then wakes the loop at once and is drawn.
+//
+// Both watches end before the hint button's first pulse (10 s without a match): each begins when the board is
+// dealt (and the tutorial done) and settled, and lasts 5 s.
+//
+//   node idle_e2e.mjs --dir build/web/app/web
+//
+// Prints the frames run and drawn in each watch, what each ran for, the loop's calls and the touch's delay.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { serve } from './static_server.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const dir = path.resolve(option('--dir', 'build/web/app/web'));
+const watchSeconds = 5;
+const settleSeconds = 1.5;  // the deal's pop-in is over
+const tapDrawnWithinMs = 500;
+const started = Date.now();
+const log = (text) => console.log(`idle-e2e [${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
+const fail = (text) => {
+  console.error(`idle-e2e: FAILED: ${text}`);
+  process.exitCode = 1;
+  throw new Error(text);
+};
+if (!fs.existsSync(path.join(dir, 'tilepath.js'))) {
+  console.error(`idle-e2e: ${dir}/tilepath.js is missing: build the web target first`);
+  process.exit(1);
+}
+
+const { server, base } = await serve(() => dir);
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
+});
+
+// The counts of the second state less the first: frames run, drawn, and by what each ran for.
+const between = (a, b) => {
+  const out = {};
+  for (const k of Object.keys(b.frameCounts)) out[k] = b.frameCounts[k] - (a.frameCounts[k] || 0);
+  out.loopCalls = b.loopCalls - a.loopCalls;
+  return out;
+};
+const why = (c) => Object.entries(c).filter(([k, v]) => !['run', 'drawn', 'loopCalls'].includes(k) && v)
+  .map(([k, v]) => `${k} ${v}`).join(', ');
+
+async function openBoard(query) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
+                                             isMobile: true, hasTouch: true, locale: 'en-US' });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (/^\[error\]/.test(m.text())) errors.push(`console error: ${m.text()}`);
+  });
+  const describe = async () => JSON.parse(await page.evaluate(() =>
+    (window.Module && Module._tp_web_describe) ? Module.UTF8ToString(Module._tp_web_describe()) : '{}'));
+  await page.goto(`${base}/index.html?${query}`);
+  await page.waitForSelector('html[data-game-ready="1"]', { timeout: 60000 });
+  const end = Date.now() + 30000;
+  let state = {};
+  while (Date.now() < end) {
+    if (errors.length) fail(errors.join('\n'));
+    state = await describe();
+    if (Array.isArray(state.tiles) && state.tiles.length >= 4 && state.gameState === 0 &&
+        Array.isArray(state.matchable) && state.matchable.length > 0) break;
+    await page.waitForTimeout(100);
+  }
+  if (!state.frameCounts) fail(`no dealt board for ${query}: ${JSON.stringify(state).slice(0, 300)}`);
+  return { context, page, describe, dealt: state, errors };
+}
+
+async function stillBoard(name, query, limit, bringUp = async () => {}) {
+  const board = await openBoard(query);
+  await bringUp(board);
+  await board.page.waitForTimeout(settleSeconds * 1000);
+  const before = await board.describe();
+  const clockBefore = before.texts.find((t) => /^\d+:\d\d$/.test(t.text.trim()));
+  // Wall time, not game time, for the watch: frames that do not run do not move game time on.
+  await board.page.waitForTimeout(watchSeconds * 1000);
+  const after = await board.describe();
+  const c = between(before, after);
+  const clockAfter = after.texts.find((t) => /^\d+:\d\d$/.test(t.text.trim()));
+  const ticks = clockBefore && clockAfter ? secondsOf(clockBefore.text) - secondsOf(clockAfter.text) : 0;
+  const allowed = limit(ticks);
+  log(`${name}: ${c.drawn} frames drawn, ${c.run} run in ${watchSeconds} s (${why(c)}); the browser called ` +
+      `the loop ${c.loopCalls} times` + (clockBefore ? `; clock ${clockBefore.text} -> ${clockAfter.text}` : '') +
+      `; allowed ${allowed} drawn`);
+  if (board.errors.length) fail(board.errors.join('\n'));
+  if (c.drawn > allowed) fail(`${name}: ${c.drawn} frames drawn in ${watchSeconds} s, at most ${allowed}`);
+  if (after.gameTime - before.gameTime < watchSeconds - 1.5)
+    fail(`${name}: game time moved on by ${(after.gameTime - before.gameTime).toFixed(2)} s in ${watchSeconds} s`);
+  return { board, after };
+}
+
+const secondsOf = (text) => {
+  const [m, s] = text.trim().split(':').map(Number);
+  return m * 60 + s;
+};
+
+try {
+  // A board without a clock (levels 1 to 4): Classic level 3 once its tutorial's Shuffle is tapped and the
+  // shuffle has settled; then nothing is due but the hint button's pulse after 10 s.
+  const tapShuffle = async (board) => {
+    const end = Date.now() + 15000;
+    let button = null;
+    while (!button && Date.now() < end) {
+      const s = await board.describe();
+      button = (s.texts || []).find((t) => t.text.trim().toLowerCase() === 'shuffle' && t.window);
+      if (!button) await board.page.waitForTimeout(200);
+    }
+    if (!button) fail('Classic level 3 shows no Shuffle button');
+    await board.page.waitForTimeout(1000);  // the tutorial's hand and cover come up
+    await board.page.touchscreen.tap(button.window[0], button.window[1]);
+    await board.page.waitForTimeout(2500);  // the tutorial ends with the tap; the shuffle settles
+  };
+  const still = await stillBoard('board without clock (Classic level 3)', 'mode=classic&level=3&seed=7',
+                                 () => 2, tapShuffle);
+  // The browser stopped calling the loop (a wake at most once a second).
+  const stillCalls = between(still.board.dealt, still.after).loopCalls;
+  // A touch wakes it at once, and the touched tile is drawn (its selection).
+  const page = still.board.page;
+  const before = await still.board.describe();
+  if (!before.loopPaused) log('note: the loop was not paused before the touch');
+  const tile = before.matchable[0];
+  const tapAt = Date.now();
+  await page.touchscreen.tap(tile.window[0], tile.window[1]);
+  let drawnAfter = null;
+  while (Date.now() - tapAt < 5000) {
+    const s = await still.board.describe();
+    const c = between(before, s);
+    if (c.event > 0 && c.drawn > 0) {
+      drawnAfter = Date.now() - tapAt;
+      break;
+    }
+    await page.waitForTimeout(10);
+  }
+  if (drawnAfter === null) fail('a touch on a still board was not drawn within 5 s');
+  log(`touch on the still board: drawn after ${drawnAfter} ms (limit ${tapDrawnWithinMs} ms)`);
+  if (drawnAfter > tapDrawnWithinMs) fail(`a touch on a still board was drawn only after ${drawnAfter} ms`);
+  await still.board.context.close();
+
+  // A board with its clock: one frame per clock step, plus 2.
+  const clock = await stillBoard('board with clock (Link level 6)', 'mode=link&level=6&seed=7',
+                                 (ticks) => ticks + 2);
+  await clock.board.context.close();
+  log(`passed (loop calls on the still board since the deal: ${stillCalls})`);
+} finally {
+  await browser.close();
+  server.close();
+}

@@ -92,11 +92,12 @@ def menu_keys(binary, work, env, screenshots):
     game = Game(binary, work, ["--seed", "5", "--data-dir", os.path.join(work, "data-menu")], env)
     try:
         menu = wait_for(game, "the main menu", lambda p: button(p, "PlayBtn") and button(p, "ClassicBtn"), 15)
+        time.sleep(1.0)  # the menu's pop-in is over: its buttons stand where they stay
+        menu = probe_now(game)
         check(ring(menu) is None, "no focus ring before a key")
         key(game, "Down")
         probe = wait_for(game, "the ring on Play", lambda p: near(ring(p), button(menu, "PlayBtn"), 10))
         check(True, "the first Down shows the ring on Play")
-        time.sleep(1.0)  # the menu's pop-in is over for the picture
         if screenshots:
             game.snapshot()
             shutil.copy(game.shot, os.path.join(screenshots, "focus-menu.png"))
@@ -154,7 +155,8 @@ def ad_card_keys(binary, work, env, screenshots):
                 break
             probe = wait_for(game, "a switch set used", lambda p: p["props"]["switchSet"] < left)
         probe = wait_for(game, "the reward offer", lambda p: button(p, "GetRewardBtn"))
-        time.sleep(1.5)  # the first ad has loaded meanwhile
+        time.sleep(1.5)  # the first ad has loaded meanwhile, and the panel has popped in
+        probe = probe_now(game)
         walk_to(game, button(probe, "GetRewardBtn"), BUTTON_WITHIN)
         key(game, "Return")
         # The card darkens the whole window, the corners included.

@@ -6,11 +6,10 @@
 // A measuring script, not a test: nothing fails on the figures.
 //
 //   node tests/e2e/web/frame_measure.mjs --dir build/web/app/web [--seconds 10] [--runs 3] [--dpr 2]
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './static_server.mjs';
 
 const args = process.argv.slice(2);
@@ -29,12 +28,7 @@ if (!fs.existsSync(path.join(dir, 'tilepath.js'))) {
 }
 
 const { server, base } = await serve(() => dir);
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-});
+const browser = await launchChromium();
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 
 async function measureOnce(run) {

@@ -240,14 +240,21 @@ int32_t GameData::SetAtHand(int32_t wanted) {
     AssetSupply* supply = engine().assetSupply();
     if (!supply || supply->TileSetAvailable(wanted + 1)) return wanted;
     supply->RequestTileSet(wanted + 1);
+    // The set on screen is shown again only when no other is at hand: after a switch-set prop it would look
+    // as if the prop did nothing.
+    int32_t onScreen = -1;
     for (int32_t step = 1; step < TILE_SET_COUNT; ++step) {
         const int32_t other = (wanted + step) % TILE_SET_COUNT;
-        if (supply->TileSetAvailable(other + 1)) {
-            Log::Warning("tile set " + std::to_string(wanted + 1) + " is not here yet; showing set " +
-                         std::to_string(other + 1));
-            return other;
+        if (!supply->TileSetAvailable(other + 1)) continue;
+        if (other == currenGetSetIndex) {
+            onScreen = other;
+            continue;
         }
+        Log::Warning("tile set " + std::to_string(wanted + 1) + " is not here yet; showing set " +
+                     std::to_string(other + 1));
+        return other;
     }
+    if (onScreen >= 0) return onScreen;
     return wanted;  // nothing at hand at all: the missing set is reported below
 }
 

@@ -101,8 +101,8 @@ public:
 
     // ---- Tile sets: the set of currentSet, loaded on demand; nullptr when its archive is missing. Where
     // sets are fetched on demand (the engine's asset supply) and that one is not here yet, it is asked for
-    // and the first set at hand after it is shown instead (currentSet then names that one): never a board
-    // without faces.
+    // and the first set at hand after it, other than the one on screen, is shown instead (currentSet then
+    // names that one): never a board without faces, and never a switch that changes nothing.
     TileSet* GetCurrentTileSetSpArr();
     // The tile set (1 .. 19) that `level` of `mode` deals, when the catalogue holds that level and names one
     // set; nullopt for a level not generated yet (generating draws random numbers) or a set drawn at random.
@@ -131,7 +131,8 @@ private:
     // for and the music starts once it arrives (if still switched on); a failed fetch leaves it silent, with
     // one warning, and the game plays on.
     void LoadMusic();
-    // `wanted` when the asset supply has it (or there is none); else the first set at hand after it.
+    // `wanted` when the asset supply has it (or there is none); else the first set at hand after it that is
+    // not the one on screen (currenGetSetIndex), and that one only when no other is at hand.
     int32_t SetAtHand(int32_t wanted);
     bool CurrentBoardActive() const;
     PlayerRecordStore& RecordStore();

@@ -4,7 +4,9 @@
 Starts `tilepath` on a private X server with Mesa's software GL (llvmpipe), 540 x 960, brings it to each screen
 below, lets it settle and then reads the CPU time the game process used over a window of wall time, as a share
 of one core (100 % = one core busy). The X server's own share (it copies every presented frame) is shown
-beside it. Each screen is measured `--runs` times; the median is reported with the machine's load average.
+beside it. Each screen is measured `--runs` times; the median is reported with the machine's load average, and
+for the median run the frames the game ran and drew in the window and what each ran for (the probe's
+`frameCounts`).
 
   desktop_measure.py --binary build/release/app/desktop/tilepath [--runs 3] [--seconds 10] [--only NAME]
                      [--json FILE] [--no-audio]
@@ -15,6 +17,15 @@ Screens:
   noclock    Classic level 3 after its shuffle tutorial: a board without a clock, untouched
   clock      Link level 6: a board with its clock running, untouched
   bomb       Link level 42: a board with a bomb's fuse burning, untouched
+  noclock-link  Link level 4: a board without a clock, untouched (the free hint shows a set every 5 s)
+  clock-classic Classic level 6: a board with its clock, untouched
+  pause      Link level 6 with the pause panel open
+  settings   the settings panel over the main menu
+  howto      the how-to-play panel over the main menu
+  offer      Link level 6 with the switch sets used up and their reward offer (watch an ad) open
+  complete   Link level 1 played to its end: the level-complete panel
+  timeup     Link level 6 left until its clock runs out (about 90 s first): the time-up panel
+  editor     the level editor over Classic level 6 (--level-editor, F2)
 """
 import argparse
 import json
@@ -81,12 +92,105 @@ def bomb(game):
     wait_for(game, dealt)
 
 
+def button_at(probe, name):
+    for b in probe.get("buttons", []):
+        if b["name"] == name and "window" in b:
+            return b["window"]
+    return None
+
+
+def press(game, name, ready=None):
+    """Clicks the button called `name` once it shows, then waits for `ready` (a probe test) and for the panel's
+    opening tweens to end."""
+    probe = wait_for(game, lambda p: button_at(p, name) is not None)
+    game.click(*button_at(probe, name))
+    if ready:
+        wait_for(game, ready)
+    time.sleep(1.5)
+
+
+def menu_panel(name):
+    def bring_up(game):
+        menu(game)
+        press(game, name)
+    return bring_up
+
+
+def noclock_link(game):
+    # Link's boards without a clock are its first levels, where the free hint shows a set every 5 s.
+    wait_for(game, dealt)
+
+
+def pause(game):
+    wait_for(game, dealt)
+    press(game, "PauseBtn", lambda p: p.get("gameState") == 1)
+
+
+def offer(game):
+    # The switch-set prop used up (three uses, each locking the props for 2 s), then pressed once more: its
+    # reward offer (watch an ad for one more) over the frozen board.
+    probe = wait_for(game, dealt)
+    while probe["props"]["switchSet"] > 0:
+        left = probe["props"]["switchSet"]
+        probe = wait_for(game, lambda p: button_at(p, "SwitchBtn") and p.get("gameState") == 0)
+        game.click(*button_at(probe, "SwitchBtn"))
+        probe = wait_for(game, lambda p: p["props"]["switchSet"] < left)
+    probe = wait_for(game, lambda p: button_at(p, "SwitchBtn") and p.get("gameState") == 0)
+    game.click(*button_at(probe, "SwitchBtn"))
+    wait_for(game, lambda p: button_at(p, "GetRewardBtn"))
+    time.sleep(1.5)
+
+
+def complete(game):
+    # Link level 1's small board played to its end: every joinable set tapped (the first one is the
+    # tutorial's), until the level's panel shows.
+    deadline = time.monotonic() + 90
+    while time.monotonic() < deadline:
+        _, probe = game.snapshot()
+        if probe.get("tiles") is not None and not probe["tiles"] and probe.get("gameState") not in (None, 0):
+            break
+        sets = probe.get("matchable", [])
+        if not sets:
+            time.sleep(0.5)
+            continue
+        for t in sets[:probe.get("setSize", 2)]:
+            game.click(*t["window"])
+            time.sleep(0.15)
+        time.sleep(0.8)
+    else:
+        raise Failure("Link level 1 did not end")
+    time.sleep(2.5)  # the panel's stars and tweens come in
+
+
+def timeup(game):
+    # Link level 6's clock runs out (about 90 s): the time-up panel.
+    wait_for(game, dealt)
+    wait_for(game, lambda p: p.get("gameState") not in (0, None), timeout=150)
+    time.sleep(2.0)
+
+
+def editor(game):
+    # The designer's level editor (F2 on a board with --level-editor), untouched.
+    wait_for(game, dealt)
+    game.xdotool("key", "--window", game.window, "F2")
+    time.sleep(2.0)
+
+
 SCREENS = {
     "menu": ([], menu),
     "tutorial": (["--mode", "link", "--level", "1"], tutorial),
     "noclock": (["--mode", "classic", "--level", "3"], noclock),
+    "noclock-link": (["--mode", "link", "--level", "4"], noclock_link),
     "clock": (["--mode", "link", "--level", "6"], clock),
+    "clock-classic": (["--mode", "classic", "--level", "6"], clock),
     "bomb": (["--mode", "link", "--level", "42"], bomb),
+    "pause": (["--mode", "link", "--level", "6"], pause),
+    "settings": ([], menu_panel("SettingBtn")),
+    "howto": ([], menu_panel("HowToPlayBtn")),
+    "offer": (["--mode", "link", "--level", "6"], offer),
+    "complete": (["--mode", "link", "--level", "1"], complete),
+    "timeup": (["--mode", "link", "--level", "6"], timeup),
+    "editor": (["--mode", "classic", "--level", "6", "--level-editor"], editor),
 }
 
 

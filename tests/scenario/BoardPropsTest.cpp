@@ -8,6 +8,8 @@
 #include "PropsClockBombSupport.h"
 #include "board/BoardOperations.h"
 #include "game_data/Helper.h"
+#include "platform/Random.h"
+#include "platform/assets/AssetSupply.h"
 #include "scenes/Scenes.h"
 
 namespace tp::testing {
@@ -313,6 +315,65 @@ TEST(SwitchSet, APoolHoldingTheShownSetDropsItAndDrawsOn) {
                 EXPECT_EQ(std::count(pool.begin(), pool.end(), now), 0);
             }
         }
+    }
+}
+
+// A supply with only some sets at hand, as the web game has before it fetched the others.
+struct SetsAtHand : AssetSupply {
+    std::set<int> atHand;
+    std::vector<int> requested;
+    bool TileSetAvailable(int number) override { return atHand.count(number) > 0; }
+    void RequestTileSet(int number) override { requested.push_back(number); }
+};
+
+// The set drawn is not fetched yet and the walk from it reaches the set on screen first: the board changes to
+// another set at hand all the same, the drawn one is asked for and stays the record's, and the random draws
+// are those of a game that had every set.
+TEST(SwitchSet, ASetNotFetchedYetShowsAnotherSetAtHandNotTheOneOnScreen) {
+    if (!GameFixture::HasAssets()) GTEST_SKIP() << "needs the built tile sets";
+    struct Case {
+        std::vector<int32_t> pool;  // one set: the one drawn
+        std::set<int> atHand;       // set numbers (1 .. 19); the level's own set 3 is always one of them
+        int32_t shown;              // index of the set the board changes to
+    } cases[] = {
+        {{1}, {3, 10}, 9},    // set 2 drawn; the walk meets set 3 (on screen) first, then set 10
+        {{17}, {3, 19}, 18},  // set 18 drawn; set 19 follows it
+        {{5}, {3, 1, 2}, 0},  // set 6 drawn; the walk wraps past the last set to set 1
+        {{1}, {2, 3}, 1},     // the drawn set itself is at hand
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.pool));
+        int32_t drawsAfter[2] = {0, 0};
+        for (int withSupply = 0; withSupply < 2; ++withSupply) {
+            GameFixture f(5);
+            SkipButtonTutorials(f);
+            f.SetLevel(GameMode::Link, 6, LinkLevel());
+            SetsAtHand supply;
+            supply.atHand = c.atHand;
+            if (withSupply) f.engine().SetAssetSupply(&supply);
+            f.Enter(GameMode::Link, 6);
+            PlayerData& record = f.gd().currentPlayerData;
+            ASSERT_EQ(record.choiseSet, 2);
+            record.switchSetPoolList = c.pool;
+            f.board().SwitchSet();
+            f.Step(1.6f);  // the sweep is over
+            EXPECT_EQ(f.gd().currentPlayerData.choiseSet, c.pool[0]);
+            drawsAfter[withSupply] = Random::Range(0, 1 << 30);
+            if (!withSupply) continue;
+            EXPECT_EQ(f.gd().currentSet, c.shown);
+            const bool drawnAtHand = c.atHand.count(c.pool[0] + 1) > 0;
+            // (The next level's set is asked for too, when the level starts.)
+            const auto asked = std::count(supply.requested.begin(), supply.requested.end(), c.pool[0] + 1);
+            EXPECT_EQ(asked > 0, !drawnAtHand);
+            TileSet* set = f.gd().GetCurrentTileSetSpArr();
+            ASSERT_NE(set, nullptr);
+            for (GameTile* t : f.board().tileArr)
+                if (t) {
+                    ASSERT_EQ(t->tileSprite->sprite, set->tileSpArr.at(static_cast<size_t>(t->tileType)));
+                }
+            f.engine().SetAssetSupply(nullptr);
+        }
+        EXPECT_EQ(drawsAfter[0], drawsAfter[1]) << "the supply changed the random draws";
     }
 }
 

@@ -32,8 +32,8 @@ const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../.
 const link = JSON.parse(fs.readFileSync(path.join(root, 'assets/levels/link.json'), 'utf8')).levelDataArr;
 const startSet = (link[1] && link[1].assetType >= 0 && link[1].assetType < setCount) ? link[1].assetType + 1 : 1;
 const precached = ['index.html', 'manifest.webmanifest', 'build.json', 'tilepath.js', 'tilepath.wasm',
-                   'icons/icon-192.png', 'icons/icon-512.png', 'assets/Videos/tutorialVideo.mp4',
-                   `assets/sets/set${startSet}`];
+                   'icons/icon-32.png', 'icons/icon-192.png', 'icons/icon-512.png',
+                   'assets/Videos/tutorialVideo.mp4', `assets/sets/set${startSet}`];
 
 const hashOf = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, file))).digest('hex');
 const musicFile = 'assets/music/bgm.ogg';

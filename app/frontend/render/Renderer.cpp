@@ -217,33 +217,52 @@ void Renderer::HideCovered() {
     for (size_t i = 0; i < first; ++i) {
         stats_.hidden += spans_[i].indexCount > 0;
         spans_[i].indexCount = 0;
+        spans_[i].covers = false;
     }
+    covered_ = first < spans_.size() && spans_[first].covers;
     // Batches: runs of items drawn with one texture (their triangles follow one another in the mesh).
     batches_.clear();
     for (size_t i = first; i < spans_.size(); ++i) {
         const Span& span = spans_[i];
         if (span.indexCount == 0) continue;
-        if (!batches_.empty() && batches_.back().texture == span.texture &&
-            batches_.back().firstIndex + batches_.back().indexCount == span.firstIndex)
+        if (!batches_.empty() && batches_.back().texture == span.texture && !batches_.back().opaque &&
+            !span.covers && batches_.back().firstIndex + batches_.back().indexCount == span.firstIndex)
             batches_.back().indexCount += span.indexCount;
         else
-            batches_.push_back({span.texture, span.firstIndex, span.indexCount});
+            batches_.push_back({span.texture, span.firstIndex, span.indexCount, span.covers});
     }
     stats_.frameBatches = batches_.size();
 }
 
-void Renderer::Submit() {
-    for (const Batch& b : batches_) {
-        if (SDL_RenderGeometry(sdl_, b.texture, mesh_.vertices.data(),
-                               static_cast<int>(mesh_.vertices.size()), mesh_.indices.data() + b.firstIndex,
-                               static_cast<int>(b.indexCount)) != 0 &&
-            !geometryErrorLogged_) {
-            geometryErrorLogged_ = true;
-            Log::Warning(std::string("renderer: drawing triangles failed: ") + SDL_GetError());
-        }
+void Renderer::DrawBatch(SDL_Texture* texture, const int* indices, size_t count, bool opaque) {
+    // An opaque cover is drawn without blending: its pixels replace what is there, as blending them would,
+    // without reading the target first.
+    if (opaque) {
+        if (texture)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        else
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     }
+    if (SDL_RenderGeometry(sdl_, texture, mesh_.vertices.data(), static_cast<int>(mesh_.vertices.size()),
+                           indices, static_cast<int>(count)) != 0 &&
+        !geometryErrorLogged_) {
+        geometryErrorLogged_ = true;
+        Log::Warning(std::string("renderer: drawing triangles failed: ") + SDL_GetError());
+    }
+    if (opaque) {
+        if (texture)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        else
+            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    }
+    ++stats_.batches;
+}
+
+void Renderer::Submit() {
+    stats_.batches = 0;
+    for (const Batch& b : batches_)
+        DrawBatch(b.texture, mesh_.indices.data() + b.firstIndex, b.indexCount, b.opaque);
     stats_.vertices = mesh_.vertices.size();
-    stats_.batches = batches_.size();
 }
 
 void Renderer::SetSharedPage(bool on) {
@@ -359,23 +378,18 @@ void Renderer::SubmitWithin(const SDL_Rect& region) {
     regionIndices_.clear();
     size_t batchStart = 0;
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     auto submit = [&] {
         if (regionIndices_.size() == batchStart) return;
-        if (SDL_RenderGeometry(sdl_, texture, mesh_.vertices.data(), static_cast<int>(mesh_.vertices.size()),
-                               regionIndices_.data() + batchStart,
-                               static_cast<int>(regionIndices_.size() - batchStart)) != 0 &&
-            !geometryErrorLogged_) {
-            geometryErrorLogged_ = true;
-            Log::Warning(std::string("renderer: drawing triangles failed: ") + SDL_GetError());
-        }
-        ++stats_.batches;
+        DrawBatch(texture, regionIndices_.data() + batchStart, regionIndices_.size() - batchStart, opaque);
         batchStart = regionIndices_.size();
     };
     for (const Span& span : spans_) {
         if (span.indexCount == 0 || !Reaches(span.bounds, region)) continue;
-        if (span.texture != texture) {
+        if (span.texture != texture || span.covers != opaque) {
             submit();
             texture = span.texture;
+            opaque = span.covers;
         }
         regionIndices_.insert(regionIndices_.end(),
                               mesh_.indices.begin() + static_cast<long>(span.firstIndex),
@@ -432,10 +446,13 @@ void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
         stats_.batches = 0;
         for (size_t i = 0; i < regions; ++i) {
             SDL_RenderSetClipRect(sdl_, &regions_[i]);
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-            SDL_RenderFillRect(sdl_, &regions_[i]);
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            // Under an opaque cover of the whole target the camera's background never shows.
+            if (!covered_) {
+                SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+                SDL_RenderFillRect(sdl_, &regions_[i]);
+                SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+            }
             SubmitWithin(regions_[i]);
         }
         if (regions) SDL_RenderSetClipRect(sdl_, nullptr);
@@ -495,6 +512,7 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
     if (frame_ % 120 == 0) pages_->Sweep(kTextureIdleFrames);
     stats_.textures = pages_->pictureCount();
     stats_.looseTextures = pages_->looseCount();
+    stats_.repacks = pages_->repackCount();
 }
 
 void Renderer::Use(SDL_Texture* texture) {

@@ -59,6 +59,7 @@ struct RenderStats {
     size_t frameBatches = 0;   // the batches of the whole frame, drawn whole
     size_t textures = 0;       // pictures uploaded
     size_t looseTextures = 0;  // of them, in textures of their own rather than on the shared page
+    size_t repacks = 0;        // times the shared page was packed again to make room
     size_t hidden = 0;         // items not drawn since a later opaque one covers the whole target
     float redrawn = 0;         // share of the target's pixels the last Draw drew again (1: all of them)
 };
@@ -115,6 +116,7 @@ private:
         SDL_Texture* texture;
         size_t firstIndex;
         size_t indexCount;
+        bool opaque;  // the opaque cover of the whole target, drawn without blending
     };
     // One drawn item of the frame: what it is, a hash of everything about it that shows, and its triangles.
     struct Span {
@@ -134,6 +136,7 @@ private:
     void AddChange(const SDL_FRect& r);
     size_t ChangedRegions(int width, int height);
     void SubmitWithin(const SDL_Rect& region);
+    void DrawBatch(SDL_Texture* texture, const int* indices, size_t count, bool opaque);
     void DrawSprite(const DrawItem& item);
     void DrawImage(const DrawItem& item);
     void DrawText(const Text& text, const Affine& world, const ScreenMap& map);
@@ -172,7 +175,9 @@ private:
     bool inPlace_ = false;
     Color background_;
     SDL_Texture* batchTexture_ = nullptr;  // the texture of the item being drawn
-    bool opaqueItem_ = false;              // the item being drawn is solid over its whole rectangle
+    bool opaqueItem_ = false;
+    bool covered_ = false;  // an opaque item covers the whole target this frame              // the item
+                            // being drawn is solid over its whole rectangle
     std::vector<SDL_FPoint> points_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;

@@ -10,10 +10,9 @@
 //   node idle_e2e.mjs --dir build/web/app/web
 //
 // Prints the frames run and drawn in each watch, what each ran for, the loop's calls and the touch's delay.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './static_server.mjs';
 
 const args = process.argv.slice(2);
@@ -38,12 +37,7 @@ if (!fs.existsSync(path.join(dir, 'tilepath.js'))) {
 }
 
 const { server, base } = await serve(() => dir);
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-});
+const browser = await launchChromium();
 
 // The counts of the second state less the first: frames run, drawn, and by what each ran for.
 const between = (a, b) => {

@@ -32,8 +32,43 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
 const dirA = path.resolve(option('--dir', 'build/web/app/web'));
 const seed = option('--seed', '7');
-// --times report: print the time budgets without failing on them (a loaded machine's CPU is not a phone's).
-const timesChecked = option('--times', 'check') !== 'report';
+// The time budgets stand for a phone: Chromium's 4x slowdown of a CPU at least as fast as the one they were met
+// on, with nothing else running. --times auto (the default) fails on them only when this run is such a
+// measurement, and otherwise prints why they were not checked:
+//   - during each timed start, the tasks ready to run (the kernel's count in /proc/loadavg, sampled every
+//     50 ms, this test's own browser included) average at most `quiet.runnablePerCore` per core: then more
+//     than half the cores have nothing to run, so the page's threads (main, compositor, the software GPU's)
+//     get a core each as they wake instead of waiting their turn behind other work; on a busier machine the
+//     times stretch by however much that other work happens to take. (The 1-minute load average lags by a
+//     minute: a build that starts during the run would not show in it.)
+//   - the CPU probe (a fixed integer loop in the page, unthrottled, best of 7) takes at most
+//     `quiet.probeMs`: this machine, an AMD EPYC core, takes 29-31 ms; a slower CPU slowed down 4x is a
+//     slower device than the phone the budgets are for.
+// --times check fails on them whatever the machine; --times report only prints them.
+const timesMode = option('--times', 'auto');
+if (!['auto', 'check', 'report'].includes(timesMode)) {
+  console.error(`web-offline-e2e: --times is auto, check or report, not ${timesMode}`);
+  process.exit(2);
+}
+const quiet = { runnablePerCore: 0.5, probeMs: 32 };
+const cores = os.cpus().length;
+// Samples the tasks ready to run until stop() is called, which gives their mean per core (NaN without
+// /proc/loadavg). The sampler itself is one of them while it reads, so it is not counted.
+const sampleRunnable = () => {
+  const samples = [];
+  const read = () => {
+    try {
+      const running = Number(fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[3].split('/')[0]);
+      if (Number.isFinite(running)) samples.push(Math.max(0, running - 1));
+    } catch {}
+  };
+  read();
+  const timer = setInterval(read, 50);
+  return () => {
+    clearInterval(timer);
+    return samples.length ? samples.reduce((a, b) => a + b, 0) / samples.length / cores : NaN;
+  };
+};
 const budget = { coldBytes: 1024 * 1024, coldTargetBytes: 800 * 1024, coldSeconds: 8, warmSeconds: 1.5 };
 const phone = { latency: 150, download: 1.6e6 / 8, upload: 750e3 / 8, cpu: 4 };
 const viewport = { width: 390, height: 844 };
@@ -45,9 +80,29 @@ const fail = (text) => {
   throw new Error(text);
 };
 
-const overTime = (text) => {
-  if (timesChecked) fail(text);
-  console.log(`web-offline-e2e: OVER BUDGET (reported only): ${text}`);
+// Whether a timed start counts, given the tasks ready to run per core during it and the CPU probe: the reason
+// it does not, or '' when it does.
+const notMeaningful = (runnable, probeMs) => {
+  if (!Number.isFinite(runnable)) return 'this system has no /proc/loadavg to tell whether it is busy';
+  if (runnable > quiet.runnablePerCore)
+    return `${runnable.toFixed(2)} tasks per core were ready to run (above ${quiet.runnablePerCore}): a busy machine is not a phone`;
+  if (probeMs > quiet.probeMs)
+    return `the CPU probe took ${probeMs.toFixed(0)} ms (above ${quiet.probeMs} ms): this CPU slowed down 4x is slower than a phone`;
+  return '';
+};
+const checkTime = (what, seconds, limit, runnable, probeMs) => {
+  const why = notMeaningful(runnable, probeMs);
+  const figures = `${runnable.toFixed(2)} tasks ready per core of ${cores}, CPU probe ${probeMs.toFixed(0)} ms`;
+  const over = seconds > limit;
+  const verdict = `${what} ${seconds.toFixed(2)} s, budget ${limit} s`;
+  if (timesMode === 'check' || (timesMode === 'auto' && !why)) {
+    if (over) fail(`${verdict} (${figures})`);
+    console.log(`web-offline-e2e: time budget checked: ${verdict}: within (${figures})`);
+    return;
+  }
+  const reason = timesMode === 'report' ? '--times report' : why;
+  console.log(`web-offline-e2e: time budget NOT checked (${reason}): ${verdict}${over ? ': OVER' : ': within'} ` +
+              `(${figures})`);
 };
 
 for (const file of ['index.html', 'tilepath.js', 'tilepath.wasm', 'sw.js', 'build.json', 'manifest.webmanifest'])
@@ -180,14 +235,31 @@ try {
     await waitFor(what, (s) => Array.isArray(s.tiles) && s.tiles.length <= before - board.matchable.length, 10000);
   };
 
+  // The CPU probe, unthrottled, on the blank page.
+  const probeMs = await page.evaluate(() => {
+    const once = () => {
+      const t0 = performance.now();
+      let x = 1, sum = 0;
+      for (let i = 0; i < 2e7; i++) {
+        x = (Math.imul(x, 1103515245) + 12345) | 0;
+        sum ^= x >>> 16;
+      }
+      return [performance.now() - t0, sum];
+    };
+    let best = Infinity;
+    for (let k = 0; k < 7; k++) best = Math.min(best, once()[0]);
+    return best;
+  });
+
   // ---- 1. Cold start on the phone profile.
   await throttle(true);
-  const coldStart = Date.now();
+  const coldSampler = sampleRunnable();
   const cold = await openBoard(`mode=link&seed=${seed}`, 'the first board on the phone profile', 60000);
-  const timeline = await page.evaluate(() => performance.getEntries().filter((e) => e.entryType === 'mark' ||
+  const coldRunnable = coldSampler();
+  const timeline = () => page.evaluate(() => performance.getEntries().filter((e) => e.entryType === 'mark' ||
     e.entryType === 'resource').map((e) => `${(e.entryType === 'mark' ? e.startTime : e.responseEnd).toFixed(0)} ms ` +
-    `${e.name.replace(location.origin, '')}`));
-  console.log(`web-offline-e2e: timeline of the cold start:\n  ${timeline.join('\n  ')}`);
+    `${e.name.replace(location.origin, '')}`).join('\n  '));
+  console.log(`web-offline-e2e: timeline of the cold start:\n  ${await timeline()}`);
   const status = await page.evaluate(() => document.getElementById('loading-status').textContent);
   if (/Downloading data|\.\.\.\./.test(status)) fail(`the loading text reads "${status}"`);
   await throttle(false);
@@ -212,7 +284,7 @@ try {
   log(`cold start on the phone profile: first board playable after ${cold.seconds.toFixed(2)} s ` +
       `(budget ${budget.coldSeconds} s); loading text "${status}"`);
   if (coldBytes > budget.coldBytes) fail(`${coldBytes} bytes before the first board, budget ${budget.coldBytes}`);
-  if (cold.seconds > budget.coldSeconds) overTime(`first board after ${cold.seconds.toFixed(2)} s, budget ${budget.coldSeconds} s`);
+  checkTime('cold start', cold.seconds, budget.coldSeconds, coldRunnable, probeMs);
   const info = JSON.parse(fs.readFileSync(path.join(dirA, 'build.json'), 'utf8'));
   const setsFetched = [...rows.keys()].filter((name) => /sets\/set\d+$/.test(name));
   if (setsFetched.join() !== `assets/sets/set${info.startSet}`)
@@ -239,11 +311,14 @@ try {
 
   // ---- 3. Warm start: everything from the service worker's caches.
   await throttle(true);
+  const warmSampler = sampleRunnable();
   const warm = await openBoard(`mode=link&seed=${seed}`, 'the warm board', 30000);
+  const warmRunnable = warmSampler();
   await throttle(false);
+  console.log(`web-offline-e2e: timeline of the warm start:\n  ${await timeline()}`);
   log(`warm start on the phone profile: first board playable after ${warm.seconds.toFixed(2)} s ` +
       `(budget ${budget.warmSeconds} s)`);
-  if (warm.seconds > budget.warmSeconds) overTime(`warm start after ${warm.seconds.toFixed(2)} s, budget ${budget.warmSeconds} s`);
+  checkTime('warm start', warm.seconds, budget.warmSeconds, warmRunnable, probeMs);
 
   // ---- 4. On demand: level 5 deals set 6, never fetched so far; it is fetched and dealt.
   const onDemand = await openBoard(`mode=link&level=5&seed=${seed}`, 'level 5 online', 30000);

@@ -197,6 +197,50 @@ TEST_F(RendererTest, TheAdCardCoversTheGameAndShowsItsCloseButtonOnlyAtTheEnd) {
     EXPECT_GT(button.g, 120);
 }
 
+TEST_F(RendererTest, AnOpaqueCoverOfTheWholeTargetHidesWhatLiesUnderIt) {
+    // A last picture over everything: only when it is opaque, upright and reaches every edge is what lies
+    // under it left undrawn.
+    struct Case {
+        const char* what;
+        Vec2 size;
+        float alpha;
+        float turn;  // degrees
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque over the whole canvas", {1300, 2100}, 1, 0, true},
+        {"translucent", {1300, 2100}, 0.7f, 0, false},
+        {"turned", {3000, 3000}, 1, 10, false},
+        {"short of the top edge", {1300, 1800}, 1, 0, false},
+    };
+    GameObject* c = engine.CreateObject("CoverCanvas");
+    auto* canvas = c->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = 1000;
+    GameObject* o = engine.CreateObject("Cover", c);
+    auto* cover = o->AddComponent<Image>();
+    cover->sprite = sprite->sprite;
+    for (const Case& k : cases) {
+        o->transform().size = k.size;
+        o->transform().localPosition = {0, k.size.y < 2000 ? -200.0f : 0.0f, 0};
+        o->transform().localRotationZ = k.turn;
+        cover->color = {0, 1, 0, k.alpha};
+        engine.Frame(1.0f / 60);
+        renderer->Draw(engine);
+        SDL_Color red = PixelAt(27, 144);  // where the red sprite lies under the cover
+        if (k.hides) {
+            EXPECT_EQ(renderer->stats().hidden, renderer->stats().items - 1) << k.what;
+            EXPECT_EQ(red.r, 0) << k.what;
+            EXPECT_EQ(red.g, 255) << k.what;
+        } else {
+            EXPECT_EQ(renderer->stats().hidden, 0u) << k.what;
+            if (k.alpha < 1) {
+                EXPECT_GT(red.r, 40) << k.what;  // shows through
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, AWarmFrameAllocatesNothing) {
     for (int i = 0; i < 3; ++i) renderer->Draw(engine);
     gAllocations = 0;

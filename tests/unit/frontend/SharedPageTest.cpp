@@ -157,6 +157,51 @@ TEST_P(SharedPageTest, SameSceneSamePixelsInAHandfulOfBatches) {
     }
 }
 
+TEST(SharedPageSwitchTest, SwitchingTileSetsMakesRoomOnThePage) {
+    // A set switched to replaces the faces on the board: they come onto the page beside the others (or the
+    // page is packed again, TexturePagesTest), and the board keeps drawing in a batch or two, as before.
+    if (!testing::GameFixture::HasAssets()) GTEST_SKIP() << "no built archives";
+    HeadlessOptions options;
+    options.seed = 9;
+    options.assetPath = testing::GameFixture::AssetPath();
+    options.screenWidth = 540;
+    options.screenHeight = 960;
+    Headless headless(options);
+    SceneAssets::Open(options.assetPath);
+    RegisterScenes(headless.engine());
+    headless.LoadScene("Game");
+    headless.StepFrame();
+    EnterBoard(headless, GameMode::Link, 6);
+    {
+        Target target(options.screenWidth, options.screenHeight);
+        if (!target.sdl) {
+            SceneAssets::Close();
+            GTEST_SKIP() << "no OpenGL renderer on an offscreen window here";
+        }
+        Renderer renderer(target.sdl);
+        renderer.SetPartialRedraw(false);
+        if (auto font = SceneAssets::FontBytes()) renderer.LoadFont(std::move(*font));
+        auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
+        ASSERT_NE(board, nullptr);
+        for (int switchNo = 0; switchNo < 8; ++switchNo) {
+            SCOPED_TRACE("switch " + std::to_string(switchNo));
+            board->SwitchSet();
+            for (int frame = 0; frame < 90; ++frame) {
+                headless.StepFrame();
+                renderer.Draw(headless.engine());
+            }
+            EXPECT_EQ(renderer.stats().looseTextures, 0u);
+            EXPECT_LE(renderer.stats().frameBatches, 3u);
+            std::vector<uint32_t> withPage, withoutPage;
+            SDL_RenderReadPixels(target.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                 (withPage.resize(static_cast<size_t>(540) * 960), withPage.data()), 540 * 4);
+            target.Draw(headless.engine(), false, withoutPage);
+            EXPECT_LE(Compare(withPage, withoutPage, 2).pixels, 540 * 960 / 10000);
+        }
+    }
+    SceneAssets::Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, SharedPageTest, ::testing::Values(Size{270, 480}, Size{1170, 2532}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +

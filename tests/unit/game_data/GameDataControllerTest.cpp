@@ -299,6 +299,7 @@ TEST_F(GameDataTest, ASetNotFetchedYetIsAskedForAndTheNextSetAtHandIsShown) {
         std::set<int> atHand;
         int shown;  // currentSet after the load; -1: no set at all
         std::vector<int> requested;
+        int onScreen = -1;  // currenGetSetIndex before the load: the set the board shows now
     };
     const Case cases[] = {
         {"at hand", 4, {5}, 4, {}},
@@ -306,6 +307,9 @@ TEST_F(GameDataTest, ASetNotFetchedYetIsAskedForAndTheNextSetAtHandIsShown) {
         {"wrapping past the last", 17, {2}, 1, {18}},
         {"the last set itself", 18, {19}, 18, {}},
         {"nothing at hand", 6, {}, -1, {7}},
+        {"not the one on screen", 4, {7, 9}, 8, {5}, 6},
+        {"not the one on screen, wrapping", 17, {2, 19}, 1, {18}, 18},
+        {"the one on screen when it is the only one", 4, {7}, 6, {5}, 6},
     };
     for (const Case& c : cases) {
         for (int n = 1; n <= 19; ++n)
@@ -314,7 +318,7 @@ TEST_F(GameDataTest, ASetNotFetchedYetIsAskedForAndTheNextSetAtHandIsShown) {
         FakeSupply supply;
         supply.atHand = c.atHand;
         h.engine().SetAssetSupply(&supply);
-        gd->currenGetSetIndex = -1;
+        gd->currenGetSetIndex = c.onScreen;
         gd->currentSetAbsDic.clear();
         gd->currentSet = c.wanted;
         TileSet* set = gd->GetCurrentTileSetSpArr();

@@ -2,7 +2,7 @@
 //   1. cold start on the phone profile (4x CPU, 1.6 Mbps, 150 ms round trip): bytes (gzip, per file) and time
 //      until the first board is playable, against the budgets; the console has no error line
 //   2. installability: the manifest is found, the service worker is active, Chromium lists no installability
-//      error; the still board's frame count over 5 s is printed
+//      error; the tutorial board's frame counts over 5 s are printed
 //   3. warm start (from the service worker's caches) on the same profile, against its budget
 //   4. a tile set never fetched before is fetched when its level is opened; offline, a reload still plays a
 //      level, and a level whose set was never fetched shows a set that is cached
@@ -302,7 +302,11 @@ try {
   const still0 = await describe();
   await page.waitForTimeout(5000);
   const still1 = await describe();
-  log(`a still board ran ${still1.frames - still0.frames} engine frames in 5 s (budget: 2 frames drawn)`);
+  // Link level 1 waits for its tutorial's first tap, so the hand moves (at 30 Hz): this is no still board.
+  // The still-board budget (at most 2 frames drawn in 5 s) is checked by idle_e2e.mjs on a board without a hand.
+  const drawn = (s) => (s.frameCounts ? s.frameCounts.drawn : 0);
+  log(`the tutorial board ran ${still1.frames - still0.frames} engine frames and drew ` +
+      `${drawn(still1) - drawn(still0)} in 5 s (its hand moves; the still-board budget is idle_e2e.mjs's)`);
   // Level 2 deals set 1: asked for in the background while level 1 is played.
   const prefetched = [...transfers.values()].filter((t) => /sets\/set1\?v=/.test(t.url) && t.done > 0);
   if (!prefetched.length) fail('the next level\'s tile set (set1) was not fetched in the background');

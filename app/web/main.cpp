@@ -291,6 +291,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_data_ready(int ok) {
     StartGame(*gGame);
 }
 
+// The page: a file the game waits for arrived in the asset folder, or its fetch failed (a tile set, the
+// music); the loop wakes at once instead of within the longest wait.
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_wake() {
+    WakeLoop();
+}
+
 // The page was hidden (another tab, the phone's home screen): animation frames stop now, so one frame runs at
 // once to hand the game its pause, and the data folder is written out.
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_hidden() {

@@ -10,22 +10,16 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { launchChromium } from './chromium.mjs';
+import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
+const { option, log, fail, requireBuilt } = scriptKit('frame-measure');
 const dir = path.resolve(option('--dir', 'build/web/app/web'));
 const seconds = Number(option('--seconds', '10'));
 const runs = Number(option('--runs', '3'));
 const dpr = Number(option('--dpr', '2'));
 const level = option('--level', '82');
-if (!fs.existsSync(path.join(dir, 'tilepath.js'))) {
-  console.error(`frame-measure: ${dir}/tilepath.js is missing: build the web target first`);
-  process.exit(1);
-}
+requireBuilt(dir, ['tilepath.js']);
 
 const { server, base } = await serve(() => dir);
 const browser = await launchChromium();

@@ -13,28 +13,15 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchChromium } from './chromium.mjs';
+import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
+const { option, log, fail, requireBuilt } = scriptKit('idle-e2e');
 const dir = path.resolve(option('--dir', 'build/web/app/web'));
 const watchSeconds = 5;
 const settleSeconds = 1.5;  // the deal's pop-in is over
 const tapDrawnWithinMs = 500;
-const started = Date.now();
-const log = (text) => console.log(`idle-e2e [${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
-const fail = (text) => {
-  console.error(`idle-e2e: FAILED: ${text}`);
-  process.exitCode = 1;
-  throw new Error(text);
-};
-if (!fs.existsSync(path.join(dir, 'tilepath.js'))) {
-  console.error(`idle-e2e: ${dir}/tilepath.js is missing: build the web target first`);
-  process.exit(1);
-}
+requireBuilt(dir, ['tilepath.js']);
 
 const { server, base } = await serve(() => dir);
 const browser = await launchChromium();

@@ -13,29 +13,15 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
+const { option, log, fail, requireBuilt } = scriptKit('keys-e2e');
 const dir = path.resolve(option('--dir', 'build/web/app/web'));
 const seed = option('--seed', '7');
 const viewport = { width: 390, height: 844 };
-const started = Date.now();
-const log = (text) => console.log(`keys-e2e [${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
-const fail = (text) => {
-  console.error(`keys-e2e: FAILED: ${text}`);
-  process.exitCode = 1;
-  throw new Error(text);
-};
 
-for (const file of ['index.html', 'tilepath.js', 'tilepath.wasm'])
-  if (!fs.existsSync(path.join(dir, file))) {
-    console.error(`keys-e2e: ${path.join(dir, file)} is missing: build the web target first`);
-    process.exit(1);
-  }
+requireBuilt(dir, ['index.html', 'tilepath.js', 'tilepath.wasm']);
 
 const { server, base } = await serve(() => dir);
 const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();

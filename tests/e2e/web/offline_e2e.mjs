@@ -21,13 +21,10 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
+const { option, log, fail, requireBuilt } = scriptKit('web-offline-e2e');
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
 const dirA = path.resolve(option('--dir', 'build/web/app/web'));
@@ -72,13 +69,6 @@ const sampleRunnable = () => {
 const budget = { coldBytes: 1024 * 1024, coldTargetBytes: 800 * 1024, coldSeconds: 8, warmSeconds: 1.5 };
 const phone = { latency: 150, download: 1.6e6 / 8, upload: 750e3 / 8, cpu: 4 };
 const viewport = { width: 390, height: 844 };
-const started = Date.now();
-const log = (text) => console.log(`web-offline-e2e [${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
-const fail = (text) => {
-  console.error(`web-offline-e2e: FAILED: ${text}`);
-  process.exitCode = 1;
-  throw new Error(text);
-};
 
 // Whether a timed start counts, given the tasks ready to run per core during it and the CPU probe: the reason
 // it does not, or '' when it does.
@@ -111,11 +101,7 @@ const checkTime = (what, seconds, limit, runnable, probeMs) => {
               `(${figures})`);
 };
 
-for (const file of ['index.html', 'tilepath.js', 'tilepath.wasm', 'sw.js', 'build.json', 'manifest.webmanifest'])
-  if (!fs.existsSync(path.join(dirA, file))) {
-    console.error(`web-offline-e2e: ${path.join(dirA, file)} is missing: build the web target first`);
-    process.exit(1);
-  }
+requireBuilt(dirA, ['index.html', 'tilepath.js', 'tilepath.wasm', 'sw.js', 'build.json', 'manifest.webmanifest']);
 
 // ---- Build B: build A with a changed page, its versions and service worker made anew by the build's own tool.
 const dirB = fs.mkdtempSync(path.join(os.tmpdir(), 'tilepath-build-b-'));

@@ -9,10 +9,9 @@
 //   node keys_e2e.mjs --dir build/web/app/web [--seed 7]
 //
 // Exits non-zero with a reason on any failure.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
@@ -24,12 +23,7 @@ const viewport = { width: 390, height: 844 };
 requireBuilt(dir, ['index.html', 'tilepath.js', 'tilepath.wasm']);
 
 const { server, base } = await serve(() => dir);
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-});
+const browser = await launchChromium();
 const errors = [];
 
 // A page of the game with its state reader; `query` is the address's parameters.

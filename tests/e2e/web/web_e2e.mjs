@@ -8,11 +8,10 @@
 //   node web_e2e.mjs --dir build/web/app/web [--screenshot out.png] [--seed 7]
 //
 // Exits non-zero with a reason on any failure.
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
@@ -73,14 +72,7 @@ function decodePng(buffer) {
   } };
 }
 
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  // Root in CI; WebGL through the software renderer (no GPU on the machine).
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--autoplay-policy=user-gesture-required'],
-});
+const browser = await launchChromium(['--autoplay-policy=user-gesture-required']);
 const errors = [];
 try {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true,

@@ -60,6 +60,10 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     Log::Info("front end: renderer " + render::RasteriserName(sdlRenderer_));
     renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
     if (renderer_->RedrawInPlaceWherePossible()) Log::Info("front end: changed regions are redrawn in place");
+#ifdef __EMSCRIPTEN__
+    // A browser starts sound only after a tap: a device closed in a silence might not sound again.
+    audio_.SetCloseWhenSilent(false);
+#endif
     if (options.audio) audio_.Open();
     gamepads_.Open();
     engine_.SetDrawHook([this] { Draw(); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/Engine.h"
@@ -139,6 +140,12 @@ std::string RasteriserName(SDL_Renderer* sdl) {
             name += std::string(": ") + reinterpret_cast<const char*>(gl);
     }
     return name;
+}
+
+void LimitSoftwareRasteriserThreads() {
+#ifndef __EMSCRIPTEN__
+    setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasteriserThreads).c_str(), 0);
+#endif
 }
 
 bool DrawsOnTheCpu(const std::string& rasteriserName) {

@@ -52,6 +52,12 @@ std::string RasteriserName(SDL_Renderer* sdl);
 // SDL's own software renderer and the software GL drivers draw every pixel on the CPU.
 bool DrawsOnTheCpu(const std::string& rasteriserName);
 
+// Mesa's CPU rasteriser starts a thread per core for each frame it rasterises, and on a small redrawn
+// region waking them costs more than the pixels (on 15 cores: about 1 ms of CPU a frame, against 0.3 ms
+// with four). Unless the environment already says, it gets this many. Call before the first GL context.
+inline constexpr int kSoftwareRasteriserThreads = 4;
+void LimitSoftwareRasteriserThreads();
+
 struct RenderStats {
     size_t items = 0;
     size_t vertices = 0;

@@ -256,7 +256,7 @@ std::string FrontEnd::FrameCountsJson() const {
     for (int i = 0; i < IdleRule::kReasons; ++i)
         json += std::string(", \"") + IdleRule::Name(static_cast<IdleRule::Reason>(i)) +
                 "\": " + std::to_string(counts_.byReason[i]);
-    return json + "}";
+    return json + ", \"redrawn\": " + std::to_string(counts_.redrawn) + "}";
 }
 
 void FrontEnd::WaitForWork() {
@@ -336,9 +336,12 @@ void FrontEnd::Draw() {
     if (redraw_) renderer_->Invalidate();
     redraw_ = false;
     lastFingerprint_ = fingerprint;
-    drewThisFrame_ = true;
     renderer_->Draw(engine_, &card);
-    ++counts_.drawn;
+    // Every change hidden (under a panel's body): the picture on screen is already right. A screenshot's
+    // frame is presented all the same.
+    drewThisFrame_ = renderer_->stats().redrawn > 0 || !screenshotPath_.empty();
+    counts_.drawn += drewThisFrame_;
+    counts_.redrawn += renderer_->stats().redrawn;
     if (!screenshotPath_.empty()) SaveScreenshot();
     if (afterDraw) afterDraw();
 }

@@ -18,10 +18,10 @@ void Collect(const GameObject* o, std::vector<const AudioSource*>& out) {
     for (auto& child : o->children()) Collect(child.get(), out);
 }
 
-// RAII hold on the device's pulls.
+// RAII hold on the device's pulls (none: nothing to hold, the device is closed).
 class DeviceLock {
 public:
-    DeviceLock(AudioDevice& device, bool open) : device_(open ? &device : nullptr) {
+    explicit DeviceLock(AudioDevice* device) : device_(device) {
         if (device_) device_->Lock();
     }
     ~DeviceLock() {
@@ -97,7 +97,7 @@ void AudioOutput::Update(Engine& engine) {
     if (available_ && !deviceOpen_ && Sounds(events)) available_ = OpenDevice();
     size_t voices = 0;
     {
-        DeviceLock lock(*device_, deviceOpen_);
+        DeviceLock lock(deviceOpen_ ? device_.get() : nullptr);
         if (events.empty() && !mixer_.HasSourceVoices()) {
             voices = mixer_.Reap();
         } else {

@@ -74,6 +74,25 @@ void PlayOneShot(Engine& engine, const AudioClipPtr& clip) {
     engine.audio().Push(e);
 }
 
+// Frames of `seconds` each, the output updated after every one, as the front end does.
+void Frames(Headless& h, AudioOutput& out, int count, float seconds = 1.0f / 60) {
+    for (int i = 0; i < count; ++i) {
+        h.StepFrame(seconds);
+        out.Update(h.engine());
+    }
+}
+
+// Ten seconds without a sound: the device closes.
+void Silence(Headless& h, AudioOutput& out) {
+    Frames(h, out, 4 * 10, 0.25f);
+}
+
+// A one-shot asked for, and the frame that hands it to the output.
+void Sound(Headless& h, AudioOutput& out, const AudioClipPtr& clip) {
+    PlayOneShot(h.engine(), clip);
+    Frames(h, out, 1);
+}
+
 size_t Warnings(const Headless& h) {
     size_t n = 0;
     for (const LogRecord& r : h.logs()) n += r.level == LogLevel::Warning && r.text.find("audio") == 0;
@@ -87,9 +106,7 @@ TEST(AudioOutput, ClosesAfterSilenceAndOpensForTheNextSoundWhole) {
     ASSERT_TRUE(out.Open());
     EXPECT_TRUE(log.open);
     // A click of 480 frames plays to its end; the device stays open until the silence has lasted.
-    PlayOneShot(h.engine(), Tone(0.5f, 480));
-    h.StepFrame();
-    out.Update(h.engine());
+    Sound(h, out, Tone(0.5f, 480));
     EXPECT_NEAR(Pull(log, 1024)[0], 0.5f, 1e-4);
     const double silent = h.engine().realtimeSinceStartup();
     while (h.engine().realtimeSinceStartup() - silent < AudioOutput::kCloseAfterSilenceSeconds - 0.1) {
@@ -98,22 +115,16 @@ TEST(AudioOutput, ClosesAfterSilenceAndOpensForTheNextSoundWhole) {
         ASSERT_TRUE(log.open) << "closed after " << h.engine().realtimeSinceStartup() - silent << " s";
         Pull(log, 1024);
     }
-    for (int i = 0; i < 2; ++i) {
-        h.StepFrame(0.25f);
-        out.Update(h.engine());
-    }
+    Frames(h, out, 2, 0.25f);
     EXPECT_FALSE(log.open);
     EXPECT_FALSE(out.deviceOpen());
     EXPECT_TRUE(out.isOpen()) << "sound is still there to be heard";
     EXPECT_EQ(log.closes, 1);
     // Frames without a sound leave it closed; the next sound opens it in the frame it is asked for and
     // starts at its first sample.
-    h.StepFrame(0.5f);
-    out.Update(h.engine());
+    Frames(h, out, 1, 0.5f);
     EXPECT_EQ(log.opens, 1);
-    PlayOneShot(h.engine(), Tone(0.25f, 2000));
-    h.StepFrame();
-    out.Update(h.engine());
+    Sound(h, out, Tone(0.25f, 2000));
     EXPECT_TRUE(log.open);
     EXPECT_EQ(log.opens, 2);
     std::vector<float> first = Pull(log, 1024), second = Pull(log, 1024);
@@ -139,10 +150,7 @@ TEST(AudioOutput, StaysOpenWhileAVoiceLastsOrWhenAskedTo) {
             EXPECT_TRUE(log.open) << "at " << i * 0.25 << " s";
             Pull(log, 12000);
         }
-        for (int i = 0; i < 4 * 10; ++i) {
-            h.StepFrame(0.25f);
-            out.Update(h.engine());
-        }
+        Silence(h, out);
         EXPECT_EQ(log.open, !closeWhenSilent) << closeWhenSilent;
     }
 }
@@ -155,11 +163,7 @@ TEST(AudioOutput, AMissingOrFailingDevicePlaysSilentWithOneLine) {
         log.failOpensFrom = 0;
         AudioOutput out(std::make_unique<FakeDevice>(log));
         EXPECT_FALSE(out.Open());
-        for (int i = 0; i < 3; ++i) {
-            PlayOneShot(h.engine(), Tone(0.5f, 480));
-            h.StepFrame();
-            out.Update(h.engine());
-        }
+        for (int i = 0; i < 3; ++i) Sound(h, out, Tone(0.5f, 480));
         EXPECT_FALSE(out.isOpen());
         EXPECT_EQ(Warnings(h), 1u);
     }
@@ -170,16 +174,9 @@ TEST(AudioOutput, AMissingOrFailingDevicePlaysSilentWithOneLine) {
         log.failOpensFrom = 1;
         AudioOutput out(std::make_unique<FakeDevice>(log));
         ASSERT_TRUE(out.Open());
-        for (int i = 0; i < 4 * 10; ++i) {
-            h.StepFrame(0.25f);
-            out.Update(h.engine());
-        }
+        Silence(h, out);
         ASSERT_FALSE(log.open);
-        for (int i = 0; i < 3; ++i) {
-            PlayOneShot(h.engine(), Tone(0.5f, 480));
-            h.StepFrame();
-            out.Update(h.engine());
-        }
+        for (int i = 0; i < 3; ++i) Sound(h, out, Tone(0.5f, 480));
         EXPECT_FALSE(out.isOpen());
         EXPECT_FALSE(log.open);
         EXPECT_EQ(Warnings(h), 1u);
@@ -191,15 +188,10 @@ TEST(AudioOutput, AReopenedDeviceKeepsTheAppsPause) {
     DeviceLog log;
     AudioOutput out(std::make_unique<FakeDevice>(log));
     ASSERT_TRUE(out.Open());
-    for (int i = 0; i < 4 * 10; ++i) {
-        h.StepFrame(0.25f);
-        out.Update(h.engine());
-    }
+    Silence(h, out);
     ASSERT_FALSE(log.open);
     out.SetPaused(true);
-    PlayOneShot(h.engine(), Tone(0.5f, 480));
-    h.StepFrame();
-    out.Update(h.engine());
+    Sound(h, out, Tone(0.5f, 480));
     EXPECT_TRUE(log.open);
     EXPECT_TRUE(log.paused);
     out.SetPaused(false);

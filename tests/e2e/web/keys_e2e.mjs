@@ -120,14 +120,19 @@ try {
   const after = await game.waitFor('the set tapped by keys to go', (s) => Array.isArray(s.tiles) &&
     s.tiles.length <= remaining, 10000);
   log(`arrow keys and Enter joined a set of ${board.matchable.length}: ${after.tiles.length} tiles left`);
-  // Escape pauses: the focus goes into the pause panel, on Resume, and Enter there plays on.
-  await press('Escape');
-  const paused = await game.waitFor('the ring on the pause panel\'s Resume', (s) => !!button(s, 'ResumeBtn') &&
+  // Past the tutorials, Escape pauses: the focus goes into the pause panel, on Resume, and Enter there plays
+  // on.
+  await game.page.close();
+  const level = await open(keys, '&mode=link&level=6');
+  await level.waitFor('a board in play', (s) => Array.isArray(s.tiles) && s.tiles.length > 0 && s.gameState === 0 &&
+    !!button(s, 'PauseBtn'), 30000);
+  await level.page.keyboard.press('Escape');
+  const paused = await level.waitFor('the ring on the pause panel\'s Resume', (s) => !!button(s, 'ResumeBtn') &&
     s.focusRing && near(s.focusRing.window, button(s, 'ResumeBtn').window, 10));
   log(`Escape paused and the ring stands on Resume (${paused.focusRing.window.map(Math.round)})`);
-  await game.page.waitForTimeout(300);  // the panel has grown
-  await press('Enter');
-  await game.waitFor('play again after Resume', (s) => s.gameState === 0 && !button(s, 'ResumeBtn'));
+  await level.page.waitForTimeout(300);  // the panel has grown
+  await level.page.keyboard.press('Enter');
+  await level.waitFor('play again after Resume', (s) => s.gameState === 0 && !button(s, 'ResumeBtn'));
   log('Enter on Resume took the game back');
   await keys.close();
 
@@ -168,6 +173,10 @@ try {
     await padGame.page.evaluate((v) => { window.__pad.axes[1] = v; window.__pad.timestamp++; }, y);
     await padGame.page.waitForTimeout(100);
   };
+  // A resting stick's small noise first: SDL takes an axis's first reading as its resting value (a real pad
+  // reports such noise as soon as it is read), and it must not move the focus.
+  await stick(0.02);
+  if (!ringOn('ClassicBtn')(await padGame.describe())) fail('a resting stick moved the focus');
   await stick(-1);
   await padGame.waitFor('the stick pushed up to Play', ringOn('PlayBtn'), 3000);
   await stick(0);

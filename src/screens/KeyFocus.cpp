@@ -87,13 +87,16 @@ const KeyFocus::Target* MainOf(const std::vector<KeyFocus::Target>& targets) {
     return main;
 }
 
-// The same, looking only at marked buttons: cheap enough for every frame.
-void FindMain(Engine& engine, GameObject* o, std::optional<KeyFocus::Target>& main) {
-    if (!o->activeSelf()) return;
-    if (o->GetComponent<MainControl>())
+// The same from the marks alone, without walking the scene: cheap enough for every frame.
+std::optional<KeyFocus::Target> OpenMain(Engine& engine) {
+    std::optional<KeyFocus::Target> main;
+    for (MainControl* mark : MainControl::All()) {
+        GameObject* o = mark->gameObject();
+        if (!o || &o->engine() != &engine || o->destroyed() || !o->activeInHierarchy()) continue;
         if (Button* button = o->GetComponent<Button>())
             if (auto target = ButtonTarget(engine, *button)) main = target;
-    for (const auto& child : o->children()) FindMain(engine, child.get(), main);
+    }
+    return main;
 }
 
 // The targets in reading order: rows from the top down, each from left to right. A target joins the row
@@ -208,8 +211,7 @@ void KeyFocus::Step(bool forward) {
 
 void KeyFocus::FollowPanels() {
     const Target* now = Current();
-    std::optional<Target> main;
-    for (const auto& root : engine_.roots()) FindMain(engine_, root.get(), main);
+    const std::optional<Target> main = OpenMain(engine_);
     if (main) {
         const auto open = std::find_if(layers_.begin(), layers_.end(),
                                        [&](const Layer& l) { return l.main.get() == main->button.get(); });

@@ -158,7 +158,7 @@ bool KeyFocus::Closed(const Layer& layer) const {
     Button* main = layer.main.get();
     if (!main) return true;
     if (const PopUp* panel = main->gameObject()->GetComponentInParent<PopUp>())
-        return !panel->gameObject()->activeInHierarchy() || panel->IsClosing();
+        return !panel->gameObject()->activeInHierarchy();
     return !WouldTapReach(engine_, *main);  // a small panel of its own, the menu's folded-out settings
 }
 

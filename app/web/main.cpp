@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -35,6 +34,7 @@
 #include "game_data/Helper.h"
 #include "game_data/MotionSetting.h"
 #include "platform/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/services/LocalServices.h"
 #include "platform/services/Services.h"
@@ -352,13 +352,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
     static std::string text;
     if (!gGame || !gGame->scenesStarted || !gGame->frontEnd->window()) return "{}";
     tp::Vec2 scale = gGame->frontEnd->PixelsPerPoint();
-    nlohmann::ordered_json j =
-        nlohmann::ordered_json::parse(tp::DescribeGame(*gGame->engine, scale.x, scale.y));
+    tp::Json j = tp::ParseJson(tp::DescribeGame(*gGame->engine, scale.x, scale.y)).value_or(tp::Json::object());
     j["gameTime"] = gGame->engine->time();
     j["appPaused"] = gGame->engine->applicationPaused();
     j["frames"] = gGame->engine->frameCount();
     // Frames run and drawn and why each ran, and how often the browser called the loop at all.
-    j["frameCounts"] = nlohmann::ordered_json::parse(gGame->frontEnd->FrameCountsJson());
+    j["frameCounts"] = tp::ParseJson(gGame->frontEnd->FrameCountsJson()).value_or(tp::Json::object());
     j["loopCalls"] = gGame->loopCalls;
     j["loopPaused"] = gGame->loopPaused;
     j["pageWakes"] = gGame->pageWakes;

@@ -202,12 +202,12 @@ bool Renderer::LoadFont(std::string ttfBytes) {
         glyphs.name = "glyphs " + std::to_string(level);
         glyphs.width = side;
         glyphs.height = rows;
-        glyphs.rgba.resize(static_cast<size_t>(side) * rows * 4);
-        // White glyphs with coverage as alpha, so vertex colours tint them.
-        for (size_t i = 0; i < static_cast<size_t>(side) * rows; ++i) {
-            glyphs.rgba[i * 4 + 0] = glyphs.rgba[i * 4 + 1] = glyphs.rgba[i * 4 + 2] = 255;
-            glyphs.rgba[i * 4 + 3] = coverage[i];
-        }
+        glyphs.rgba.assign(static_cast<size_t>(side) * rows * 4, 255);
+        // White glyphs with coverage as alpha, so vertex colours tint them: all white at once, then each
+        // pixel's alpha (writing the four bytes of each pixel one by one took a throttled phone 0.1-0.15 s).
+        uint8_t* alpha = glyphs.rgba.data() + 3;
+        const uint8_t* from = coverage.data();
+        for (size_t i = 0, n = static_cast<size_t>(side) * rows; i < n; ++i, alpha += 4) *alpha = from[i];
         fontLevels_.push_back(MakeTexture(std::move(glyphs)));
     }
     font_.ReleaseCoverage();

@@ -53,9 +53,10 @@ std::string RasteriserName(SDL_Renderer* sdl);
 // SDL's own software renderer and the software GL drivers draw every pixel on the CPU.
 bool DrawsOnTheCpu(const std::string& rasteriserName);
 
-// Mesa's CPU rasteriser starts a thread per core for each frame it rasterises, and on a small redrawn
-// region waking them costs more than the pixels (on 15 cores: about 1 ms of CPU a frame, against 0.3 ms
-// with four). Unless the environment already says, it gets this many. Call before the first GL context.
+// Mesa's CPU rasteriser starts a thread per core and wakes them all for each frame it rasterises, and on a
+// small redrawn region waking them costs more than the pixels (on 15 cores the still board without a clock
+// measured 0.8 % of a core with a thread per core, 0.6 % with four). Unless the environment already says,
+// it gets this many. Call before the first GL context.
 inline constexpr int kSoftwareRasteriserThreads = 4;
 void LimitSoftwareRasteriserThreads();
 

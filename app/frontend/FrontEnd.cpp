@@ -229,8 +229,11 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
 
 void FrontEnd::PassInput(const SDL_Event& e) {
     const KeyAction action = KeyActionFor(e);
-    if (action == KeyAction::None) return;
-    if (action != KeyAction::Pointer && AdCardShowing()) {
+    // A stick's moves are read from its axes over time (StickSteps.h); they go on even under the ad card, so
+    // that a stick let go there is known as let go (the keys hold back what it would move meanwhile).
+    const bool stick = e.type == SDL_CONTROLLERAXISMOTION || e.type == SDL_CONTROLLERDEVICEREMOVED;
+    if (action == KeyAction::None && !stick) return;
+    if (action != KeyAction::Pointer && !stick && AdCardShowing()) {
         // The ad card covers the game: a key stands for its close button, which closes only once it shows.
         if (action == KeyAction::Press || action == KeyAction::Back) LocalAds(*services_)->Close();
         return;
@@ -241,7 +244,10 @@ void FrontEnd::PassInput(const SDL_Event& e) {
 IdleRule::Wait FrontEnd::NextFrameWait() const {
     bool busy = AdCardShowing() || !screenshotPath_.empty() ||
                 (services_ && services_->executor && services_->executor->PendingCount() > 0);
-    return IdleRule::NextFrame(engine_, busy);
+    IdleRule::Wait wait = IdleRule::NextFrame(engine_, busy);
+    if (const double due = inputDue ? inputDue() : -1; due >= 0 && due < wait.seconds)
+        wait = {due, IdleRule::Reason::Input};
+    return wait;
 }
 
 std::string FrontEnd::FrameCountsJson() const {

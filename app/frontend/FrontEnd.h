@@ -63,6 +63,9 @@ public:
     std::function<void(const SDL_Event&)> onInput;
     // Called before each frame is drawn, so what follows a moving object (the focus ring) is in the frame.
     std::function<void()> beforeDraw;
+    // Seconds after the last frame began until input held still wants a frame (a gamepad stick's repeat);
+    // negative for none. The idle rule wakes the loop for it.
+    std::function<double()> inputDue;
     // Called after each frame is drawn, before present, with the frame's drawing time (tools and tests).
     std::function<void()> afterDraw;
     // The safe area in pixels (origin bottom left) of a target `width` x `height` pixels. Unset on the
@@ -92,6 +95,8 @@ public:
     // Pixels per window point on each axis (more than one on high-DPI screens).
     Vec2 PixelsPerPoint() const;
     SDL_Window* window() const { return window_; }
+    // The rewarded ad's card covers the game: only its close button takes taps and keys.
+    bool AdCardShowing() const;
 
 private:
     void HandleEvent(const SDL_Event& e);
@@ -101,7 +106,6 @@ private:
     void Release(Vec2 screen);
     void Draw();
     void SaveScreenshot();
-    bool AdCardShowing() const;
     void PassInput(const SDL_Event& e);
 
     Engine& engine_;

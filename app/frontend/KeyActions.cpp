@@ -14,6 +14,8 @@ KeyAction ForKey(const SDL_KeyboardEvent& key) {
             return KeyAction::MoveUp;
         case SDLK_DOWN:
             return KeyAction::MoveDown;
+        case SDLK_TAB:
+            return key.keysym.mod & KMOD_SHIFT ? KeyAction::Previous : KeyAction::Next;
         default:
             break;
     }

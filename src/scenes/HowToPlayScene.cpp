@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
 #include "popups/HowToPlayPanel.h"
+#include "popups/MainControl.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 #include "screens/GameTexts.h"
@@ -176,6 +177,7 @@ HowToPlayPanel* BuildHowToPlayPanel(SceneContext& ctx, GameObject* popupCanvas) 
     Button* close = ButtonNode(e, "CloseBtn", root, {kWidth / 2 - 70, kHeight / 2 - 70, 0}, {132, 132},
                                "buttonRed", Palette::kRed);
     IconNode(e, close->gameObject(), {0, 0, 0}, 64, "iconClose", Palette::kCream);
+    close->gameObject()->AddComponent<MainControl>();  // a page to read: its default action is done
     close->AddListener([panel] { panel->Close(); });
     return panel;
 }

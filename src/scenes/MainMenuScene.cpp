@@ -9,6 +9,7 @@
 #include "popups/BlackConver.h"
 #include "popups/HowToPlayPanel.h"
 #include "popups/LevelCompletePanel.h"
+#include "popups/MainControl.h"
 #include "popups/UiEffects.h"
 #include "scenes/LevelCompleteLayout.h"
 #include "scenes/Scenes.h"
@@ -93,6 +94,8 @@ void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
         mark->gameObject()->SetActive(false);
         *s.mark = mark;
         b->AddListener([m, click = s.click] { (m->*click)(); });
+        // The switches fold out like a small panel: a key player lands on the first, nearest the button.
+        if (menu.settingBtns.empty()) b->gameObject()->AddComponent<MainControl>();
         menu.settingBtns.push_back(b->gameObject());
     }
     Button* settings = RoundButton(ctx, root, "SettingBtn", at, kRoundButtonSize, "roundButton",

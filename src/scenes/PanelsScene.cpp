@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
 #include "popups/BlackConver.h"
+#include "popups/MainControl.h"
 #include "popups/Panels.h"
 #include "popups/UiEffects.h"
 #include "scenes/LevelCompleteLayout.h"
@@ -159,6 +160,7 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     Button* next = WideButton(ctx, sum, "NextBtn", {0, -220, 0}, 560, "buttonGreen", Palette::kGreen,
                               "iconNext", T(ctx, "NEXT"));
     next->gameObject()->AddComponent<ButtonTipEffect>();
+    next->gameObject()->AddComponent<MainControl>();
     next->AddListener([p] { p->NextBtnClick(); });
     Button* restart = WideButton(ctx, sum, "RestartBtn", {-200, -420, 0}, 380, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
@@ -186,6 +188,7 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
         // Gold: the outline of an empty star shows on the light panel, a filled one stays warm.
         if (Image* image = starObj->GetComponent<Image>(); image && image->sprite) image->color = kStarGold;
         p->starsObjArr.push_back(starObj);
+        if (i == 0) starObj->AddComponent<MainControl>();  // the rating starts from the first star
         star->AddListener([p, starObj] { p->StarsBtnClick(starObj); });
     }
     Text* thanks = Line(ctx, rateView, "ThankText", -60, T(ctx, "THANKS"), 72);
@@ -210,6 +213,7 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     Button* shareNow = WideButton(ctx, shareView, "ShareBtn", {0, -150, 0}, 560, "buttonBlue", Palette::kBlue,
                                   "iconShare", T(ctx, "SHARE"));
     shareNow->gameObject()->AddComponent<ButtonTipEffect>();
+    shareNow->gameObject()->AddComponent<MainControl>();
     shareNow->AddListener([p] { p->ShareContentShareBtnClick(); });
     CloseCorner(ctx, shareView, H)->AddListener([p] { p->ShareContentCloseBtn(); });
 
@@ -236,6 +240,7 @@ void ContinueOffer(SceneContext& ctx, GameObject* parent, Panel* p, float textY,
     Button* free = WideButton(ctx, parent, "FreeBtn", {0, -80, 0}, 600, "buttonGreen", Palette::kGreen,
                               "iconAd", T(ctx, "CONTINUE"));
     free->gameObject()->AddComponent<ButtonTipEffect>();
+    free->gameObject()->AddComponent<MainControl>();
     free->AddListener([p] { p->FreeBtnClick(); });
     Button* giveUp = WideButton(ctx, parent, "NoThankBtn", {0, -260, 0}, 460, "buttonGrey", Palette::kGrey,
                                 nullptr, T(ctx, "GIVE_UP"));
@@ -253,6 +258,7 @@ TimeUpPanel* TimeUp(SceneContext& ctx) {
     p->restartContent = View(ctx, root, "RestartContent");
     Button* restart = WideButton(ctx, p->restartContent, "RestartBtn", {0, -120, 0}, 560, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
+    restart->gameObject()->AddComponent<MainControl>();
     restart->AddListener([p] { p->RestartBtnClick(); });
     p->restartContent->SetActive(false);
     (void)body;
@@ -305,6 +311,7 @@ GamePausePanel* Pause(SceneContext& ctx) {
     }
     Button* resume = WideButton(ctx, root, "ResumeBtn", {0, -60, 0}, 600, "buttonGreen", Palette::kGreen,
                                 "iconPlay", T(ctx, "RESUME"));
+    resume->gameObject()->AddComponent<MainControl>();
     resume->AddListener([p] { p->ResumeBtnClick(); });
     Button* restart = WideButton(ctx, root, "RestartBtn", {-160, -260, 0}, 420, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
@@ -352,6 +359,7 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
     Button* free = WideButton(ctx, root, "GetRewardBtn", {0, -200, 0}, 560, "buttonGreen", Palette::kGreen,
                               "iconAd", T(ctx, "FREE"));
     free->gameObject()->AddComponent<ButtonTipEffect>();
+    free->gameObject()->AddComponent<MainControl>();
     free->AddListener([p] { p->GetRewardBtnClick(); });
     Button* close = CloseCorner(ctx, root, H);
     close->AddListener([p] { p->ClockBtnClick(); });

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The desktop game's keys under Xvfb, as real X key presses (xdotool) reach SDL.
 
-On the main menu the first Down shows the focus ring on Play, the next one moves it to Classic, and Return
-opens the Classic board; on a Link board (level 6) the arrows walk the ring to each tile of a joinable set and
-Return taps it, and the set goes; with the switch sets used up, Return on the reward offer's button shows the
+On the main menu the first Down shows the focus ring on Play, the next one moves it to Classic, Tab moves it
+on to the settings button and Shift+Tab back, and Return opens the Classic board; on a Link board (level 6)
+the arrows walk the ring to each tile of a joinable set and Return taps it, and the set goes, then Escape
+pauses with the ring on the pause panel's Resume, which Return presses; with the switch sets used up, Return on the reward offer's button shows the
 ad card, and while the card covers the game keys reach only its close button (Escape closes it once the
 button shows). The ring's place is read from the game's probe (its centre in window points).
 
@@ -103,6 +104,11 @@ def menu_keys(binary, work, env, screenshots):
             shutil.copy(game.shot, os.path.join(screenshots, "focus-menu.png"))
         key(game, "Down")
         wait_for(game, "the ring on Classic", lambda p: near(ring(p), button(menu, "ClassicBtn"), 10))
+        key(game, "Tab")
+        wait_for(game, "Tab to the settings button", lambda p: near(ring(p), button(menu, "SettingBtn"), 10))
+        key(game, "shift+Tab")
+        wait_for(game, "Shift+Tab back to Classic", lambda p: near(ring(p), button(menu, "ClassicBtn"), 10))
+        check(True, "Tab steps the ring on to the settings button, Shift+Tab back to Classic")
         key(game, "Return")
         probe = wait_for(game, "the Classic board", lambda p: p.get("mode") == "classic" and
                          len(p.get("tiles", [])) >= 4 and not button(p, "ClassicBtn"))
@@ -132,6 +138,13 @@ def board_keys(binary, work, env, screenshots):
         left = len(board["tiles"]) - len(board["matchable"])
         probe = wait_for(game, "the set to go", lambda p: len(p.get("tiles", [])) <= left)
         check(True, f"arrows and Return joined a set of {len(board['matchable'])} ({len(probe['tiles'])} left)")
+        key(game, "Escape")
+        on_resume = lambda p: button(p, "ResumeBtn") and near(ring(p), button(p, "ResumeBtn"), BUTTON_WITHIN)
+        wait_for(game, "the ring on the pause panel's Resume", on_resume)
+        time.sleep(0.3)  # the panel has grown
+        key(game, "Return")
+        wait_for(game, "play again", lambda p: p.get("gameState") == 0 and not button(p, "ResumeBtn"))
+        check(True, "Escape pauses with the ring on Resume, and Return there plays on")
         code = game.close_window()
         check(code == 0, f"the game exits with 0 (got {code})")
     finally:

@@ -8,8 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "Keys.h"
-#include "PopupSupport.h"
+#include "KeyGame.h"
 #include "board/GameTile.h"
 #include "screens/GameTutorial.h"
 #include "screens/MainSceneUI.h"
@@ -17,94 +16,6 @@
 namespace tp::testing {
 namespace {
 using namespace popup;
-
-// The same moves and presses from the keyboard or from a gamepad.
-enum class Device { Keyboard, Gamepad };
-
-struct KeyGame {
-    explicit KeyGame(Device d = Device::Keyboard) : device(d) {
-        f.engine().SetDrawHook([this] { keys.BeforeDraw(); });
-    }
-    void Send(const SDL_Event& e) { keys.Handle(e); }
-    void Key(SDL_Keycode sym, Uint8 repeat = 0) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = sym;
-        e.key.repeat = repeat;
-        Send(e);
-    }
-    void Pad(Uint8 button) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERBUTTONDOWN;
-        e.cbutton.button = button;
-        Send(e);
-    }
-    void Move(KeyFocus::Direction d) {
-        if (device == Device::Keyboard) {
-            static constexpr SDL_Keycode kKeys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
-            Key(kKeys[static_cast<int>(d)]);
-        } else {
-            static constexpr Uint8 kPad[] = {SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                                             SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_UP,
-                                             SDL_CONTROLLER_BUTTON_DPAD_DOWN};
-            Pad(kPad[static_cast<int>(d)]);
-        }
-    }
-    void Press() { device == Device::Keyboard ? Key(SDLK_RETURN) : Pad(SDL_CONTROLLER_BUTTON_A); }
-    void Back() { device == Device::Keyboard ? Key(SDLK_ESCAPE) : Pad(SDL_CONTROLLER_BUTTON_B); }
-    void Click() {
-        SDL_Event e{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        Send(e);
-    }
-    // The focused button's name, "tile" for a tile, "" for nothing.
-    std::string Focused() {
-        const KeyFocus::Target* t = keys.focus().Current();
-        if (!t) return "";
-        if (Button* b = t->button.get()) return b->gameObject()->name;
-        return t->tile.get() ? "tile" : "";
-    }
-    // Moves the focus onto `goal` by arrows, as a player would: along the longer way first.
-    bool WalkTo(const GameObject* goal) {
-        for (int step = 0; step < 40; ++step) {
-            const KeyFocus::Target* t = keys.focus().Current();
-            if (!t) {
-                Move(KeyFocus::Direction::Down);
-                continue;
-            }
-            const GameObject* at = t->tile.get() ? t->tile.get() : t->button->gameObject();
-            if (at == goal) return true;
-            Vec2 there{};
-            for (const KeyFocus::Target& c : keys.focus().Targets())
-                if ((c.tile.get() ? c.tile.get() : c.button->gameObject()) == goal) there = c.screen;
-            const float dx = there.x - t->screen.x, dy = there.y - t->screen.y;
-            if (std::fabs(dx) >= std::fabs(dy))
-                Move(dx > 0 ? KeyFocus::Direction::Right : KeyFocus::Direction::Left);
-            else
-                Move(dy > 0 ? KeyFocus::Direction::Up : KeyFocus::Direction::Down);
-        }
-        return false;
-    }
-    void Frame() { f.headless().StepFrame(kDt); }
-    // The ring goes round `r` (with room for its bands) and is drawn.
-    bool RingAround(Rect r) {
-        const Rect o = keys.ring().outer();
-        return keys.ring().shown() && o.x <= r.x + 0.5f && o.y <= r.y + 0.5f &&
-               o.x + o.width >= r.x + r.width - 0.5f && o.y + o.height >= r.y + r.height - 0.5f;
-    }
-
-    Device device;
-    GameFixture f;
-    KeyControl keys{f.engine()};
-};
-
-Rect WorldRectOf(const GameObject* o) {
-    const Transform& t = o->transform();
-    const Rect local = t.LocalRect();
-    const Vec3 a = t.TransformPoint({local.x, local.y, 0});
-    const Vec3 b = t.TransformPoint({local.x + local.width, local.y + local.height, 0});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-}
 
 class OnEachDevice : public ::testing::TestWithParam<Device> {};
 
@@ -210,13 +121,14 @@ TEST(KeyControl, AKeyNeverActsPastACover) {
         const char* what;
         void (*open)(KeyGame&);  // puts a cover over what was focused
         const char* focusFirst;  // what the focus stood on before: a button's name or "tile"
+        const char* main;        // the panel's main control, where the focus goes
     };
     const Case cases[] = {
         {"the rating panel over the main menu",
          [](KeyGame& g) { g.f.engine().FindObject("MainMenu")->GetComponent<MainSceneUI>()->RateBtnClick(); },
-         "PlayBtn"},
+         "PlayBtn", "Star"},
         {"the pause panel, opened by a tap, over the board",
-         [](KeyGame& g) { TapObject(g.f, Ui(g.f).pauseBtn->gameObject()); }, "tile"},
+         [](KeyGame& g) { TapObject(g.f, Ui(g.f).pauseBtn->gameObject()); }, "tile", "ResumeBtn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,8 +143,8 @@ TEST(KeyControl, AKeyNeverActsPastACover) {
         ASSERT_EQ(g.Focused(), c.focusFirst);
         c.open(g);
         g.f.Step(kPopIn);
-        EXPECT_EQ(g.Focused(), "") << "the cover took the focus away";
-        EXPECT_FALSE(g.keys.ring().shown());
+        EXPECT_EQ(g.Focused(), c.main) << "the cover took the focus away, to the panel's main control";
+        EXPECT_TRUE(g.keys.ring().shown());
         // Every key in every direction, then Enter: the focus stays on the panel, and what was under the
         // cover is untouched.
         for (int round = 0; round < 3; ++round)

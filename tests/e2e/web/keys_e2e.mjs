@@ -2,9 +2,11 @@
 //   - with the system's reduced-motion wish (emulated), the main menu's breathing Play button stands still
 //     over a few looks, and without it the same look changes (the breathing plays);
 //   - on a Link board, the arrow keys walk the focus ring to each tile of a joinable set and Enter taps it:
-//     the set goes, as with touches;
-//   - a standard gamepad (the page's Gamepad API given one pad) walks the main menu with its d-pad and its A
-//     button presses Classic, which opens the Classic board.
+//     the set goes, as with touches; Escape then pauses and the ring lands on the pause panel's Resume,
+//     which Enter presses;
+//   - on the main menu Tab and Shift+Tab step the ring in reading order (the page keeps the keys);
+//   - a standard gamepad (the page's Gamepad API given one pad) walks the main menu with its d-pad and its
+//     left stick, and its A button presses Classic, which opens the Classic board.
 //
 //   node keys_e2e.mjs --dir build/web/app/web [--seed 7]
 //
@@ -118,6 +120,20 @@ try {
   const after = await game.waitFor('the set tapped by keys to go', (s) => Array.isArray(s.tiles) &&
     s.tiles.length <= remaining, 10000);
   log(`arrow keys and Enter joined a set of ${board.matchable.length}: ${after.tiles.length} tiles left`);
+  // Past the tutorials, Escape pauses: the focus goes into the pause panel, on Resume, and Enter there plays
+  // on.
+  await game.page.close();
+  const level = await open(keys, '&mode=link&level=6');
+  await level.waitFor('a board in play', (s) => Array.isArray(s.tiles) && s.tiles.length > 0 && s.gameState === 0 &&
+    !!button(s, 'PauseBtn'), 30000);
+  await level.page.keyboard.press('Escape');
+  const paused = await level.waitFor('the ring on the pause panel\'s Resume', (s) => !!button(s, 'ResumeBtn') &&
+    s.focusRing && near(s.focusRing.window, button(s, 'ResumeBtn').window, 10));
+  log(`Escape paused and the ring stands on Resume (${paused.focusRing.window.map(Math.round)})`);
+  await level.page.waitForTimeout(300);  // the panel has grown
+  await level.page.keyboard.press('Enter');
+  await level.waitFor('play again after Resume', (s) => s.gameState === 0 && !button(s, 'ResumeBtn'));
+  log('Enter on Resume took the game back');
   await keys.close();
 
   // ---- A standard gamepad on the main menu: the d-pad walks to Classic and A presses it.
@@ -144,6 +160,30 @@ try {
     }
   };
   const menu = await padGame.waitFor('the main menu', (s) => !!button(s, 'ClassicBtn'));
+  // Tab and Shift+Tab: the first shows the ring on the first control, then reading order.
+  const ringOn = (name) => (s) => !!button(s, name) && s.focusRing && near(s.focusRing.window, button(s, name).window, 10);
+  for (const [key, name] of [['Tab', 'PlayBtn'], ['Tab', 'ClassicBtn'], ['Tab', 'SettingBtn'],
+                             ['Shift+Tab', 'ClassicBtn']]) {
+    await padGame.page.keyboard.press(key);
+    await padGame.waitFor(`${key} to the ${name}`, ringOn(name), 3000);
+  }
+  log('Tab and Shift+Tab stepped the ring Play, Classic, Settings, back to Classic');
+  // The left stick: a push up steps once to Play, a push down back to Classic (standard axes 0 and 1).
+  const stick = async (y) => {
+    await padGame.page.evaluate((v) => { window.__pad.axes[1] = v; window.__pad.timestamp++; }, y);
+    await padGame.page.waitForTimeout(100);
+  };
+  // A resting stick's small noise first: SDL takes an axis's first reading as its resting value (a real pad
+  // reports such noise as soon as it is read), and it must not move the focus.
+  await stick(0.02);
+  if (!ringOn('ClassicBtn')(await padGame.describe())) fail('a resting stick moved the focus');
+  await stick(-1);
+  await padGame.waitFor('the stick pushed up to Play', ringOn('PlayBtn'), 3000);
+  await stick(0);
+  await stick(1);
+  await padGame.waitFor('the stick pushed down to Classic', ringOn('ClassicBtn'), 3000);
+  await stick(0);
+  log('the left stick stepped the ring up to Play and down to Classic');
   await walkTo(padGame, button(menu, 'ClassicBtn').window, 10, tapPad);
   await tapPad('A');
   const classic = await padGame.waitFor('the Classic board', (s) => s.mode === 'classic' &&

@@ -6,11 +6,11 @@
 namespace tp {
 namespace {
 
-SDL_Event Key(SDL_Keycode sym, Uint8 repeat = 0, Uint16 mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN) {
+SDL_Event Key(SDL_Keycode sym, Uint8 repeat = 0, int mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
+    e.key.keysym.mod = static_cast<Uint16>(mod);
     e.key.repeat = repeat;
     return e;
 }
@@ -54,7 +54,18 @@ TEST(KeyActions, MapsKeysPadsAndPointersToWhatTheyStandFor) {
         {"Ctrl+Enter is the system's", Key(SDLK_RETURN, 0, KMOD_LCTRL), KeyAction::None},
         {"a key let go", Key(SDLK_RETURN, 0, KMOD_NONE, SDL_KEYUP), KeyAction::None},
         {"a letter", Key(SDLK_a), KeyAction::None},
-        {"Tab", Key(SDLK_TAB), KeyAction::None},
+        {"Tab", Key(SDLK_TAB), KeyAction::Next},
+        {"Shift+Tab", Key(SDLK_TAB, 0, KMOD_LSHIFT), KeyAction::Previous},
+        {"right Shift+Tab", Key(SDLK_TAB, 0, KMOD_RSHIFT), KeyAction::Previous},
+        {"a held Tab steps again", Key(SDLK_TAB, 1), KeyAction::Next},
+        {"a held Shift+Tab steps again", Key(SDLK_TAB, 1, KMOD_LSHIFT), KeyAction::Previous},
+        {"Shift+Tab with Caps Lock on", Key(SDLK_TAB, 0, KMOD_LSHIFT | KMOD_CAPS), KeyAction::Previous},
+        {"Tab with Num Lock on", Key(SDLK_TAB, 0, KMOD_NUM), KeyAction::Next},
+        {"Ctrl+Tab is the browser's", Key(SDLK_TAB, 0, KMOD_LCTRL), KeyAction::None},
+        {"Ctrl+Shift+Tab is the browser's", Key(SDLK_TAB, 0, KMOD_LCTRL | KMOD_LSHIFT), KeyAction::None},
+        {"Alt+Tab is the system's", Key(SDLK_TAB, 0, KMOD_LALT), KeyAction::None},
+        {"the system key with Tab is the system's", Key(SDLK_TAB, 0, KMOD_LGUI), KeyAction::None},
+        {"Tab let go", Key(SDLK_TAB, 0, KMOD_NONE, SDL_KEYUP), KeyAction::None},
         {"d-pad left", Pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), KeyAction::MoveLeft},
         {"d-pad right", Pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), KeyAction::MoveRight},
         {"d-pad up", Pad(SDL_CONTROLLER_BUTTON_DPAD_UP), KeyAction::MoveUp},
@@ -68,6 +79,7 @@ TEST(KeyActions, MapsKeysPadsAndPointersToWhatTheyStandFor) {
         {"a finger down", OfType(SDL_FINGERDOWN), KeyAction::Pointer},
         {"the mouse moving", OfType(SDL_MOUSEMOTION), KeyAction::None},
         {"a pad plugged in", OfType(SDL_CONTROLLERDEVICEADDED), KeyAction::None},
+        {"a stick moved (StickSteps reads it over time)", OfType(SDL_CONTROLLERAXISMOTION), KeyAction::None},
         {"a window event", OfType(SDL_WINDOWEVENT), KeyAction::None},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyActionFor(c.event), c.action) << c.what;

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -25,6 +24,7 @@
 #include "game_data/GameTypes.h"
 #include "game_data/LevelCatalogue.h"
 #include "platform/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderers.h"
 #include "platform/services/Services.h"
@@ -247,9 +247,8 @@ int Run(int argc, char** argv) {
         if (gScreenshotRequested.exchange(false)) {
             if (!probePath.empty()) {
                 tp::Vec2 scale = frontEnd.PixelsPerPoint();
-                nlohmann::ordered_json j =
-                    nlohmann::ordered_json::parse(tp::DescribeGame(*engine, scale.x, scale.y));
-                j["frameCounts"] = nlohmann::ordered_json::parse(frontEnd.FrameCountsJson());
+                tp::Json j = tp::ParseJson(tp::DescribeGame(*engine, scale.x, scale.y)).value_or(tp::Json::object());
+                j["frameCounts"] = tp::ParseJson(frontEnd.FrameCountsJson()).value_or(tp::Json::object());
                 tp::Files::WriteAtomic(probePath, j.dump());
             }
             if (!screenshotPath.empty()) frontEnd.RequestScreenshot(screenshotPath);

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -25,6 +24,7 @@
 #include "GameStart.h"
 #include "Probe.h"
 #include "WebAssetSupply.h"
+#include "WebFontBakeStore.h"
 #include "WebPreferences.h"
 #include "WebServices.h"
 #include "board/BoardController.h"
@@ -33,6 +33,7 @@
 #include "game_data/Helper.h"
 #include "game_data/MotionSetting.h"
 #include "platform/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/services/LocalServices.h"
 #include "platform/services/Services.h"
@@ -47,6 +48,7 @@ struct WebGame {
     tp::Services services;
     tp::WebPreferences preferences;
     tp::web::WebAssetSupply assetSupply{kAssetDir};
+    tp::web::WebFontBakeStore fontBakes;
     std::unique_ptr<tp::Engine> engine;
     std::unique_ptr<tp::FrontEnd> frontEnd;
     std::optional<tp::GameEntry> entry;
@@ -63,6 +65,7 @@ struct WebGame {
     double lastPollSeconds = -1e9;  // page time the network and the reduced-motion wish were last read
     bool loopPaused = false;        // no animation frames asked for until woken
     long wakeTimer = 0;             // the timer that wakes the loop when the next frame is due
+    uint64_t pageWakes = 0;         // times the page woke the sleeping loop (a file arrived or failed)
 };
 
 WebGame* gGame = nullptr;
@@ -75,6 +78,10 @@ namespace {
 
 void WakeLoop();
 int WakeOnEvent(void*, SDL_Event*);
+// clang-format off: the formatter would break the JavaScript inside EM_JS.
+// A mark on the page's performance timeline (the web tests print the start's marks).
+EM_JS(void, MarkTimeline, (const char* name), { if (performance.mark) performance.mark(UTF8ToString(name)); });
+// clang-format on
 
 // A seed is digits only; anything else leaves the run unseeded.
 bool ParseSeed(const std::string& text, uint64_t& seed) {
@@ -156,7 +163,10 @@ void StartGame(WebGame& game) {
     };
     tp::web::InstallAudioUnlock();
 
+    MarkTimeline("tilepath-canvas-open");
+    tp::render::FontAtlas::KeepBakesIn(&game.fontBakes);
     tp::StartScenes(engine, *game.frontEnd, "Start", "web");
+    MarkTimeline("tilepath-scenes-started");
 }
 
 // A board asked for in the address (?mode=, ?level=) opens with its own tile set: while that set is being
@@ -294,6 +304,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_data_ready(int ok) {
 // The page: a file the game waits for arrived in the asset folder, or its fetch failed (a tile set, the
 // music); the loop wakes at once instead of within the longest wait.
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_wake() {
+    if (gGame && gGame->loopPaused && !gGame->stopped) ++gGame->pageWakes;
     WakeLoop();
 }
 
@@ -323,15 +334,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
     static std::string text;
     if (!gGame || !gGame->engine || !gGame->frontEnd || !gGame->frontEnd->window()) return "{}";
     tp::Vec2 scale = gGame->frontEnd->PixelsPerPoint();
-    nlohmann::ordered_json j =
-        nlohmann::ordered_json::parse(tp::DescribeGame(*gGame->engine, scale.x, scale.y));
+    tp::Json j = tp::ParseJson(tp::DescribeGame(*gGame->engine, scale.x, scale.y)).value_or(tp::Json::object());
     j["gameTime"] = gGame->engine->time();
     j["appPaused"] = gGame->engine->applicationPaused();
     j["frames"] = gGame->engine->frameCount();
     // Frames run and drawn and why each ran, and how often the browser called the loop at all.
-    j["frameCounts"] = nlohmann::ordered_json::parse(gGame->frontEnd->FrameCountsJson());
+    j["frameCounts"] = tp::ParseJson(gGame->frontEnd->FrameCountsJson()).value_or(tp::Json::object());
     j["loopCalls"] = gGame->loopCalls;
     j["loopPaused"] = gGame->loopPaused;
+    j["pageWakes"] = gGame->pageWakes;
+    j["fontBake"] = gGame->fontBakes.Outcome();
     if (tp::GameData* data = tp::GameData::instance) {
         j["level"] = data->currentLvIndex;
         j["tileSet"] = data->currentSet + 1;
@@ -341,6 +353,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
 }
 
 int main(int, char**) {
+    MarkTimeline("tilepath-main");
     tp_web_library_deps();
     gGame = new WebGame();  // lives as long as the page
     tp::web::MountData(kDataDir);

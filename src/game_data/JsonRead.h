@@ -5,22 +5,21 @@
 
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/JsonText.h"
+
 namespace tp::json_read {
 
-using Json = nlohmann::ordered_json;
+using Json = tp::Json;
 
 // Parses a whole document. NUL characters after it (the cipher's zero padding) end the input.
 inline std::optional<Json> ParseDocument(std::string_view text) {
     while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return std::nullopt;
-    return doc;
+    return ParseJson(text);
 }
 
 inline bool AsInt32(const Json& v, int32_t& out) {

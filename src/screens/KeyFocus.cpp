@@ -93,6 +93,8 @@ std::optional<KeyFocus::Target> OpenMain(Engine& engine) {
     for (MainControl* mark : MainControl::All()) {
         GameObject* o = mark->gameObject();
         if (!o || &o->engine() != &engine || o->destroyed() || !o->activeInHierarchy()) continue;
+        // A panel on its way out has no main control any more: the focus is not sent into it.
+        if (const PopUp* panel = o->GetComponentInParent<PopUp>(); panel && panel->IsClosing()) continue;
         if (Button* button = o->GetComponent<Button>())
             if (auto target = ButtonTarget(engine, *button)) main = target;
     }
@@ -156,7 +158,7 @@ bool KeyFocus::Closed(const Layer& layer) const {
     Button* main = layer.main.get();
     if (!main) return true;
     if (const PopUp* panel = main->gameObject()->GetComponentInParent<PopUp>())
-        return !panel->gameObject()->activeInHierarchy() || panel->IsClosing();
+        return !panel->gameObject()->activeInHierarchy();
     return !WouldTapReach(engine_, *main);  // a small panel of its own, the menu's folded-out settings
 }
 

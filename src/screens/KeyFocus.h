@@ -70,7 +70,8 @@ private:
         bool hasOpener = false;
     };
     bool Same(const Target& a, const Target& b) const;
-    // The layer's panel has closed (or is closing).
+    // The layer's panel has closed (a panel still shrinking away has not: what opened it gets the focus back
+    // once it is gone).
     bool Closed(const Layer& layer) const;
     // The target's object is shown, though a tap may not reach it yet (its view still growing).
     bool Returning(const Target& target) const;

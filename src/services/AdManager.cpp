@@ -1,7 +1,7 @@
 #include "services/AdManager.h"
 
-#include <iomanip>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "game_data/GameData.h"
@@ -18,10 +18,12 @@ namespace tp {
 namespace {
 // The value of a revenue report as the app-events SDK takes it: the single-precision amount written out with
 // the seven significant digits it holds (0.004f is sent as 0.004, not 0.004000000189989805).
+// printf's "%.7g" writes it as a stream with precision 7 does; the game keeps clear of streams, which would bring
+// the C++ library's locale code into the web build.
 double AsDecimal(float amount) {
-    std::ostringstream out;
-    out << std::setprecision(7) << amount;
-    return std::stod(out.str());
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(amount));
+    return std::strtod(text, nullptr);
 }
 }  // namespace
 
@@ -33,9 +35,11 @@ AdManager::AdManager()
 }
 
 void AdManager::ApplyEventTokens(const std::string& setting) {
-    std::istringstream in(setting);
-    std::string entry;
-    while (std::getline(in, entry, ';')) {
+    for (size_t start = 0; start < setting.size();) {
+        size_t end = setting.find(';', start);
+        if (end == std::string::npos) end = setting.size();
+        const std::string entry = setting.substr(start, end - start);
+        start = end + 1;
         const auto eq = entry.find('=');
         if (eq == std::string::npos || eq == 0 || eq + 1 >= entry.size()) continue;
         const std::string name = entry.substr(0, eq), token = entry.substr(eq + 1);

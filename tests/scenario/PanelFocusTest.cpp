@@ -277,6 +277,25 @@ TEST_P(PanelFocus, AfterATapTheFirstKeyShowsTheRingOnThePanelsMainControl) {
     EXPECT_EQ(g.f.gd().currentGameState, GameState::normal) << "the second key pressed Resume";
 }
 
+// Another control of a panel pressed: the panel shrinks away without the focus jumping to its main control,
+// and the focus goes back to what opened the panel.
+TEST_P(PanelFocus, AClosingPanelDoesNotTakeTheFocusBack) {
+    KeyGame g(GetParam());
+    GameObject* tile = LinkWithATileFocused(g);
+    g.Back();
+    g.f.Step(kPopIn);
+    ASSERT_EQ(g.Focused(), "ResumeBtn");
+    PressByKey(g, Ui(g.f).gamePausePanel->gameObject()->Find("RestartBtn"));
+    for (int frame = 0; frame < 90; ++frame) {
+        g.Frame();
+        EXPECT_NE(g.Focused(), "ResumeBtn") << "frame " << frame << " after Restart";
+    }
+    EXPECT_FALSE(Shown(Ui(g.f).gamePausePanel));
+    const KeyFocus::Target* t = g.keys.focus().Current();
+    EXPECT_TRUE(!t || t->tile.get() == tile || !t->button.get() ||
+                !IsUnder(t->button->gameObject(), Ui(g.f).gamePausePanel->gameObject()));
+}
+
 INSTANTIATE_TEST_SUITE_P(KeyControl, PanelFocus, ::testing::Values(Device::Keyboard, Device::Gamepad),
                          [](const auto& info) {
                              return info.param == Device::Keyboard ? "Keys" : "Gamepad";

@@ -8,7 +8,7 @@ Outputs (into --out):
                              the player switches the music on
 and, with --contact-sheet, a picture of every tile set.
 
-Needs rsvg-convert, pngquant, sox (with Ogg Vorbis) and the npm packages of tools/assets (offline).
+Needs rsvg-convert, pngquant, advpng, sox (with Ogg Vorbis) and the npm packages of tools/assets (offline).
 Every tool is run with an argument list, never through a shell.
 """
 
@@ -60,7 +60,7 @@ def run(args, **kwargs):
 
 
 def need_tools():
-    for tool in ("rsvg-convert", "pngquant", "sox"):
+    for tool in ("rsvg-convert", "pngquant", "advpng", "sox"):
         if shutil.which(tool) is None:
             fail("%s is missing: run scripts/bootstrap" % tool)
 
@@ -118,8 +118,16 @@ class SystemIconSource:
         return text.replace("<svg ", '<svg fill="#FFFFFF" ', 1)
 
 
-def rasterise(svg_text, width, height, out_png, quantise=True, quality="85-100"):
-    """SVG -> PNG at the given size, then palette-quantised where that keeps the look."""
+# advpng's recompression levels: 3 (7-Zip's deflate) for the tile faces, 4 (zopfli, about five times the time)
+# for the interface art; both leave the pixels as they are. PNG files are not gzipped again by a web server,
+# and the archives' gzip finds little in a PNG's own deflate data, so this is what the game downloads.
+FACE_RECOMPRESS = 3
+UI_RECOMPRESS = 4
+
+
+def rasterise(svg_text, width, height, out_png, quantise=True, quality="85-100", recompress=None):
+    """SVG -> PNG at the given size, then palette-quantised where that keeps the look, then (recompress: an
+    advpng level) its image data deflated again more tightly, losslessly."""
     with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as f:
         f.write(svg_text)
         svg_path = f.name
@@ -134,6 +142,8 @@ def rasterise(svg_text, width, height, out_png, quantise=True, quality="85-100")
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         if result.returncode not in (0, 98, 99):  # 98: not smaller, 99: quality floor not met
             raise RuntimeError("pngquant failed: %s" % result.stderr.decode(errors="replace"))
+    if recompress:
+        run(["advpng", "--quiet", "--recompress", "-%d" % recompress, out_png])
 
 
 # ---------------------------------------------------------------- archives
@@ -197,7 +207,7 @@ def build_sets(sets, emoji, out, work, pool):
 
     def render(face):
         path = os.path.join(face_dir, face + ".png")
-        rasterise(emoji.svg(face), FACE_PX, FACE_PX, path)
+        rasterise(emoji.svg(face), FACE_PX, FACE_PX, path, recompress=FACE_RECOMPRESS)
         return path
 
     jobs = {face: pool.submit(render, face) for tile_set in sets for face in tile_set["faces"]}
@@ -266,7 +276,7 @@ def build_ui(emoji, system_icons, work, pool):
         else:
             svg = system_icons.svg(sprite["icon"])
         path = os.path.join(ui_dir, sprite["name"] + ".png")
-        rasterise(svg, sprite["width"], sprite["height"], path)
+        rasterise(svg, sprite["width"], sprite["height"], path, recompress=UI_RECOMPRESS)
         return path
 
     jobs = [(sprite, pool.submit(render, sprite)) for sprite in sprites]

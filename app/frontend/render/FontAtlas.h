@@ -1,14 +1,29 @@
 // The text font: a TrueType font baked with stb_truetype into glyph atlases at two pixel sizes (a small one
 // for labels, a large one for headings), and the layout of a line of UTF-8 text into glyph quads. No SDL
-// here: the renderer uploads the atlases and draws the quads.
+// here: the renderer uploads the atlases and draws the quads. Where a front end keeps bakes between starts
+// (FontBakeStore), a start takes the kept one instead of baking again, once it has checked it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "render/FontBake.h"
+
 namespace tp::render {
+
+// Keeps the baked atlases from one start to the next (the web page keeps them in the browser's cache
+// storage), since baking them takes a phone's browser a large part of its start-up.
+class FontBakeStore {
+public:
+    virtual ~FontBakeStore() = default;
+    // The bake an earlier start kept, if any: of this font or another, whole or damaged.
+    virtual std::optional<std::string> Read() = 0;
+    // A fresh bake, to keep for the next start.
+    virtual void Write(std::string bake) = 0;
+};
 
 // One glyph of laid-out text, in pixels of the requested size: x right, y down from the baseline; uv in 0
 // .. 1.
@@ -24,8 +39,16 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Bakes the atlases; false (and nothing baked) when the bytes are not a usable font.
+    // Bakes the atlases, or takes the store's kept bake when it is this font's, whole, with this bake's
+    // parameters and glyphs the same as a fresh bake's; false (and nothing baked) when the bytes are not a
+    // usable font.
     bool Load(std::string ttfBytes);
+    // Where every later Load looks for a kept bake and keeps a fresh one; nullptr (the default): nowhere.
+    static void KeepBakesIn(FontBakeStore* store);
+    // The last Load took a kept bake rather than baking.
+    bool fromKeptBake() const { return fromKeptBake_; }
+    // What a bake of these font bytes is made from (the font and this game's bake parameters).
+    static FontBakeKey BakeKeyFor(std::string_view ttfBytes);
     bool loaded() const { return !levels_.empty(); }
 
     size_t levelCount() const { return levels_.size(); }
@@ -55,15 +78,11 @@ public:
     static uint32_t NextCodepoint(std::string_view text, size_t& i);
 
 private:
-    struct Glyph;
-    struct Level {
-        float bakedSize = 0;
-        int side = 0;
-        std::vector<uint8_t> coverage;
-        std::vector<Glyph> glyphs;  // indexed by the codepoint's place in kRanges
-    };
+    using Glyph = PackedGlyph;
+    using Level = BakedLevel;  // glyphs indexed by the code point's place in kRanges
     const Glyph* Find(const Level& level, uint32_t codepoint) const;
     float Kern(uint32_t a, uint32_t b) const;
+    bool TakeKept(std::string_view kept);
 
     std::string bytes_;
     struct FontInfo;
@@ -71,6 +90,7 @@ private:
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // per pixel of size
     float kernScale_ = 0;                           // font units -> fraction of a pixel size
     std::vector<Level> levels_;
+    bool fromKeptBake_ = false;
 };
 
 }  // namespace tp::render

@@ -1,15 +1,15 @@
 #include "platform/assets/StartArchive.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/assets/Decode.h"
 
 namespace tp {
 namespace {
 
-bool FiniteNumber(const nlohmann::json& value) {
+bool FiniteNumber(const Json& value) {
     return value.is_number() && std::isfinite(value.get<double>());
 }
 
@@ -33,11 +33,12 @@ std::unique_ptr<StartArchive> StartArchive::FromArchive(std::unique_ptr<Archive>
 bool StartArchive::ReadManifest() {
     auto text = archive_->Read("ui.json");
     if (!text) return false;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    auto parsed = ParseJson(*text);
+    if (!parsed || !parsed->is_object()) {
         Log::Warning("start archive " + archive_->Label() + ": malformed ui.json");
         return false;
     }
+    Json& json = *parsed;
     if (json.contains("sprites") && json["sprites"].is_object()) {
         for (const auto& [name, value] : json["sprites"].items()) {
             if (!value.is_object() || !value.contains("file") || !value["file"].is_string()) continue;

@@ -1,7 +1,6 @@
 #include "platform/assets/TileSetArchive.h"
 
-#include <nlohmann/json.hpp>
-
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/assets/Decode.h"
 
@@ -33,11 +32,12 @@ std::string TileSetArchive::ListingName() const {
 std::optional<TileSetArchive::Listing> TileSetArchive::ReadListing() const {
     auto text = archive_->Read(ListingName());
     if (!text) return std::nullopt;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("faces") || !json["faces"].is_array()) {
+    auto parsed = ParseJson(*text);
+    if (!parsed || !parsed->is_object() || !parsed->contains("faces") || !(*parsed)["faces"].is_array()) {
         Log::Warning("tile set " + archive_->Label() + ": malformed " + ListingName());
         return std::nullopt;
     }
+    Json& json = *parsed;
     Listing listing;
     if (json.contains("theme") && json["theme"].is_string()) listing.theme = json["theme"].get<std::string>();
     if (json.contains("faceUnits") && json["faceUnits"].is_number()) {

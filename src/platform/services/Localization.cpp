@@ -1,8 +1,8 @@
 #include "platform/services/Localization.h"
 
 #include <cctype>
-#include <nlohmann/json.hpp>
 
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 
 namespace tp {
@@ -22,13 +22,13 @@ bool TableLocalization::LoadTable(const std::string& language, std::string_view 
         Log::Warning("localization: a table needs a language code");
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    const std::optional<Json> doc = ParseJson(jsonText);
+    if (!doc || !doc->is_object()) {
         Log::Warning("localization: the table for '" + code + "' is not a JSON object");
         return false;
     }
     std::map<std::string, std::string> table;
-    for (const auto& [key, value] : doc.items()) {
+    for (const auto& [key, value] : doc->items()) {
         if (!value.is_string()) {
             Log::Warning("localization: term '" + key + "' of '" + code + "' is not a text");
             return false;

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #if !defined(_WIN32)
@@ -27,13 +25,18 @@ void SetWriteFaultHook(std::function<bool(const std::string& step)> hook) {
     FaultHook() = std::move(hook);
 }
 
+// C stdio rather than file streams here: streams would bring the C++ library's locale code into the web build.
 std::optional<std::string> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+    std::string content;
+    char chunk[16384];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) content.append(chunk, n);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return std::nullopt;
+    return content;
 }
 
 bool WriteAtomic(const std::string& path, const std::string& content) {
@@ -72,10 +75,11 @@ bool WriteAtomic(const std::string& path, const std::string& content) {
 }
 
 bool AppendLine(const std::string& path, const std::string& line) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
+    std::FILE* out = std::fopen(path.c_str(), "ab");
     if (!out) return false;
-    out << line << '\n';
-    return static_cast<bool>(out);
+    bool ok = std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF;
+    if (std::fclose(out) != 0) ok = false;
+    return ok;
 }
 
 bool Exists(const std::string& path) {

@@ -3,9 +3,12 @@
 //      until the first board is playable, against the budgets; the console has no error line
 //   2. installability: the manifest is found, the service worker is active, Chromium lists no installability
 //      error; the tutorial board's frame counts over 5 s are printed
-//   3. warm start (from the service worker's caches) on the same profile, against its budget
-//   4. a tile set never fetched before is fetched when its level is opened; offline, a reload still plays a
-//      level, and a level whose set was never fetched shows a set that is cached
+//   3. warm start (from the service worker's caches) on the same profile, against its budget; it takes the
+//      font's glyph atlases as the cold start baked and kept them instead of baking them again
+//   4. a tile set never fetched before is fetched when its level is opened; on that still board, a set's
+//      arrival wakes the sleeping loop at once; offline, a reload still plays a level (and, its kept font bake
+//      damaged, bakes the font anew and keeps that), and a level whose set was never fetched shows a set that
+//      is cached
 //   4b. the music (off by default) was never fetched so far; switched on offline, its fetch fails, a warning
 //      says it stays silent and the game plays on; online, a start with the music on fetches it (with its
 //      version) and it plays
@@ -312,6 +315,10 @@ try {
   const warmRunnable = warmSampler();
   await throttle(false);
   console.log(`web-offline-e2e: timeline of the warm start:\n  ${await timeline()}`);
+  if (cold.board.fontBake !== 'baked' || warm.board.fontBake !== 'kept')
+    fail('the cold start should bake the font and the warm start take that bake: ' +
+         `${cold.board.fontBake}, ${warm.board.fontBake}`);
+  log('the warm start took the font bake the cold start kept');
   log(`warm start on the phone profile: first board playable after ${warm.seconds.toFixed(2)} s ` +
       `(budget ${budget.warmSeconds} s)`);
   checkTime('warm start', warm.seconds, budget.warmSeconds, warmRunnable, probeMs);
@@ -321,16 +328,50 @@ try {
   if (onDemand.board.level !== 5 || onDemand.board.tileSet !== 6)
     fail(`level 5 should deal set 6 fetched on demand, got level ${onDemand.board.level} set ${onDemand.board.tileSet}`);
   log('level 5\'s tile set 6 was fetched when the level was opened and is dealt');
+  // The still board's loop sleeps up to a second between frames: a set that arrives (one that no level below
+  // needs) wakes it at once. The page wakes it only from a sleep, so a try where the loop's own timer came first
+  // is tried again with another set.
+  const woke = await page.evaluate(async (sets) => {
+    const state = () => JSON.parse(Module.UTF8ToString(Module._tp_web_describe()));
+    const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+    for (const n of sets) {
+      const file = `/assets/sets/set${n}`;
+      if (Module.FS.analyzePath(file).exists) continue;
+      for (let end = performance.now() + 5000; !state().loopPaused && performance.now() < end;) await pause(10);
+      const before = state();
+      if (!before.loopPaused) return { error: 'the loop of the still board never slept' };
+      Module.tpRequestTileSet(n);
+      for (let end = performance.now() + 10000; !Module.FS.analyzePath(file).exists && performance.now() < end;)
+        await pause(2);
+      const after = state();
+      if (!Module.FS.analyzePath(file).exists) return { error: `set ${n} never arrived` };
+      if (after.pageWakes > before.pageWakes) return { set: n };
+    }
+    return { error: 'no arriving set woke the sleeping loop' };
+  }, [19, 18, 17, 16]);
+  if (woke.error) fail(woke.error);
+  log(`set ${woke.set} arriving woke the still board's sleeping loop`);
   // Offline: a reload plays a level; level 9 deals set 15, never fetched: a cached set instead.
   offlinePhase = true;
   await context.setOffline(true);
+  // The kept font bake damaged (as a disk error or a cut write would leave it): this start bakes anew.
+  await page.evaluate(() => caches.open('tilepath-font').then((c) => c.match('font-bake')
+    .then((r) => r.arrayBuffer()).then((b) => {
+      const bytes = new Uint8Array(b);
+      bytes[bytes.length >> 1] ^= 0x5a;
+      return c.put('font-bake', new Response(bytes));
+    })));
   const offline = await openBoard(`mode=link&seed=${seed}`, 'the board offline', 30000);
   await playASet(offline.board, 'a set removed offline');
-  log(`offline reload: level ${offline.board.level} plays (set ${offline.board.tileSet})`);
+  if (offline.board.fontBake !== 'baked') fail(`a damaged font bake was taken (${offline.board.fontBake})`);
+  log(`offline reload: level ${offline.board.level} plays (set ${offline.board.tileSet}); the damaged font ` +
+      'bake was baked anew');
   const fallback = await openBoard(`mode=link&level=9&seed=${seed}`, 'level 9 offline', 30000);
   // The failed fetch ends the wait at once: the board does not sit out the wait for a set that cannot come.
   if (fallback.seconds > 5) fail(`offline, level 9 took ${fallback.seconds.toFixed(1)} s to open`);
   if (fallback.board.tileSet === 15) fail('offline, level 9 shows set 15, which was never fetched');
+  if (fallback.board.fontBake !== 'kept')
+    fail(`the font bake made over the damaged one was not kept (${fallback.board.fontBake})`);
   log(`offline, level 9 (set 15, never fetched) shows the cached set ${fallback.board.tileSet}`);
 
   // ---- 4b. The music: nothing fetched it while it was off (the cold and warm starts, every board so far).

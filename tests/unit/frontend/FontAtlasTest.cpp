@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +14,8 @@ namespace tp::render {
 namespace {
 
 // Debian's fonts-comfortaa (a bootstrap package), the same family as the game's font.
-std::string FontBytes() {
-    std::ifstream in("/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf", std::ios::binary);
+std::string FontBytes(const std::string& style = "Regular") {
+    std::ifstream in("/usr/share/fonts/truetype/comfortaa/Comfortaa-" + style + ".ttf", std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -74,6 +75,131 @@ TEST(FontAtlas, LaysOutEveryLetterAndScalesWithSize) {
     font.Layout("\xE4\xB8\xAD", 40, 0, quads);
     EXPECT_EQ(quads.size(), 1u);
     EXPECT_LT(font.LevelFor(20), font.LevelFor(200));
+}
+
+// A store in memory, installed for one test.
+struct MemoryStore : FontBakeStore {
+    std::optional<std::string> kept;
+    int writes = 0;
+    MemoryStore() { FontAtlas::KeepBakesIn(this); }
+    ~MemoryStore() override { FontAtlas::KeepBakesIn(nullptr); }
+    std::optional<std::string> Read() override { return kept; }
+    void Write(std::string bake) override {
+        kept = std::move(bake);
+        ++writes;
+    }
+};
+
+// What a font draws: every atlas's coverage, and the quads and width of a text with letters of all kinds.
+struct Drawn {
+    std::vector<std::vector<uint8_t>> coverage;
+    std::vector<float> quads;
+    float width = 0;
+    bool operator==(const Drawn&) const = default;
+};
+Drawn DrawnBy(const FontAtlas& font) {
+    const std::string text =
+        "Lv 12: Wg\xC3\xA9\xC3\x9F\xC5\x93 \xE2\x80\x94 \xE2\x82\xAC"
+        "5 ?";
+    Drawn d;
+    for (size_t level = 0; level < font.levelCount(); ++level) {
+        d.coverage.push_back(font.Coverage(level));
+        std::vector<GlyphQuad> quads;
+        font.Layout(text, 37, level, quads);
+        for (const GlyphQuad& q : quads)
+            d.quads.insert(d.quads.end(), {q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1});
+    }
+    d.width = font.Width(text, 37);
+    return d;
+}
+
+TEST(FontAtlas, TakesItsKeptBakeAndDrawsTheSame) {
+    std::string bytes = FontBytes();
+    if (bytes.empty()) GTEST_SKIP() << "fonts-comfortaa is not installed";
+    Drawn fresh;
+    {
+        FontAtlas plain;  // no store: as the desktop bakes
+        ASSERT_TRUE(plain.Load(bytes));
+        fresh = DrawnBy(plain);
+    }
+    MemoryStore store;
+    FontAtlas first;
+    ASSERT_TRUE(first.Load(bytes));
+    EXPECT_FALSE(first.fromKeptBake());
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_TRUE(DrawnBy(first) == fresh);
+
+    FontAtlas second;
+    ASSERT_TRUE(second.Load(bytes));
+    EXPECT_TRUE(second.fromKeptBake());
+    EXPECT_EQ(store.writes, 1) << "a kept bake that was taken is not written again";
+    EXPECT_TRUE(DrawnBy(second) == fresh);
+}
+
+// Whatever the store hands back that is not this font's whole bake is baked anew (and kept in its place); the
+// text draws as a fresh bake draws.
+TEST(FontAtlas, BakesAnewOverAKeptBakeThatDoesNotFit) {
+    std::string regular = FontBytes(), bold = FontBytes("Bold");
+    if (regular.empty() || bold.empty()) GTEST_SKIP() << "fonts-comfortaa is not installed";
+    Drawn fresh;
+    std::string regularBake;
+    {
+        MemoryStore store;
+        FontAtlas font;
+        ASSERT_TRUE(font.Load(regular));
+        fresh = DrawnBy(font);
+        regularBake = *store.kept;
+    }
+    // Bytes that pass every check of the file but whose glyph 'g' differs by one pixel, as a bake by another
+    // baker of the same font would.
+    std::string forged;
+    {
+        const FontBakeKey key = FontAtlas::BakeKeyFor(regular);
+        std::vector<BakedLevel> levels = *DecodeFontBake(regularBake, key);
+        const PackedGlyph& g = levels[0].glyphs['g' - 0x20];
+        uint8_t& pixel = levels[0].coverage[static_cast<size_t>(g.y0 + 3) * levels[0].side + g.x0 + 3];
+        pixel = static_cast<uint8_t>(pixel ^ 0x01);
+        forged = EncodeFontBake(key, levels);
+    }
+    std::string damaged = regularBake;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x40);
+    struct Case {
+        const char* what;
+        std::optional<std::string> kept;
+    };
+    const Case cases[] = {
+        {"nothing kept", std::nullopt},
+        {"an empty file", std::string()},
+        {"a byte damaged", damaged},
+        {"cut short", regularBake.substr(0, regularBake.size() - 100)},
+        {"a probe glyph unlike a fresh bake's", forged},
+    };
+    for (const Case& c : cases) {
+        MemoryStore store;
+        store.kept = c.kept;
+        FontAtlas font;
+        ASSERT_TRUE(font.Load(regular)) << c.what;
+        EXPECT_FALSE(font.fromKeptBake()) << c.what;
+        EXPECT_EQ(store.writes, 1) << c.what;
+        EXPECT_EQ(store.kept, regularBake) << c.what;
+        EXPECT_TRUE(DrawnBy(font) == fresh) << c.what;
+    }
+    // The kept bake of another font is not taken for this one.
+    MemoryStore store;
+    store.kept = regularBake;
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(bold));
+    EXPECT_FALSE(font.fromKeptBake());
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_FALSE(DrawnBy(font) == fresh);
+}
+
+TEST(FontAtlas, NotAFontWritesNoBake) {
+    MemoryStore store;
+    store.kept = std::string(300, 'x');
+    FontAtlas font;
+    EXPECT_FALSE(font.Load(std::string(200, 'x')));
+    EXPECT_EQ(store.writes, 0);
 }
 
 }  // namespace

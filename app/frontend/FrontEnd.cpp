@@ -38,6 +38,7 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    render::LimitSoftwareRasteriserThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("front end: no video: ") + SDL_GetError());
         return false;
@@ -60,6 +61,10 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     Log::Info("front end: renderer " + render::RasteriserName(sdlRenderer_));
     renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
     if (renderer_->RedrawInPlaceWherePossible()) Log::Info("front end: changed regions are redrawn in place");
+#ifdef __EMSCRIPTEN__
+    // A browser starts sound only after a tap: a device closed in a silence might not sound again.
+    audio_.SetCloseWhenSilent(false);
+#endif
     if (options.audio) audio_.Open();
     gamepads_.Open();
     engine_.SetDrawHook([this] { Draw(); });
@@ -257,7 +262,7 @@ std::string FrontEnd::FrameCountsJson() const {
     for (int i = 0; i < IdleRule::kReasons; ++i)
         json += std::string(", \"") + IdleRule::Name(static_cast<IdleRule::Reason>(i)) +
                 "\": " + std::to_string(counts_.byReason[i]);
-    return json + "}";
+    return json + ", \"redrawn\": " + std::to_string(counts_.redrawn) + "}";
 }
 
 void FrontEnd::WaitForWork() {
@@ -337,9 +342,12 @@ void FrontEnd::Draw() {
     if (redraw_) renderer_->Invalidate();
     redraw_ = false;
     lastFingerprint_ = fingerprint;
-    drewThisFrame_ = true;
     renderer_->Draw(engine_, &card);
-    ++counts_.drawn;
+    // Every change hidden (under a panel's body): the picture on screen is already right. A screenshot's
+    // frame is presented all the same.
+    drewThisFrame_ = renderer_->stats().redrawn > 0 || !screenshotPath_.empty();
+    counts_.drawn += drewThisFrame_;
+    counts_.redrawn += renderer_->stats().redrawn;
     if (!screenshotPath_.empty()) SaveScreenshot();
     if (afterDraw) afterDraw();
 }

@@ -85,9 +85,10 @@ public:
     struct FrameCounts {
         uint64_t run = 0, drawn = 0, byEvent = 0;
         uint64_t byReason[IdleRule::kReasons] = {};
+        double redrawn = 0;  // pixels drawn again, in windows (a whole frame adds 1)
     };
     const FrameCounts& frameCounts() const { return counts_; }
-    // The counts as a JSON object: {"run": .., "drawn": .., "event": .., "<reason>": .., ...}.
+    // The counts as a JSON object: {"run": .., "drawn": .., "event": .., "<reason>": .., ..., "redrawn": ..}.
     std::string FrameCountsJson() const;
     // Whether the last frame drew (an unchanged picture is not drawn again).
     bool lastFrameDrawn() const { return drewThisFrame_; }

@@ -48,8 +48,11 @@ IdleRule::Wait IdleRule::NextFrame(const Engine& engine, bool busy) {
                 break;
         }
     }
-    if (next.decorativeMotion && 1.0 / kLoopFrameRate < wait.seconds)
-        wait = {1.0 / kLoopFrameRate, Reason::Loop};
+    // A loop that asks for fewer frames (a slow breathing pulse) gets no more.
+    if (next.decorativeMotion) {
+        const double loopWait = 1.0 / std::min(kLoopFrameRate, std::max(next.decorativeRate, 1.0));
+        if (loopWait < wait.seconds) wait = {loopWait, Reason::Loop};
+    }
     return wait;
 }
 

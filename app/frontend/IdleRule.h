@@ -16,7 +16,8 @@ struct IdleRule {
     static constexpr double kMaxWaitSeconds = 1.0;
     // Motion that only decorates (tweens that loop forever or are marked decorative: a breathing button, a
     // pulsing star, a bomb's beat, the hint button's pulse) is shown at this rate: smooth to the eye at half
-    // the cost of a 60 Hz display. Game time is not touched.
+    // the cost of a 60 Hz display, or at the lower rate every one of them asks for (Tween::SetDecorativeRate:
+    // a slow breathing pulse). Game time is not touched.
     static constexpr double kLoopFrameRate = 30;
 
     // Why the next frame runs when it does.

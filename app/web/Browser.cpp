@@ -86,6 +86,8 @@ EM_JS(void, tp_js_mount_data, (const char* pathPtr), {
     });
 });
 
+EM_JS(int, tp_js_assets_written, (), { return Module["tpAssetsWritten"] ? 1 : 0; });
+
 EM_JS(void, tp_js_sync_data, (), {
     if (Module["tpSyncData"]) Module["tpSyncData"]();
 });
@@ -152,6 +154,8 @@ Insets SafeAreaInsets() {
 void MountData(const std::string& path) { tp_js_mount_data(path.c_str()); }
 
 void SyncData() { tp_js_sync_data(); }
+
+bool AssetsWritten() { return tp_js_assets_written() != 0; }
 
 void PageReady() { tp_js_page_ready(); }
 

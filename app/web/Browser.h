@@ -32,6 +32,10 @@ void MountData(const std::string& path);
 // Writes the data folder back to IndexedDB. Calls made while a write runs are merged into one more write.
 void SyncData();
 
+// Whether the page has written the files of the first board (the start archive, the start set and the sets
+// an earlier visit cached) into the asset folder; once it has, it calls tp_web_assets_written().
+bool AssetsWritten();
+
 // Hides the shell page's loading indicator.
 void PageReady();
 // Marks the moment the first board of the visit takes taps (the page's performance timeline, for tests).

@@ -1,8 +1,9 @@
 // tilepath for the browser: the same frame function, start-up, renderer and mixer as the desktop game
 // (app/frontend), driven by the browser's animation frames. The page (shell.html) sizes the canvas to the
 // screen; the preferences live in local storage, the persistent data folder on IndexedDB; the asset folder
-// holds the start archive and the start set when the game starts, and the page fetches the other tile sets
-// into it as the game asks for them (WebAssetSupply).
+// holds the start archive and the start set when the scenes start, and the page fetches the other tile sets
+// into it as the game asks for them (WebAssetSupply). The data folder is read and the canvas opened while the
+// page is still fetching and writing the start files, so that a start waits for the slower of the two only.
 //
 // The page address may carry ?mode=link|classic (open that board at its saved level instead of the main menu)
 // and ?seed=N (reproducible draws), as the desktop's --mode and --seed do; for tests and screenshots.
@@ -57,6 +58,8 @@ struct WebGame {
     bool announcedReady = false;
     bool askedForSavedSets = false;
     bool boardPlayable = false;
+    bool canvasOpen = false;     // the canvas and its renderer are open; the scenes wait for the start files
+    bool scenesStarted = false;  // the start files were written and the scenes started: frames run
     bool syncWanted = false;
     bool stopped = false;
     uint64_t frames = 0;
@@ -96,6 +99,15 @@ bool ParseSeed(const std::string& text, uint64_t& seed) {
     return true;
 }
 
+// The scenes start once the canvas is open and the page has written the start files, whichever comes last.
+void StartScenesOnceAssetsWritten(WebGame& game) {
+    if (!game.canvasOpen || game.scenesStarted || game.stopped || !tp::web::AssetsWritten()) return;
+    game.scenesStarted = true;
+    tp::StartScenes(*game.engine, *game.frontEnd, "Start", "web");
+    MarkTimeline("tilepath-scenes-started");
+}
+
+// Everything up to the open canvas: the data folder is read by now, the start files may still be coming.
 void StartGame(WebGame& game) {
     std::string query = tp::web::Query();
     uint64_t seed = 0;
@@ -165,8 +177,8 @@ void StartGame(WebGame& game) {
 
     MarkTimeline("tilepath-canvas-open");
     tp::render::FontAtlas::KeepBakesIn(&game.fontBakes);
-    tp::StartScenes(engine, *game.frontEnd, "Start", "web");
-    MarkTimeline("tilepath-scenes-started");
+    game.canvasOpen = true;
+    StartScenesOnceAssetsWritten(game);
 }
 
 // A board asked for in the address (?mode=, ?level=) opens with its own tile set: while that set is being
@@ -236,7 +248,7 @@ void SleepUntilDue(WebGame& game, double now) {
 
 void Frame() {
     WebGame& game = *gGame;
-    if (game.stopped || !game.frontEnd) return;  // still waiting for the data folder, or closed
+    if (game.stopped || !game.scenesStarted) return;  // waiting for the data folder or the start files, or closed
     ++game.loopCalls;
     // As the desktop loop waits for work: with nothing due (and no save to write out) the game runs only when
     // an event (a touch, a resize) is queued or the idle rule's wait is over, so a still board costs a phone
@@ -301,6 +313,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_data_ready(int ok) {
     StartGame(*gGame);
 }
 
+// The page: the start files are in the asset folder (tp::web::AssetsWritten); the scenes start if the canvas is
+// open.
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_assets_written() {
+    if (gGame) StartScenesOnceAssetsWritten(*gGame);
+}
+
 // The page: a file the game waits for arrived in the asset folder, or its fetch failed (a tile set, the
 // music); the loop wakes at once instead of within the longest wait.
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_wake() {
@@ -311,7 +329,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_wake() {
 // The page was hidden (another tab, the phone's home screen): animation frames stop now, so one frame runs at
 // once to hand the game its pause, and the data folder is written out.
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_hidden() {
-    if (gGame && !gGame->stopped && gGame->frontEnd) {
+    if (gGame && !gGame->stopped && gGame->scenesStarted) {
         gGame->lastFrameSeconds = -1;  // run now, idle or not
         Frame();
     }
@@ -332,7 +350,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_shown() {
 // For the end-to-end test: the game's texts, tiles (in CSS pixels of the canvas) and a joinable set, as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tp_web_describe() {
     static std::string text;
-    if (!gGame || !gGame->engine || !gGame->frontEnd || !gGame->frontEnd->window()) return "{}";
+    if (!gGame || !gGame->scenesStarted || !gGame->frontEnd->window()) return "{}";
     tp::Vec2 scale = gGame->frontEnd->PixelsPerPoint();
     tp::Json j = tp::ParseJson(tp::DescribeGame(*gGame->engine, scale.x, scale.y)).value_or(tp::Json::object());
     j["gameTime"] = gGame->engine->time();

@@ -120,24 +120,23 @@ void GameData::PlaySound(const std::string& soundStr, float volume, bool isCoolD
     if (isPlayingSound && isCoolDown) return;
     isPlayingSound = true;
     DoActionWithDelay(0.01f, [this] { isPlayingSound = false; });
-    GameObject* child = audioSources ? audioSources->Find(soundStr) : nullptr;
-    AudioSource* source = child ? child->GetComponent<AudioSource>() : nullptr;
-    if (!source || !source->clip) {
-        ReportError("no sound named '" + soundStr + "'");
-        return;
-    }
-    source->PlayClipOnceAt(volume > 0 ? volume : source->volume);
+    if (AudioSource* source = EffectSource(soundStr)) source->PlayClipOnceAt(volume > 0 ? volume : source->volume);
 }
 
 void GameData::PlayButtonSound() {
     if (!currentPlayerData.isSoundOn) return;
-    GameObject* child = audioSources ? audioSources->Find("buttonClick") : nullptr;
+    if (AudioSource* source = EffectSource("buttonClick")) source->PlayClipOnceAt(source->volume);
+}
+
+AudioSource* GameData::EffectSource(const std::string& name) {
+    GameObject* child = audioSources ? audioSources->Find(name) : nullptr;
     AudioSource* source = child ? child->GetComponent<AudioSource>() : nullptr;
+    if (source && !source->clip && soundLoader) source->clip = soundLoader(name);
     if (!source || !source->clip) {
-        ReportError("no sound named 'buttonClick'");
-        return;
+        ReportError("no sound named '" + name + "'");
+        return nullptr;
     }
-    source->PlayClipOnceAt(source->volume);
+    return source;
 }
 
 void GameData::FadeMusic(float to) {

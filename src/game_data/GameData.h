@@ -49,6 +49,10 @@ public:
     // to be downloaded. Set up with the scene.
     std::function<AudioClipPtr()> musicLoader;
     GameObject* audioSources = nullptr;  // one child audio source per sound effect, named after it
+    // Decodes the clip of the sound effect `name` for its audio source that has none yet; called the first
+    // time the effect plays, so that the start does not decode every effect before the first board (the ten
+    // took a throttled phone's browser 0.1 s). Set up with the scene.
+    std::function<AudioClipPtr(const std::string& name)> soundLoader;
     GeneratorTables tables;              // levelTypes, movements, movementsClassic
     GameTutorial* gameTutorial = nullptr;
     AdManager* adManager = nullptr;
@@ -126,6 +130,9 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    // The audio source of the sound effect `name`, its clip decoded through soundLoader if it has none yet;
+    // nullptr, and the error reported, when there is no such effect.
+    AudioSource* EffectSource(const std::string& name);
     void FadeMusic(float to);
     // The music clip through musicLoader. Where the asset supply has not fetched the music yet, it is asked
     // for and the music starts once it arrives (if still switched on); a failed fetch leaves it silent, with

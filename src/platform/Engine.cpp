@@ -345,6 +345,7 @@ Engine::NextWork Engine::NextDue() const {
     if (tweens.ending) earlier(0, NextWork::Cause::Tween);
     earlier(tweens.startsIn, NextWork::Cause::Tween);
     next.decorativeMotion = tweens.decorative || decorativeFrameWanted_;
+    next.decorativeRate = decorativeFrameWanted_ ? NextWork::kNever : tweens.decorativeRate;
     return next;
 }
 

@@ -139,6 +139,9 @@ public:
         // button, a pulsing star, the hint button's pulse; a component that asked for a decorative frame):
         // a front end may show it at a lower frame rate than the display's.
         bool decorativeMotion = false;
+        // The most frames a second that motion needs (SetDecorativeRate; infinity: the front end's own rate
+        // for decorative motion).
+        double decorativeRate = 0;
         // What `seconds` waits for (why a front end woke, in its frame counts).
         enum class Cause { Nothing, Input, Tween, Routine, Invoke };
         Cause cause = Cause::Nothing;

@@ -65,6 +65,7 @@ void ButtonTipEffect::Awake() {
     se.Append(DOScale(transform(), Vec3{startValue.x, startValue.y, 1}, duration).SetEase(Ease::OutQuad))
         .Append(DOScale(transform(), Vec3{endValue.x, endValue.y, 1}, duration).SetEase(Ease::OutQuad))
         .SetLoops(-1, LoopType::Restart)
+        .SetDecorativeRate(kBreathingFrameRate)
         .SetLink(LifetimeToken());
     se.Pause();
 }
@@ -128,6 +129,7 @@ void PopUpEffect::OnEnable() {
     se.Append(DOScale(transform(), originScale * 0.9f, 0.6f))
         .Append(DOScale(transform(), originScale, 0.6f))
         .SetLoops(loop, LoopType::Restart)
+        .SetDecorativeRate(kBreathingFrameRate)
         .SetLink(LifetimeToken());
     if (Stilled()) {
         se.Pause();

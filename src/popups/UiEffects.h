@@ -40,6 +40,11 @@ private:
     RoutineHandle reEnableHandle_;
 };
 
+// The breathing pulses below change a button's size by a tenth over 0.6 - 0.7 s: at this rate a frame
+// steps its size by about 2 % at most, a third of what the hint button's pulse steps at 30 frames a second
+// (7 %), so they need no more frames than this.
+inline constexpr double kBreathingFrameRate = 15;
+
 // Endless breathing pulse that draws the eye to a button. With reduced motion it rests at endValue.
 class ButtonTipEffect : public Component {
 public:

@@ -33,10 +33,10 @@ GameData* BuildGameData(Engine& engine) {
     GameObject* sources = engine.CreateObject("AudioSources", o);
     for (const char* name : kSoundNames) {
         auto* source = engine.CreateObject(name, sources)->AddComponent<AudioSource>();
-        source->clip = SceneAssets::Sound(name);
         source->volume = 0.8f;
     }
     gd->audioSources = sources;
+    gd->soundLoader = [](const std::string& name) { return SceneAssets::Sound(name); };  // at its first play
     auto* bgm = engine.CreateObject("BGM", o)->AddComponent<AudioSource>();
     gd->musicLoader = [] { return SceneAssets::Music(); };  // read when the music is first switched on
     bgm->loop = true;

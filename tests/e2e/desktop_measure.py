@@ -200,6 +200,7 @@ def frames_between(before, after):
     before the window began: it is taken off."""
     a, b = before.get("frameCounts", {}), after.get("frameCounts", {})
     counts = {k: b[k] - a.get(k, 0) for k in b}
+    # The screenshot's frame is drawn whole or in part: its pixels stay in "redrawn", at most one window.
     for k in ("run", "drawn", "busy"):
         if k in counts:
             counts[k] -= 1
@@ -262,9 +263,10 @@ def main():
             print(f"{name:10s} game {statistics.median(game):7.2f} %  (runs {', '.join(f'{v:.2f}' for v in game)})"
                   f"   X server {statistics.median(x):6.2f} %", flush=True)
             if frames:
-                why = ", ".join(f"{k} {v}" for k, v in frames.items() if k not in ("run", "drawn") and v)
+                why = ", ".join(f"{k} {v}" for k, v in frames.items() if k not in ("run", "drawn", "redrawn") and v)
                 print(f"{'':10s} frames {frames.get('run', 0)} run, {frames.get('drawn', 0)} drawn in "
-                      f"{args.seconds:g} s ({why})", flush=True)
+                      f"{args.seconds:g} s ({why}), {frames.get('redrawn', 0):.2f} windows of pixels redrawn",
+                      flush=True)
         results["loadAfter"] = os.getloadavg()[0]
         print(f"load average {results['loadBefore']:.1f} before, {results['loadAfter']:.1f} after, "
               f"{results['cpus']} cores")

@@ -8,7 +8,7 @@ Outputs (into --out):
                              the player switches the music on
 and, with --contact-sheet, a picture of every tile set.
 
-Needs rsvg-convert, pngquant, advpng, sox (with Ogg Vorbis) and the npm packages of tools/assets (offline).
+Needs rsvg-convert, pngquant, advpng, zopfli, sox (with Ogg Vorbis) and the npm packages of tools/assets (offline).
 Every tool is run with an argument list, never through a shell.
 """
 
@@ -16,15 +16,15 @@ import argparse
 import base64
 import concurrent.futures as futures
 import hashlib
-import io
 import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+import struct
 import tempfile
-import zipfile
+import zlib
 from xml.sax.saxutils import escape
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -60,7 +60,7 @@ def run(args, **kwargs):
 
 
 def need_tools():
-    for tool in ("rsvg-convert", "pngquant", "advpng", "sox"):
+    for tool in ("rsvg-convert", "pngquant", "advpng", "zopfli", "sox"):
         if shutil.which(tool) is None:
             fail("%s is missing: run scripts/bootstrap" % tool)
 
@@ -149,17 +149,38 @@ def rasterise(svg_text, width, height, out_png, quantise=True, quality="85-100",
 # ---------------------------------------------------------------- archives
 
 
+def deflate(data):
+    """Raw deflate data of bytes by zopfli: some 5 % smaller than zlib's best, inflated by the same code."""
+    with tempfile.NamedTemporaryFile(suffix=".bin", delete=False) as f:
+        f.write(data)
+        path = f.name
+    try:
+        return run(["zopfli", "--deflate", "-c", path]).stdout
+    finally:
+        os.unlink(path)
+
+
 def zip_bytes(entries):
-    """entries: list of (name, bytes). PNG and Ogg are stored (already compressed), the rest deflated."""
-    buffer = io.BytesIO()
-    with zipfile.ZipFile(buffer, "w") as archive:
-        for name, data in entries:
-            info = zipfile.ZipInfo(name, ZIP_TIME)
-            info.external_attr = 0o644 << 16
-            stored = name.endswith((".png", ".ogg"))
-            info.compress_type = zipfile.ZIP_STORED if stored else zipfile.ZIP_DEFLATED
-            archive.writestr(info, data, compresslevel=None if stored else 9)
-    return buffer.getvalue()
+    """entries: list of (name, bytes). PNG and Ogg are stored (already compressed), the rest deflated.
+
+    Written here rather than by zipfile, which deflates only with zlib: a plain zip (no extra fields, no data
+    descriptors, one fixed time), so equal inputs give byte-identical archives."""
+    dos_time = (ZIP_TIME[3] << 11) | (ZIP_TIME[4] << 5) | (ZIP_TIME[5] // 2)
+    dos_date = ((ZIP_TIME[0] - 1980) << 9) | (ZIP_TIME[1] << 5) | ZIP_TIME[2]
+    local, central = bytearray(), bytearray()
+    for name, data in entries:
+        stored = name.endswith((".png", ".ogg"))
+        method, packed = (0, data) if stored else (8, deflate(data))
+        raw_name = name.encode("ascii")
+        # version needed 2.0, no flags, method, time, date, CRC-32, sizes, name length, no extra field
+        common = struct.pack("<HHHHHIIIHH", 20, 0, method, dos_time, dos_date, zlib.crc32(data), len(packed), len(data),
+                             len(raw_name), 0)
+        # made by Unix 2.0, the common part, no comment, disk 0, no internal attributes, mode 644, offset
+        central += struct.pack("<IH", 0x02014B50, (3 << 8) | 20) + common + \
+            struct.pack("<HHHII", 0, 0, 0, 0o644 << 16, len(local)) + raw_name
+        local += struct.pack("<I", 0x04034B50) + common + raw_name + packed
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), len(local), 0)
+    return bytes(local + central + end)
 
 
 def write_atomic(path, data):

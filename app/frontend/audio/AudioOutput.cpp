@@ -1,13 +1,8 @@
 #include "audio/AudioOutput.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
-#ifndef __EMSCRIPTEN__
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -23,99 +18,66 @@ void Collect(const GameObject* o, std::vector<const AudioSource*>& out) {
     for (auto& child : o->children()) Collect(child.get(), out);
 }
 
-// RAII hold on the audio callback.
+// RAII hold on the device's pulls (none: nothing to hold, the device is closed).
 class DeviceLock {
 public:
-    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
-        if (device_) SDL_LockAudioDevice(device_);
+    explicit DeviceLock(AudioDevice* device) : device_(device) {
+        if (device_) device_->Lock();
     }
     ~DeviceLock() {
-        if (device_) SDL_UnlockAudioDevice(device_);
+        if (device_) device_->Unlock();
     }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
 private:
-    SDL_AudioDeviceID device_;
+    AudioDevice* device_;
 };
+
+bool Sounds(const std::vector<AudioEvent>& events) {
+    return std::any_of(events.begin(), events.end(), [](const AudioEvent& e) {
+        return e.kind == AudioEvent::Kind::OneShot || e.kind == AudioEvent::Kind::Play;
+    });
+}
 }  // namespace
+
+AudioOutput::AudioOutput(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {}
 
 AudioOutput::~AudioOutput() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (deviceOpen_) device_->Close();
 }
 
-namespace {
-
-// The sound libraries under SDL (ALSA above all) print their own error lines while SDL probes for a device;
-// SDL reports the outcome itself, so their stderr is muted while the device is opened. A browser has no such
-// libraries.
-#ifdef __EMSCRIPTEN__
-struct QuietStderr {
-    QuietStderr() {}  // user-provided, so a guard object is not an unused variable
-};
-#else
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
-#endif
-
-}  // namespace
-
 bool AudioOutput::Open() {
-    if (device_) return true;
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &AudioOutput::Callback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
+    if (available_) return true;
+    available_ = OpenDevice();
+    return available_;
+}
+
+bool AudioOutput::OpenDevice() {
     std::string failure;
-    {
-        QuietStderr quiet;
-        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            failure = std::string("no audio subsystem: ") + SDL_GetError();
-        else if (!(device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)))
-            failure = std::string("no output device: ") + SDL_GetError();
-    }
-    if (!failure.empty()) {
-        Log::Warning("audio: " + failure + "; the game plays without sound");
+    const int rate = device_ ? device_->Open(&AudioOutput::Fill, this, failure) : 0;
+    if (rate <= 0) {
+        Log::Warning("audio: " + (device_ ? failure : std::string("no output device")) +
+                     "; the game plays without sound");
         return false;
     }
-    mixer_ = Mixer(have.freq);
-    SDL_PauseAudioDevice(device_, 0);
+    // Only an empty mixer meets a new device (the device closes once no voice is left), so its rate may
+    // change with it.
+    if (rate != mixer_.outputRate()) mixer_ = Mixer(rate);
+    device_->SetPaused(paused_);
+    deviceOpen_ = true;
+    silentSince_ = -1;
     return true;
 }
 
-void AudioOutput::Callback(void* self, Uint8* stream, int length) {
-    auto* out = reinterpret_cast<float*>(stream);
-    size_t floats = static_cast<size_t>(length) / sizeof(float);
-    std::memset(stream, 0, static_cast<size_t>(length));
-    static_cast<AudioOutput*>(self)->mixer_.Mix(out, floats / 2);
+void AudioOutput::Fill(void* self, float* out, size_t frames) {
+    std::memset(out, 0, frames * 2 * sizeof(float));
+    static_cast<AudioOutput*>(self)->mixer_.Mix(out, frames);
 }
 
 void AudioOutput::SetPaused(bool paused) {
-    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    paused_ = paused;
+    if (deviceOpen_) device_->SetPaused(paused);
 }
 
 void AudioOutput::CollectSources(Engine& engine) {
@@ -130,36 +92,55 @@ bool AudioOutput::IsLive(const void* source) const {
 
 void AudioOutput::Update(Engine& engine) {
     std::vector<AudioEvent> events = engine.audio().Drain();
-    DeviceLock lock(device_);
-    if (events.empty() && !mixer_.HasSourceVoices()) return;
-    // The scene is walked: a source named in an event may have been destroyed since, and the looping voices
-    // follow their sources' volumes.
-    CollectSources(engine);
-    for (const AudioEvent& e : events) {
-        switch (e.kind) {
-            case AudioEvent::Kind::OneShot:
-                mixer_.PlayOneShot(e.clip, e.volume);
-                break;
-            case AudioEvent::Kind::Play:
-                if (IsLive(e.source))
-                    mixer_.Play(e.source, e.clip, e.source->mute ? 0 : e.volume, e.source->loop);
-                break;
-            case AudioEvent::Kind::Stop:
-                mixer_.Stop(e.source);
-                break;
-            case AudioEvent::Kind::Pause:
-                mixer_.Pause(e.source);
-                break;
+    // A sound after a silence opens the device again before its voice is added: it starts at its first
+    // sample as soon as the device pulls. A device that no longer opens leaves the game silent (one line).
+    if (available_ && !deviceOpen_ && Sounds(events)) available_ = OpenDevice();
+    size_t voices = 0;
+    {
+        DeviceLock lock(deviceOpen_ ? device_.get() : nullptr);
+        if (events.empty() && !mixer_.HasSourceVoices()) {
+            voices = mixer_.Reap();
+        } else {
+            // The scene is walked: a source named in an event may have been destroyed since, and the
+            // looping voices follow their sources' volumes.
+            CollectSources(engine);
+            for (const AudioEvent& e : events) {
+                switch (e.kind) {
+                    case AudioEvent::Kind::OneShot:
+                        mixer_.PlayOneShot(e.clip, e.volume);
+                        break;
+                    case AudioEvent::Kind::Play:
+                        if (IsLive(e.source))
+                            mixer_.Play(e.source, e.clip, e.source->mute ? 0 : e.volume, e.source->loop);
+                        break;
+                    case AudioEvent::Kind::Stop:
+                        mixer_.Stop(e.source);
+                        break;
+                    case AudioEvent::Kind::Pause:
+                        mixer_.Pause(e.source);
+                        break;
+                }
+            }
+            mixer_.StopUnless([this](const void* key) { return IsLive(key); });
+            for (const AudioSource* s : sources_) {
+                if (!mixer_.IsPlaying(s)) continue;
+                mixer_.SetVolume(s, s->mute ? 0 : s->volume);
+                // The playhead is the source's own field, kept current for the game.
+                const_cast<AudioSource*>(s)->playhead = mixer_.Playhead(s);
+            }
+            voices = mixer_.Reap();
         }
     }
-    mixer_.StopUnless([this](const void* key) { return IsLive(key); });
-    for (const AudioSource* s : sources_) {
-        if (!mixer_.IsPlaying(s)) continue;
-        mixer_.SetVolume(s, s->mute ? 0 : s->volume);
-        // The playhead is the source's own field, kept current for the game.
-        const_cast<AudioSource*>(s)->playhead = mixer_.Playhead(s);
+    if (!deviceOpen_ || !closeWhenSilent_) return;
+    if (voices > 0) {
+        silentSince_ = -1;
+        return;
     }
-    mixer_.Reap();
+    const double now = engine.realtimeSinceStartup();
+    if (silentSince_ < 0) silentSince_ = now;
+    if (now - silentSince_ < kCloseAfterSilenceSeconds) return;
+    device_->Close();
+    deviceOpen_ = false;
 }
 
 }  // namespace tp::audio

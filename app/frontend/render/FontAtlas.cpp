@@ -129,6 +129,7 @@ void FontAtlas::KeepBakesIn(FontBakeStore* store) {
 
 bool FontAtlas::Load(std::string ttfBytes) {
     levels_.clear();
+    kerns_.clear();
     fromKeptBake_ = false;
     delete info_;
     info_ = nullptr;
@@ -238,9 +239,15 @@ const FontAtlas::Glyph* FontAtlas::Find(const Level& level, uint32_t codepoint) 
 
 float FontAtlas::Kern(uint32_t a, uint32_t b) const {
     if (!info_ || !a) return 0;
-    return static_cast<float>(
-               stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))) *
-           kernScale_;
+    const uint64_t pair = static_cast<uint64_t>(a) << 32 | b;
+    if (auto found = kerns_.find(pair); found != kerns_.end()) return found->second;
+    const float kern = static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a),
+                                                                        static_cast<int>(b))) *
+                       kernScale_;
+    // Bounded, whatever texts come (a player's own words).
+    if (kerns_.size() >= kMaxKernPairs) kerns_.clear();
+    kerns_.emplace(pair, kern);
+    return kern;
 }
 
 uint32_t FontAtlas::NextCodepoint(std::string_view text, size_t& i) {

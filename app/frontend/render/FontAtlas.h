@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "render/FontBake.h"
@@ -74,6 +75,9 @@ public:
     // `out`.
     void Layout(std::string_view line, float size, size_t level, std::vector<GlyphQuad>& out) const;
 
+    // Kerned pairs kept at most (then they are looked up afresh).
+    static constexpr size_t kMaxKernPairs = 1 << 16;
+
     // Decodes one UTF-8 code point at `i` (advancing it); malformed bytes give U+FFFD.
     static uint32_t NextCodepoint(std::string_view text, size_t& i);
 
@@ -90,6 +94,9 @@ private:
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // per pixel of size
     float kernScale_ = 0;                           // font units -> fraction of a pixel size
     std::vector<Level> levels_;
+    // Kerning of the pairs met so far (a pair's two code points as the key): walking the font's kerning
+    // tables for every pair of every text laid out each frame was most of a still panel's main thread.
+    mutable std::unordered_map<uint64_t, float> kerns_;
     bool fromKeptBake_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/Engine.h"
@@ -78,6 +79,11 @@ void Unite(SDL_FRect& into, const SDL_FRect& r) {
     into = {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool Contains(const SDL_FRect& outer, const SDL_FRect& inner) {
+    return !Empty(outer) && inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
 bool Reaches(const SDL_FRect& r, const SDL_Rect& region) {
     return !Empty(r) && r.x < static_cast<float>(region.x + region.w) &&
            r.x + r.w > static_cast<float>(region.x) && r.y < static_cast<float>(region.y + region.h) &&
@@ -141,6 +147,12 @@ std::string RasteriserName(SDL_Renderer* sdl) {
     return name;
 }
 
+void LimitSoftwareRasteriserThreads() {
+#ifndef __EMSCRIPTEN__
+    setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasteriserThreads).c_str(), 0);
+#endif
+}
+
 bool DrawsOnTheCpu(const std::string& rasteriserName) {
     for (const char* software : {"software", "llvmpipe", "softpipe", "swrast", "SwiftShader"})
         if (rasteriserName.find(software) != std::string::npos) return true;
@@ -190,12 +202,12 @@ bool Renderer::LoadFont(std::string ttfBytes) {
         glyphs.name = "glyphs " + std::to_string(level);
         glyphs.width = side;
         glyphs.height = rows;
-        glyphs.rgba.resize(static_cast<size_t>(side) * rows * 4);
-        // White glyphs with coverage as alpha, so vertex colours tint them.
-        for (size_t i = 0; i < static_cast<size_t>(side) * rows; ++i) {
-            glyphs.rgba[i * 4 + 0] = glyphs.rgba[i * 4 + 1] = glyphs.rgba[i * 4 + 2] = 255;
-            glyphs.rgba[i * 4 + 3] = coverage[i];
-        }
+        glyphs.rgba.assign(static_cast<size_t>(side) * rows * 4, 255);
+        // White glyphs with coverage as alpha, so vertex colours tint them: all white at once, then each
+        // pixel's alpha (writing the four bytes of each pixel one by one took a throttled phone 0.1-0.15 s).
+        uint8_t* alpha = glyphs.rgba.data() + 3;
+        const uint8_t* from = coverage.data();
+        for (size_t i = 0, n = static_cast<size_t>(side) * rows; i < n; ++i, alpha += 4) *alpha = from[i];
         fontLevels_.push_back(MakeTexture(std::move(glyphs)));
     }
     font_.ReleaseCoverage();
@@ -328,6 +340,26 @@ void Renderer::AddChange(const SDL_FRect& r) {
     changes_[bestB] = changes_[--changeCount_];
 }
 
+bool Renderer::Hidden(const std::vector<Span>& spans, size_t index, const SDL_FRect& r) {
+    // A change under the opaque part of an item drawn after it does not show (a panel's body over the
+    // screen's breathing button): that item's own changes are counted where it was and where it is.
+    for (size_t j = index + 1; j < spans.size(); ++j)
+        if (spans[j].indexCount && Contains(spans[j].solid, r)) return true;
+    return false;
+}
+
+size_t Renderer::FirstShownWithin(const SDL_Rect& region) const {
+    const SDL_FRect r{static_cast<float>(region.x), static_cast<float>(region.y),
+                      static_cast<float>(region.w), static_cast<float>(region.h)};
+    for (size_t i = spans_.size(); i-- > 0;)
+        if (spans_[i].indexCount && Contains(spans_[i].solid, r)) return i;
+    return kNoSpan;
+}
+
+void Renderer::AddChange(const std::vector<Span>& spans, size_t index, const SDL_FRect& r) {
+    if (!Empty(r) && !Hidden(spans, index, r)) AddChange(r);
+}
+
 size_t Renderer::ChangedRegions(int width, int height) {
     // The lists match item for item at both ends; whatever differs in between appeared, went or moved in
     // the order. Within the matching ends, an item counts when its hash changed. Each counts where it was
@@ -340,15 +372,15 @@ size_t Renderer::ChangedRegions(int width, int height) {
     while (tail < n - head && tail < m - head &&
            lastSpans_[n - 1 - tail].component == spans_[m - 1 - tail].component)
         ++tail;
-    auto compare = [&](const Span& was, const Span& is) {
-        if (was.hash == is.hash) return;
-        AddChange(was.bounds);
-        AddChange(is.bounds);
+    auto compare = [&](size_t was, size_t is) {
+        if (lastSpans_[was].hash == spans_[is].hash) return;
+        AddChange(lastSpans_, was, lastSpans_[was].bounds);
+        AddChange(spans_, is, spans_[is].bounds);
     };
-    for (size_t i = 0; i < head; ++i) compare(lastSpans_[i], spans_[i]);
-    for (size_t i = 0; i < tail; ++i) compare(lastSpans_[n - 1 - i], spans_[m - 1 - i]);
-    for (size_t i = head; i < n - tail; ++i) AddChange(lastSpans_[i].bounds);
-    for (size_t i = head; i < m - tail; ++i) AddChange(spans_[i].bounds);
+    for (size_t i = 0; i < head; ++i) compare(i, i);
+    for (size_t i = 0; i < tail; ++i) compare(n - 1 - i, m - 1 - i);
+    for (size_t i = head; i < n - tail; ++i) AddChange(lastSpans_, i, lastSpans_[i].bounds);
+    for (size_t i = head; i < m - tail; ++i) AddChange(spans_, i, spans_[i].bounds);
     // Whole pixels, one more on each side for the pixels a triangle's edge only touches. Regions that came
     // to overlap are drawn as one.
     size_t count = 0;
@@ -373,8 +405,9 @@ size_t Renderer::ChangedRegions(int width, int height) {
     return count;
 }
 
-void Renderer::SubmitWithin(const SDL_Rect& region) {
-    // The triangles of every item that reaches into the region, in the frame's order, batched by texture.
+void Renderer::SubmitWithin(const SDL_Rect& region, size_t first) {
+    // The triangles of every item from `first` on that reaches into the region, in the frame's order,
+    // batched by texture.
     regionIndices_.clear();
     size_t batchStart = 0;
     SDL_Texture* texture = nullptr;
@@ -384,7 +417,8 @@ void Renderer::SubmitWithin(const SDL_Rect& region) {
         DrawBatch(texture, regionIndices_.data() + batchStart, regionIndices_.size() - batchStart, opaque);
         batchStart = regionIndices_.size();
     };
-    for (const Span& span : spans_) {
+    for (size_t i = first; i < spans_.size(); ++i) {
+        const Span& span = spans_[i];
         if (span.indexCount == 0 || !Reaches(span.bounds, region)) continue;
         if (span.texture != texture || span.covers != opaque) {
             submit();
@@ -446,14 +480,23 @@ void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
         stats_.batches = 0;
         for (size_t i = 0; i < regions; ++i) {
             SDL_RenderSetClipRect(sdl_, &regions_[i]);
-            // Under an opaque cover of the whole target the camera's background never shows.
-            if (!covered_) {
+            // Whatever lies under an opaque item holding the whole region (a panel's body round a breathing
+            // button) is not drawn there: its pixels replace what is under them.
+            const size_t first = FirstShownWithin(regions_[i]);
+            // Under an opaque cover the camera's background never shows.
+            if (!covered_ && first == kNoSpan) {
                 SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
                 SDL_RenderFillRect(sdl_, &regions_[i]);
                 SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
             }
-            SubmitWithin(regions_[i]);
+            if (first == kNoSpan) {
+                SubmitWithin(regions_[i], 0);
+                continue;
+            }
+            for (size_t j = 0; j < first; ++j)
+                stats_.underOpaque += spans_[j].indexCount && Reaches(spans_[j].bounds, regions_[i]);
+            SubmitWithin(regions_[i], first);
         }
         if (regions) SDL_RenderSetClipRect(sdl_, nullptr);
         stats_.redrawn = redrawn;
@@ -521,11 +564,17 @@ void Renderer::Use(SDL_Texture* texture) {
 
 void Renderer::AddSpan(const Component* component, uint64_t hash, size_t firstIndex, size_t firstVertex,
                        bool covers) {
+    const bool opaqueSolid = covers;
     const size_t count = mesh_.indices.size() - firstIndex;
     SDL_FRect bounds = count ? BoundsOf(mesh_.vertices, firstVertex) : SDL_FRect{0, 0, 0, 0};
     covers = covers && count && bounds.x <= 0 && bounds.y <= 0 && bounds.x + bounds.w >= map_.width &&
              bounds.y + bounds.h >= map_.height;
-    spans_.push_back({component, hash, batchTexture_, firstIndex, count, bounds, covers});
+    // Where it is surely opaque: a filtered edge pixel may be partly see-through, so two pixels in.
+    SDL_FRect solid = opaqueSolid ? bounds : solidItem_;
+    if (!count) solid = {0, 0, 0, 0};
+    solid = {solid.x + 2, solid.y + 2, solid.w - 4, solid.h - 4};
+    if (solid.w <= 0 || solid.h <= 0) solid = {0, 0, 0, 0};
+    spans_.push_back({component, hash, batchTexture_, firstIndex, count, bounds, solid, covers});
 }
 
 void Renderer::DrawItems() {
@@ -533,6 +582,7 @@ void Renderer::DrawItems() {
         const DrawItem& item = items_[i];
         const size_t firstIndex = mesh_.indices.size(), firstVertex = mesh_.vertices.size();
         opaqueItem_ = false;
+        solidItem_ = {0, 0, 0, 0};
         switch (item.kind) {
             case DrawItem::Kind::Sprite:
                 DrawSprite(item);
@@ -653,6 +703,32 @@ void Renderer::DrawSprite(const DrawItem& item) {
     AppendQuad(mesh_, map_, item.world, SpriteUv(local, Placed(sprite.rect, p), p.width, p.height), color);
 }
 
+bool Renderer::CentreOpaque(const std::shared_ptr<const Sprite>& sprite) {
+    if (!sprite || !sprite->texture) return false;
+    auto found = centreOpaque_.find(sprite.get());
+    if (found != centreOpaque_.end() && found->second.first.lock() == sprite) return found->second.second;
+    // The pixels inside the borders and one more all round, which linear filtering reads at the centre's
+    // edge; read once per sprite.
+    const Texture& t = *sprite->texture;
+    const Rect& r = sprite->rect;
+    const int left = std::max(
+        {0, static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.x + sprite->border[0])) - 1});
+    const int right = std::min({t.width, static_cast<int>(std::ceil(r.x + r.width)),
+                                static_cast<int>(std::ceil(r.x + r.width - sprite->border[2])) + 1});
+    const int top = std::max(
+        {0, static_cast<int>(std::floor(r.y)), static_cast<int>(std::floor(r.y + sprite->border[3])) - 1});
+    const int bottom = std::min({t.height, static_cast<int>(std::ceil(r.y + r.height)),
+                                 static_cast<int>(std::ceil(r.y + r.height - sprite->border[1])) + 1});
+    bool opaque =
+        right > left && bottom > top && t.rgba.size() >= static_cast<size_t>(t.width) * t.height * 4;
+    for (int y = top; opaque && y < bottom; ++y)
+        for (int x = left; opaque && x < right; ++x)
+            opaque = t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3] == 255;
+    if (centreOpaque_.size() > 512) centreOpaque_.clear();
+    centreOpaque_[sprite.get()] = {sprite, opaque};
+    return opaque;
+}
+
 void Renderer::DrawImage(const DrawItem& item) {
     const auto& image = *static_cast<const Image*>(item.component);
     if (image.color.a <= 0) return;
@@ -681,6 +757,23 @@ void Renderer::DrawImage(const DrawItem& item) {
     if (sliced) {
         AppendSliced(mesh_, map_, item.world, local, spriteRect, tw, th, sprite->border,
                      sprite->pixelsPerUnit, color);
+        // An opaque centre hides what lies under it (a panel's body over the screen it covers).
+        if (color.a == 255 && item.world.b == 0 && item.world.c == 0 && CentreOpaque(image.sprite)) {
+            const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 1;
+            const float* border = sprite->border;
+            const Rect centre{local.x + border[0] / ppu, local.y + border[1] / ppu,
+                              local.width - (border[0] + border[2]) / ppu,
+                              local.height - (border[1] + border[3]) / ppu};
+            // Borders squeezed together (AppendSliced scales them to fit) or a mirrored rectangle leave no
+            // centre to trust.
+            if (centre.width > 0 && centre.height > 0) {
+                SDL_FPoint p0 = map_.ToPixels(item.world.Apply({centre.x, centre.y, 0}));
+                SDL_FPoint p1 =
+                    map_.ToPixels(item.world.Apply({centre.x + centre.width, centre.y + centre.height, 0}));
+                solidItem_ = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
+                              std::abs(p1.y - p0.y)};
+            }
+        }
     } else if (image.type == Image::Type::Filled) {
         FillKind kind = image.fillMethod == Image::FillMethod::Horizontal ? FillKind::Horizontal
                         : image.fillMethod == Image::FillMethod::Vertical ? FillKind::Vertical

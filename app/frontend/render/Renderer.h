@@ -35,6 +35,7 @@ namespace tp {
 class Engine;
 class Text;
 struct Texture;
+struct Sprite;
 struct AdCardState;
 }  // namespace tp
 
@@ -52,6 +53,12 @@ std::string RasteriserName(SDL_Renderer* sdl);
 // SDL's own software renderer and the software GL drivers draw every pixel on the CPU.
 bool DrawsOnTheCpu(const std::string& rasteriserName);
 
+// Mesa's CPU rasteriser starts a thread per core for each frame it rasterises, and on a small redrawn
+// region waking them costs more than the pixels (on 15 cores: about 1 ms of CPU a frame, against 0.3 ms
+// with four). Unless the environment already says, it gets this many. Call before the first GL context.
+inline constexpr int kSoftwareRasteriserThreads = 4;
+void LimitSoftwareRasteriserThreads();
+
 struct RenderStats {
     size_t items = 0;
     size_t vertices = 0;
@@ -62,6 +69,7 @@ struct RenderStats {
     size_t repacks = 0;        // times the shared page was packed again to make room
     size_t hidden = 0;         // items not drawn since a later opaque one covers the whole target
     float redrawn = 0;         // share of the target's pixels the last Draw drew again (1: all of them)
+    size_t underOpaque = 0;    // items reaching into a redrawn region but not drawn: an opaque one holds it
 };
 
 class Renderer {
@@ -125,6 +133,7 @@ private:
         SDL_Texture* texture;
         size_t firstIndex, indexCount;
         SDL_FRect bounds;  // of its vertices, in target pixels (y down); empty without triangles
+        SDL_FRect solid;   // where its pixels are opaque (within bounds; empty: nowhere known)
         bool covers;       // opaque over the whole target: nothing drawn before it shows
     };
     void HashItems();
@@ -132,10 +141,16 @@ private:
     void DrawItems();
     void AddSpan(const Component* component, uint64_t hash, size_t firstIndex, size_t firstVertex,
                  bool covers);
+    bool CentreOpaque(const std::shared_ptr<const Sprite>& sprite);
+    static bool Hidden(const std::vector<Span>& spans, size_t index, const SDL_FRect& r);
     bool KeptFrameUsable(int width, int height);
     void AddChange(const SDL_FRect& r);
+    void AddChange(const std::vector<Span>& spans, size_t index, const SDL_FRect& r);
     size_t ChangedRegions(int width, int height);
-    void SubmitWithin(const SDL_Rect& region);
+    // The last item whose opaque part holds the whole region, or kNoSpan.
+    static constexpr size_t kNoSpan = static_cast<size_t>(-1);
+    size_t FirstShownWithin(const SDL_Rect& region) const;
+    void SubmitWithin(const SDL_Rect& region, size_t first);
     void DrawBatch(SDL_Texture* texture, const int* indices, size_t count, bool opaque);
     void DrawSprite(const DrawItem& item);
     void DrawImage(const DrawItem& item);
@@ -175,9 +190,12 @@ private:
     bool inPlace_ = false;
     Color background_;
     SDL_Texture* batchTexture_ = nullptr;  // the texture of the item being drawn
-    bool opaqueItem_ = false;
-    bool covered_ = false;  // an opaque item covers the whole target this frame              // the item
-                            // being drawn is solid over its whole rectangle
+    bool opaqueItem_ = false;              // the item being drawn is solid over its whole rectangle
+    SDL_FRect solidItem_{};                // where it is opaque, if only in part (a nine-slice's centre)
+    // Nine-slice sprites whose centre is opaque, and whether it is (the sprite itself kept to see it is
+    // the same one).
+    std::unordered_map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, bool>> centreOpaque_;
+    bool covered_ = false;  // an opaque item covers the whole target this frame
     std::vector<SDL_FPoint> points_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;

@@ -52,6 +52,8 @@ struct TweenCore {
     bool hasLink = false;
     bool paused = false;
     bool decorative = false;
+    // Frames a second it needs at most (decorative only).
+    double decorativeRate = std::numeric_limits<double>::infinity();
     bool stepped = false;  // stepped by its manager at least once
     bool killed = false;
     bool started = false;   // start values read
@@ -361,6 +363,15 @@ Tween& Tween::SetDecorative() {
     return *this;
 }
 
+Tween& Tween::SetDecorativeRate(double framesPerSecond) {
+    if (auto core = Lock()) {
+        core->decorative = true;
+        core->decorativeRate =
+            framesPerSecond > 0 ? framesPerSecond : std::numeric_limits<double>::infinity();
+    }
+    return *this;
+}
+
 Tween& Tween::OnComplete(std::function<void()> action) {
     if (auto core = Lock()) core->onComplete = std::move(action);
     return *this;
@@ -621,7 +632,12 @@ TweenManager::Activity TweenManager::PlayingActivity() const {
                 activity.startsIn = std::min(activity.startsIn, core->delay - core->position);
                 continue;
             }
-            (core->loops < 0 || core->decorative ? activity.decorative : activity.ending) = true;
+            if (core->loops < 0 || core->decorative) {
+                activity.decorative = true;
+                activity.decorativeRate = std::max(activity.decorativeRate, core->decorativeRate);
+            } else {
+                activity.ending = true;
+            }
         }
     }
     return activity;

@@ -65,6 +65,9 @@ public:
     // Motion that only draws the eye (a pulse, a wobble): a front end may show it at a lower frame rate than
     // the display's, as it does tweens that loop forever. Game time is not touched: it ends when it would.
     Tween& SetDecorative();
+    // Decorative, and smooth enough at `framesPerSecond` (a slow breathing pulse): a front end need not
+    // show it more often than that. 0: as often as the front end shows decorative motion.
+    Tween& SetDecorativeRate(double framesPerSecond);
     // When the token expires the tween is killed silently. An empty pointer removes the link.
     Tween& SetLink(std::weak_ptr<const void> lifetime);
 
@@ -136,6 +139,10 @@ public:
         Tween::SetDecorative();
         return *this;
     }
+    Sequence& SetDecorativeRate(double framesPerSecond) {
+        Tween::SetDecorativeRate(framesPerSecond);
+        return *this;
+    }
     Sequence& SetLink(std::weak_ptr<const void> lifetime) {
         Tween::SetLink(std::move(lifetime));
         return *this;
@@ -168,6 +175,9 @@ public:
     struct Activity {
         bool ending = false;
         bool decorative = false;
+        // The most frames a second the decorative ones need (infinity: one of them asks for no less than
+        // the front end's rate for decorative motion).
+        double decorativeRate = 0;
         double startsIn = std::numeric_limits<double>::infinity();
     };
     Activity PlayingActivity() const;

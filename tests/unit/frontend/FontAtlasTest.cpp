@@ -1,7 +1,8 @@
-// The glyph atlas: UTF-8 decoding (malformed bytes never crash), widths that add up, and a font that does not
-// load leaving texts empty rather than broken.
+// The glyph atlas: UTF-8 decoding (malformed bytes never crash), widths that add up, kerning that does not
+// depend on what was laid out before, and a font that does not load leaving texts empty rather than broken.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -75,6 +76,44 @@ TEST(FontAtlas, LaysOutEveryLetterAndScalesWithSize) {
     font.Layout("\xE4\xB8\xAD", 40, 0, quads);
     EXPECT_EQ(quads.size(), 1u);
     EXPECT_LT(font.LevelFor(20), font.LevelFor(200));
+}
+
+TEST(FontAtlas, KerningDoesNotDependOnTheTextsLaidOutBefore) {
+    std::string bytes = FontBytes();
+    if (bytes.empty()) GTEST_SKIP() << "fonts-comfortaa is not installed";
+    FontAtlas fresh, used;
+    ASSERT_TRUE(fresh.Load(bytes));
+    ASSERT_TRUE(used.Load(bytes));
+    // A pair the font kerns, so that a kerning looked up wrongly would show.
+    std::string kerned;
+    for (const char* pair : {"AV", "To", "Yo", "LT", "AT", "Te", "VA", "Ty", "Wa"})
+        if (std::abs(fresh.Width(pair, 40) - fresh.Width(std::string(1, pair[0]), 40) -
+                     fresh.Width(std::string(1, pair[1]), 40)) > 0.1f)
+            kerned += pair;
+    ASSERT_FALSE(kerned.empty()) << "the font kerns none of the pairs tried";
+    const std::string text = kerned + " Level Complete! Tap " + kerned;
+    const float width = fresh.Width(text, 40);
+    EXPECT_EQ(used.Width(text, 40), width);
+    EXPECT_EQ(used.Width(text, 40), width) << "the second time";
+    // More pairs than are kept: the ones kept are dropped and looked up again.
+    auto utf8 = [](uint32_t cp) {
+        return cp < 0x80 ? std::string(1, char(cp))
+                         : std::string{char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+    };
+    std::vector<uint32_t> baked;
+    for (uint32_t cp = 0x21; cp < 0x180; ++cp)
+        if (cp < 0x7F || cp > 0xA0) baked.push_back(cp);
+    std::string many;
+    size_t pairs = 0;
+    for (size_t i = 0; i < baked.size() && pairs <= FontAtlas::kMaxKernPairs; ++i)
+        for (size_t j = 0; j < baked.size(); ++j, ++pairs) many += utf8(baked[i]) + utf8(baked[j]);
+    used.Width(many, 40);
+    EXPECT_EQ(used.Width(text, 40), width) << "after " << many.size() << " bytes of other pairs";
+    std::vector<GlyphQuad> a, b;
+    fresh.Layout(text, 40, 0, a);
+    used.Layout(text, 40, 0, b);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].x0, b[i].x0) << "glyph " << i;
 }
 
 // A store in memory, installed for one test.

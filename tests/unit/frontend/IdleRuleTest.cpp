@@ -58,5 +58,42 @@ TEST(IdleRule, MotionRunsAtTheDisplayRateAndEndlessLoopsAtTheLoopRate) {
     EXPECT_EQ(IdleRule::NextFrame(h.engine(), false).reason, IdleRule::Reason::Loop);
 }
 
+TEST(IdleRule, ALoopAskingForFewerFramesGetsNoMoreUnlessOtherMotionWantsThem) {
+    struct Glow : Component {
+        void Update() override { engine().RequestDecorativeFrame(); }
+    };
+    struct Case {
+        const char* what;
+        double slowRate;  // frames a second the slow loop asks for
+        bool plainLoop;   // a loop that asks for no rate of its own
+        bool glow;        // a component asking for decorative frames
+        double wait;
+        IdleRule::Reason reason;
+    } cases[] = {
+        {"a slow breathing pulse alone", 15, false, false, 1.0 / 15, IdleRule::Reason::Loop},
+        {"a rate above the loop rate is held to it", 120, false, false, 1.0 / IdleRule::kLoopFrameRate,
+         IdleRule::Reason::Loop},
+        {"a rate below one frame a second: the longest wait", 0.25, false, false, IdleRule::kMaxWaitSeconds,
+         IdleRule::Reason::LongestWait},
+        {"beside an endless loop of no rate of its own", 15, true, false, 1.0 / IdleRule::kLoopFrameRate,
+         IdleRule::Reason::Loop},
+        {"beside a glowing tile", 15, false, true, 1.0 / IdleRule::kLoopFrameRate, IdleRule::Reason::Loop},
+    };
+    for (const Case& c : cases) {
+        Headless h;
+        Host* host = h.engine().CreateObject("host")->AddComponent<Host>();
+        Sequence slow = MakeSequence();
+        slow.Append(DOScale(host->transform(), 1.1f, 0.6f)).Append(DOScale(host->transform(), 1.0f, 0.6f));
+        slow.SetLoops(-1).SetDecorativeRate(c.slowRate);
+        Sequence plain = MakeSequence();
+        if (c.plainLoop) plain.Append(DOMove(host->transform(), Vec3{5, 0, 0}, 0.5f)).SetLoops(-1);
+        if (c.glow) h.engine().CreateObject("glow")->AddComponent<Glow>();
+        h.StepFrame();
+        IdleRule::Wait wait = IdleRule::NextFrame(h.engine(), false);
+        EXPECT_NEAR(wait.seconds, c.wait, 1e-9) << c.what;
+        EXPECT_EQ(wait.reason, c.reason) << c.what << ": " << IdleRule::Name(wait.reason);
+    }
+}
+
 }  // namespace
 }  // namespace tp

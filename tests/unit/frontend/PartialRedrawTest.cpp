@@ -1,7 +1,7 @@
 // Redrawing only what changed shows the same pixels as drawing every frame whole: the game's own screens
-// (main menu, tutorial, a board with stars flying, a burning bomb) stepped frame by frame on SDL's software
-// renderer, one renderer redrawing the changed regions in place, one keeping its frame in a texture, one
-// drawing everything.
+// (main menu, the how-to-play panel over it, the time-up panel over a board, tutorial, a board with stars
+// flying, a burning bomb) stepped frame by frame on SDL's software renderer, one renderer redrawing the
+// changed regions in place, one keeping its frame in a texture, one drawing everything.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "render/Renderer.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "screens/MainSceneUI.h"
 #include "support/GameFixture.h"
 #include "testing/Headless.h"
 
@@ -113,6 +114,29 @@ protected:
 TEST_F(PartialRedrawTest, MainMenu) {
     // The breathing Play button and the pulsing star are all that changes.
     EXPECT_GT(Run(150), 0.8f);
+}
+
+TEST_F(PartialRedrawTest, PanelOverTheMainMenu) {
+    // The menu's star and Play button go on breathing under the how-to-play panel's opaque body, where they
+    // do not show: those frames draw nothing; the panel's drawn example still does.
+    headless->engine().FindObject("MainMenu")->GetComponent<MainSceneUI>()->HowToPlayBtnClick();
+    headless->Step(0.5f);  // past the pop-in
+    int nothing = 0;
+    Run(150, [&] { nothing += inPlace.renderer->stats().redrawn == 0; });
+    EXPECT_GT(nothing, 20);
+}
+
+TEST_F(PartialRedrawTest, TimeUpPanelOverABoard) {
+    // Its Continue button breathes inside the panel's opaque body: the board, the cover and the body's
+    // own back are not drawn again round it, and the pixels stay those of a whole drawing.
+    Enter(GameMode::Link, 6);
+    headless->Step(1.5f);
+    GameData::instance->currentLevelTime = 1;
+    headless->Step(3.0f);  // the clock runs out; the panel opens half a second later and pops in
+    ASSERT_EQ(GameData::instance->currentGameState, GameState::pause);
+    size_t underOpaque = 0;
+    EXPECT_GT(Run(150, [&] { underOpaque += inPlace.renderer->stats().underOpaque; }), 0.8f);
+    EXPECT_GT(underOpaque, 0u);
 }
 
 TEST_F(PartialRedrawTest, TutorialWaitingForItsTap) {

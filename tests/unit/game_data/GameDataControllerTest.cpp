@@ -115,6 +115,32 @@ TEST_F(GameDataTest, AMissingSoundIsReportedNotFatal) {
     EXPECT_NE(h.crashReports()[0].find("noSuchSound"), std::string::npos);
 }
 
+// An effect without a clip has it decoded at its first play, once; one the loader cannot give is reported at
+// each play, as an effect with no source is.
+TEST_F(GameDataTest, AnEffectsClipIsLoadedAtItsFirstPlayOnly) {
+    std::vector<std::string> loaded;
+    gd->soundLoader = [&loaded](const std::string& name) -> AudioClipPtr {
+        loaded.push_back(name);
+        if (name != "tileClear") return nullptr;
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        return clip;
+    };
+    GameObject* sources = gd->audioSources;
+    for (const char* name : {"tileClear", "lose"})
+        h.engine().CreateObject(name, sources)->AddComponent<AudioSource>()->volume = 0.5f;
+    for (int i = 0; i < 2; ++i) {
+        gd->PlaySound("tileClear", -1, false);
+        gd->PlaySound("lose", -1, false);
+        gd->PlaySound("tileClick", -1, false);  // had its clip from the start
+    }
+    EXPECT_EQ(loaded, (std::vector<std::string>{"tileClear", "lose", "lose"}));
+    EXPECT_EQ(h.SoundNames(), (std::vector<std::string>{"tileClear", "tileClick", "tileClear", "tileClick"}));
+    EXPECT_FLOAT_EQ(h.sounds()[0].volume, 0.5f);
+    ASSERT_EQ(h.crashReports().size(), 2u);
+    EXPECT_NE(h.crashReports()[0].find("lose"), std::string::npos);
+}
+
 TEST_F(GameDataTest, TileSetIsOpenedOnceAndKeptInArchiveOrderUpToLevel20) {
     WriteTileSet(assets.Path(), 3, 12);
     gd->currentSet = 2;

@@ -333,6 +333,11 @@ bool FrontEnd::Frame() {
 
 void FrontEnd::Draw() {
     drawStart_ = SDL_GetPerformanceCounter();
+    if (fontToLoad_) {
+        if (!renderer_->LoadFont(std::move(*fontToLoad_)))
+            Log::Warning("front end: the font cannot be loaded; texts are not drawn");
+        fontToLoad_.reset();
+    }
     if (beforeDraw) beforeDraw();
     LocalRewardedAds* ads = services_ ? LocalAds(*services_) : nullptr;
     AdCardState card = ads ? ads->Card() : AdCardState{};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Gamepads.h"
@@ -39,7 +40,10 @@ public:
     // Opens the window, renderer and audio and hooks drawing into the engine. False (logged) when there is no
     // display.
     bool Open(const FrontEndOptions& options);
-    bool LoadFont(std::string ttfBytes) { return renderer_ && renderer_->LoadFont(std::move(ttfBytes)); }
+    // The text font, its glyph atlases made at the first frame drawn: only drawing needs them, and so the first
+    // frame's game time (from which a board activated in it counts down to its deal) starts before they are
+    // made, not after. A font that cannot be loaded is a warning then, and texts are not drawn.
+    void LoadFontForFirstDraw(std::string ttfBytes) { fontToLoad_ = std::move(ttfBytes); }
 
     // One frame: events, the engine's frame (drawing through the draw hook), audio, present. False once the
     // window has been closed (the engine has then been told to quit).
@@ -130,6 +134,7 @@ private:
     bool drewThisFrame_ = false;
     std::string screenshotPath_;
     std::function<void(bool)> screenshotDone_;
+    std::optional<std::string> fontToLoad_;
 };
 
 }  // namespace tp

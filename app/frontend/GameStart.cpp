@@ -42,7 +42,9 @@ void StartScenes(Engine& engine, FrontEnd& frontEnd, const std::string& firstSce
     WireKeys(engine, frontEnd);
     RegisterScenes(engine);
     engine.LoadScene(firstScene);
-    if (auto font = SceneAssets::FontBytes(); !font || !frontEnd.LoadFont(std::move(*font)))
+    if (auto font = SceneAssets::FontBytes())
+        frontEnd.LoadFontForFirstDraw(std::move(*font));
+    else
         Log::Warning(logPrefix + ": no font in the start archive; texts are not drawn");
 }
 

@@ -83,10 +83,9 @@ const notMeaningful = (runnable, probeMs) => {
     return `the CPU probe took ${probeMs.toFixed(0)} ms (above ${quiet.probeMs} ms): this CPU slowed down 4x is slower than a phone`;
   return '';
 };
-// The warm start is not yet within its budget (about 1.6 s on a quiet machine: baking the font's glyph atlases
-// at start-up takes 0.36-0.39 s of it), so `auto` prints it rather than failing every quiet run on a known
-// shortfall; `--times check` fails on it as on the cold start.
-const knownOver = new Set(['warm start']);
+// A start not yet within its budget on any machine goes here, so that `auto` prints it rather than failing
+// every quiet run on a known shortfall; `--times check` fails on it as on the others. None is now.
+const knownOver = new Set();
 const checkTime = (what, seconds, limit, runnable, probeMs) => {
   const why = knownOver.has(what) && timesMode === 'auto'
     ? 'not yet within its budget on any machine: printed until start-up is faster'

@@ -87,6 +87,13 @@ GameObject* Named(KeyGame& g, const char* path) {
     return Menu(g).gameObject()->Find(path);
 }
 
+// The menu's control at `path`, with the focus walked to it.
+GameObject* WalkToNamed(KeyGame& g, const char* path) {
+    GameObject* o = Named(g, path);
+    EXPECT_TRUE(g.WalkTo(o));
+    return o;
+}
+
 const PanelCase kPanels[] = {
     {"pause, by Escape / B over a focused tile", LinkWithATileFocused, [](KeyGame& g) { g.Back(); },
      [](KeyGame& g) { return Ui(g.f).gamePausePanel->gameObject(); }, "ResumeBtn", true,
@@ -161,29 +168,17 @@ const PanelCase kPanels[] = {
      [](KeyGame& g) { g.Press(); }, [](KeyGame& g) { return Menu(g).levelCompletePanel->rateContent; },
      "Star", true, [](KeyGame& g) { return Menu(g).levelCompletePanel->closeBtnObj; }, true},
     {"the menu's sharing panel, by its Share button",
-     [](KeyGame& g) {
-         GameObject* share = Named(g, "ShareBtn");
-         EXPECT_TRUE(g.WalkTo(share));
-         return share;
-     },
+     [](KeyGame& g) { return WalkToNamed(g, "ShareBtn"); },
      [](KeyGame& g) { g.Press(); }, [](KeyGame& g) { return Menu(g).levelCompletePanel->shareContent; },
      "ShareBtn", true, [](KeyGame& g) { return Menu(g).levelCompletePanel->shareContent->Find("CloseBtn"); },
      true},
     {"how to play, by its menu button",
-     [](KeyGame& g) {
-         GameObject* help = Named(g, "HowToPlayBtn");
-         EXPECT_TRUE(g.WalkTo(help));
-         return help;
-     },
+     [](KeyGame& g) { return WalkToNamed(g, "HowToPlayBtn"); },
      [](KeyGame& g) { g.Press(); }, [](KeyGame& g) { return Menu(g).howToPlayPanel->gameObject(); },
      "CloseBtn", true, [](KeyGame& g) { return Menu(g).howToPlayPanel->gameObject()->Find("CloseBtn"); },
      true},
     {"the menu's settings, folding out of their button",
-     [](KeyGame& g) {
-         GameObject* settings = Named(g, "SettingBtn");
-         EXPECT_TRUE(g.WalkTo(settings));
-         return settings;
-     },
+     [](KeyGame& g) { return WalkToNamed(g, "SettingBtn"); },
      [](KeyGame& g) { g.Press(); }, [](KeyGame& g) { return Named(g, "SettingBtns"); }, "SoundBtn", false,
      [](KeyGame& g) { return Named(g, "SettingBtn"); }, true},
 };

@@ -54,7 +54,7 @@ struct Target {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        render::LimitSoftwareRasteriserThreads();  // as the game does
+        render::LimitSoftwareRasteriserThreads(540, 960);  // as the game does for its window
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         window = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);

@@ -38,7 +38,6 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    render::LimitSoftwareRasteriserThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("front end: no video: ") + SDL_GetError());
         return false;
@@ -51,6 +50,9 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    int pixelWidth = options.windowWidth, pixelHeight = options.windowHeight;
+    SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+    render::LimitSoftwareRasteriserThreads(pixelWidth, pixelHeight);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -147,9 +147,18 @@ std::string RasteriserName(SDL_Renderer* sdl) {
     return name;
 }
 
-void LimitSoftwareRasteriserThreads() {
+int SoftwareRasteriserThreadsFor(int widthPixels, int heightPixels) {
+    const int64_t pixels = static_cast<int64_t>(std::max(widthPixels, 1)) * std::max(heightPixels, 1);
+    const int64_t windows = (pixels + kPixelsPerRasteriserThread - 1) / kPixelsPerRasteriserThread;
+    return static_cast<int>(std::clamp<int64_t>(windows, 1, kMaxSoftwareRasteriserThreads));
+}
+
+void LimitSoftwareRasteriserThreads(int widthPixels, int heightPixels) {
 #ifndef __EMSCRIPTEN__
-    setenv("LP_NUM_THREADS", std::to_string(kSoftwareRasteriserThreads).c_str(), 0);
+    setenv("LP_NUM_THREADS", std::to_string(SoftwareRasteriserThreadsFor(widthPixels, heightPixels)).c_str(), 0);
+#else
+    (void)widthPixels;
+    (void)heightPixels;
 #endif
 }
 

@@ -253,5 +253,22 @@ TEST_F(RendererTest, AWarmFrameAllocatesNothing) {
     EXPECT_EQ(gAllocations.load(), 0);
 }
 
+// The CPU rasteriser's threads grow with the window's pixels: one for the default window, four at most.
+TEST(SoftwareRasteriserThreads, OnePerDefaultWindowOfPixelsUpToFour) {
+    struct Case {
+        const char* what;
+        int width, height, threads;
+    } cases[] = {
+        {"the default window", 540, 960, 1},
+        {"a smaller one", 270, 480, 1},
+        {"no size", 0, 0, 1},
+        {"one pixel row more than the default", 540, 961, 2},
+        {"the default window at a pixel ratio of two", 1080, 1920, 4},
+        {"a 4K screen", 3840, 2160, 4},
+        {"a size whose pixels overflow an int", 100000, 100000, 4},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SoftwareRasteriserThreadsFor(c.width, c.height), c.threads) << c.what;
+}
+
 }  // namespace
 }  // namespace tp::render

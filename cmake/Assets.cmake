@@ -7,6 +7,14 @@ find_package(Python3 COMPONENTS Interpreter REQUIRED)
 set(TILEPATH_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 set(TILEPATH_ASSET_WORK ${CMAKE_BINARY_DIR}/assets-work)
 set(TILEPATH_CONTACT_SHEET ${TILEPATH_ASSET_WORK}/tile-sets.png)
+# The sanitizer build and the web build of one tree make the same archives, at the same time: the second one
+# waits for the first and copies its archives from this folder (tools/assets/asset_cache.py). Empty: no sharing.
+set(TILEPATH_ASSET_CACHE ${PROJECT_SOURCE_DIR}/build/asset-cache CACHE PATH
+    "Folder of built asset archives shared by this tree's build folders (empty: none)")
+set(_tilepath_asset_cache_option)
+if(TILEPATH_ASSET_CACHE)
+    set(_tilepath_asset_cache_option --cache ${TILEPATH_ASSET_CACHE})
+endif()
 
 file(GLOB_RECURSE TILEPATH_ASSET_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/assets/ui/*
@@ -15,6 +23,7 @@ file(GLOB_RECURSE TILEPATH_ASSET_SOURCES CONFIGURE_DEPENDS
 list(APPEND TILEPATH_ASSET_SOURCES
     ${PROJECT_SOURCE_DIR}/assets/tilesets.json
     ${PROJECT_SOURCE_DIR}/tools/assets/build_assets.py
+    ${PROJECT_SOURCE_DIR}/tools/assets/asset_cache.py
     ${PROJECT_SOURCE_DIR}/tools/assets/package-lock.json)
 
 set(TILEPATH_ASSET_OUTPUTS ${TILEPATH_ASSET_DIR}/Videos/tutorialVideo.mp4 ${TILEPATH_ASSET_DIR}/music/bgm.ogg
@@ -27,7 +36,7 @@ add_custom_command(
     OUTPUT ${TILEPATH_ASSET_OUTPUTS}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/assets/build_assets.py
             --out ${TILEPATH_ASSET_DIR} --work ${TILEPATH_ASSET_WORK}
-            --contact-sheet ${TILEPATH_CONTACT_SHEET}
+            --contact-sheet ${TILEPATH_CONTACT_SHEET} ${_tilepath_asset_cache_option}
     DEPENDS ${TILEPATH_ASSET_SOURCES}
     COMMENT "Building the asset archives (19 tile sets, start archive, music)"
     USES_TERMINAL

@@ -27,6 +27,8 @@ import tempfile
 import zlib
 from xml.sax.saxutils import escape
 
+import asset_cache
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SET_HEADER = b"TPSET\x01"  # 6 bytes before the zip of a tile set
 START_HEADER = b"TP"  # 2 bytes before the zip of the start archive
@@ -59,8 +61,11 @@ def run(args, **kwargs):
     return result
 
 
+TOOLS = ("rsvg-convert", "pngquant", "advpng", "zopfli", "sox")
+
+
 def need_tools():
-    for tool in ("rsvg-convert", "pngquant", "advpng", "zopfli", "sox"):
+    for tool in TOOLS:
         if shutil.which(tool) is None:
             fail("%s is missing: run scripts/bootstrap" % tool)
 
@@ -416,8 +421,41 @@ def main():
     parser.add_argument("--contact-sheet", help="also write the picture of every tile set here")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--stamp", help="file touched when everything is built")
+    parser.add_argument("--cache", help="folder of built archives shared with other build folders (asset_cache.py)")
     options = parser.parse_args()
+    if not options.cache:
+        build(options)
+        return
 
+    outputs = {"out": os.path.abspath(options.out)}
+    if options.contact_sheet:
+        outputs["contact-sheet.png"] = os.path.abspath(options.contact_sheet)
+    entry = asset_cache.key(
+        [os.path.join(ROOT, "assets", folder) for folder in ("ui", "sounds", "credits")],
+        [os.path.join(ROOT, "assets", "tilesets.json"), os.path.abspath(__file__), asset_cache.__file__,
+         os.path.join(ROOT, "tools", "assets", "package-lock.json"),
+         os.path.join(options.node_modules, ".package-lock.json"), FONT_FILE, FONT_LICENCE],
+        TOOLS, sorted(outputs))
+    with asset_cache.locked(options.cache):
+        if asset_cache.restore(options.cache, entry, outputs):
+            log("archives copied from %s/%s, built from the same sources by another build folder"
+                % (options.cache, entry))
+            if options.stamp:
+                write_stamp(out=outputs["out"], stamp=options.stamp)
+            return
+        build(options)
+        asset_cache.store(options.cache, entry, outputs)
+
+
+def write_stamp(out, stamp):
+    with open(os.path.join(out, "Videos", "tutorialVideo.mp4"), "rb") as f:
+        blob = f.read()
+    with open(os.path.join(out, MUSIC_FILE), "rb") as f:
+        music = f.read()
+    write_atomic(stamp, hashlib.sha256(blob + music).hexdigest().encode() + b"\n")
+
+
+def build(options):
     need_tools()
     for path in (FONT_FILE, FONT_LICENCE):
         if not os.path.exists(path):
@@ -468,7 +506,7 @@ def main():
         log("total %.1f KB: sets %.1f KB (largest set %.1f KB), start archive %.1f KB, music %.1f KB"
             % (total / 1024, sum(set_sizes) / 1024, max(set_sizes) / 1024, len(blob) / 1024, len(music) / 1024))
         if options.stamp:
-            write_atomic(options.stamp, hashlib.sha256(blob + music).hexdigest().encode() + b"\n")
+            write_stamp(out, options.stamp)
     except RuntimeError as error:
         fail(str(error))
     finally:

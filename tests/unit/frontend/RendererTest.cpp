@@ -209,7 +209,9 @@ TEST_F(RendererTest, TheAdCardCoversTheGameAndShowsItsCloseButtonOnlyAtTheEnd) {
     EXPECT_GT(panel.r, 240);               // the white card
     SDL_Color outside = PixelAt(27, 144);  // the red sprite, dimmed behind the card
     EXPECT_LT(outside.r, 60);
-    int bx = static_cast<int>(layout.closeButton.x + 1), by = static_cast<int>(layout.closeButton.y + 1);
+    // The button's lower left corner: on this small target the body's text reaches down over its top.
+    int bx = static_cast<int>(layout.closeButton.x + 1),
+        by = static_cast<int>(layout.closeButton.y + layout.closeButton.h - 2);
     EXPECT_GT(PixelAt(bx, by).r, 240);  // no button yet
     AdCardState done{true, 0, true};
     renderer->Draw(engine, &done);

@@ -2,6 +2,7 @@
 // of a joined and a refused path on a small board, the props and the bomb, and the calm-motion switch.
 #include <string>
 
+#include "board/Props.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
@@ -21,6 +22,8 @@ constexpr float kCell = 84;  // a cell of the example boards
 constexpr float kLine = 14;  // width of a drawn path
 constexpr int kColumns = 5;
 constexpr int kRows = 3;
+constexpr float kFirstPropLineY = -385;  // the props' lines and the bomb's, from the top down
+constexpr float kPropLineStep = 70;
 
 const Color kJoined{0.13f, 0.55f, 0.20f, 1};
 const Color kRefused{0.75f, 0.15f, 0.15f, 1};
@@ -130,10 +133,13 @@ void Page(SceneContext& ctx, HowToPlayPanel& panel, int index, GameObject* root)
     TextNode(e, "RefusedText", page, {0, -315, 0}, {kWidth - 100, 60},
              T(ctx, link ? "HOW_ILLEGAL_LINK" : "HOW_ILLEGAL_CLASSIC"), 34, Palette::kInk, false);
 
-    PropLine(ctx, page, -385, "iconShuffle", "buttonGreen", Palette::kGreen, "HOW_SHUFFLE");
-    PropLine(ctx, page, -455, "iconHint", "buttonOrange", Palette::kOrange, "HOW_HINT");
-    PropLine(ctx, page, -525, "iconSwitchSet", "buttonBlue", Palette::kBlue, "HOW_SWITCH");
-    PropLine(ctx, page, -595, "bomb", nullptr, Color::Clear(), "HOW_BOMB");
+    // A line per prop, then the bomb's.
+    float y = kFirstPropLineY;
+    for (const Prop& prop : Props()) {
+        PropLine(ctx, page, y, prop.icon, prop.buttonSprite, prop.colour, prop.howToTerm);
+        y -= kPropLineStep;
+    }
+    PropLine(ctx, page, y, "bomb", nullptr, Color::Clear(), "HOW_BOMB");
     panel.pages[size_t(index)] = page;
 }
 

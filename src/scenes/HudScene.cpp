@@ -31,8 +31,9 @@ GameObject* PropButton(SceneContext& ctx, GameObject* bar, float x, const Prop& 
     Button* button = ButtonNode(e, prop.hudName, bar, {x, 10, 0}, {kPropButtonSize, kPropButtonSize},
                                 prop.buttonSprite, prop.colour);
     GameObject* o = button->gameObject();
-    IconNode(e, o, {0, 22, 0}, 110, prop.icon, Palette::kCream);
-    Text* label = TextNode(e, "Name", o, {0, -64, 0}, {kPropButtonSize - 16, 44},
+    // The name takes two lines where a language needs them (Nouvelles tuiles): the icon sits higher.
+    IconNode(e, o, {0, 36, 0}, 92, prop.icon, Palette::kCream);
+    Text* label = TextNode(e, "Name", o, {0, -58, 0}, {kPropButtonSize - 16, 80},
                            GameTexts::Term(e, prop.term), 34, Palette::kCream);
     label->outlineColor = {0, 0, 0, 0.25f};
     Image* badge =

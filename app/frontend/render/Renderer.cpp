@@ -915,7 +915,7 @@ void Renderer::DrawAdCard(const AdCardState& card) {
                     Color::White(), Color::Clear(), true, identity, pixels);
         endPart();
     } else {
-        scratch_ = "Ends in ";
+        scratch_ = "Ad ends in ";
         scratch_ += std::to_string(static_cast<int>(std::ceil(card.secondsLeft)));
         scratch_ += " s";
         DrawTextRun(scratch_, size * 0.8f, upRect(body), static_cast<int>(Text::Align::Center),

@@ -2,6 +2,7 @@
 // shared start-up (app/frontend), to the SQLite preferences and the local service stand-ins; runs the start
 // scene and then the game, and saves on the way out.
 #include <SDL.h>
+#include <semaphore.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "DemoScene.h"
 #include "DesktopSetup.h"
@@ -50,8 +52,26 @@ std::string SystemLanguage() {
 }
 
 std::atomic<bool> gScreenshotRequested{false};
+// The loop may sleep until input: the signal posts this (safe in a handler) and a thread of its own turns it
+// into an event that wakes the loop.
+sem_t gScreenshotWake;
 extern "C" void OnScreenshotSignal(int) {
     gScreenshotRequested = true;
+    sem_post(&gScreenshotWake);
+}
+
+// Wakes the loop with an event of its own whenever the screenshot signal came.
+void WakeOnScreenshotSignal() {
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent == static_cast<Uint32>(-1)) return;
+    std::thread([wakeEvent] {
+        for (;;) {
+            if (sem_wait(&gScreenshotWake) != 0) continue;  // interrupted
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        }
+    }).detach();
 }
 
 // $XDG_DATA_HOME/tilepath, else ~/.local/share/tilepath, else SDL's per-user folder.
@@ -184,7 +204,11 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", tp::desktop::DataFolderMessage(dataDir).c_str());
         return 1;
     }
-    if (!screenshotPath.empty() || !probePath.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
+    const bool onSignal = !screenshotPath.empty() || !probePath.empty();
+    if (onSignal) {
+        sem_init(&gScreenshotWake, 0, 0);
+        std::signal(SIGUSR1, OnScreenshotSignal);
+    }
 
     uint64_t startCounter = SDL_GetPerformanceCounter();
     auto sinceStart = [&] {
@@ -205,10 +229,13 @@ int Run(int argc, char** argv) {
     options.windowWidth = width;
     options.windowHeight = height;
     options.audio = !noAudio;
+    // Nothing here is polled frame by frame: the loop sleeps until input or the next due work.
+    options.longestWaitSeconds = tp::IdleRule::kNoLongestWait;
     if (SDL_Init(0) != 0 || !frontEnd.Open(options)) {
         std::fprintf(stderr, "tilepath: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
+    if (onSignal) WakeOnScreenshotSignal();
     if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
         std::fprintf(stderr, "%s\n", invisible.c_str());
         return 1;
@@ -247,7 +274,8 @@ int Run(int argc, char** argv) {
         if (gScreenshotRequested.exchange(false)) {
             if (!probePath.empty()) {
                 tp::Vec2 scale = frontEnd.PixelsPerPoint();
-                tp::Json j = tp::ParseJson(tp::DescribeGame(*engine, scale.x, scale.y)).value_or(tp::Json::object());
+                tp::Json j =
+                    tp::ParseJson(tp::DescribeGame(*engine, scale.x, scale.y)).value_or(tp::Json::object());
                 j["frameCounts"] = tp::ParseJson(frontEnd.FrameCountsJson()).value_or(tp::Json::object());
                 tp::Files::WriteAtomic(probePath, j.dump());
             }

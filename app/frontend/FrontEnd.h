@@ -28,6 +28,9 @@ struct FrontEndOptions {
     int windowHeight = 960;
     bool vsync = true;
     bool audio = true;
+    // The idle rule's longest wait (IdleRule.h): a loop that polls nothing in its frames waits for as long as
+    // nothing is due.
+    double longestWaitSeconds = IdleRule::kMaxWaitSeconds;
 };
 
 class FrontEnd {
@@ -122,6 +125,7 @@ private:
     Gamepads gamepads_;
     bool running_ = false;
     bool paused_ = false;
+    double longestWait_ = IdleRule::kMaxWaitSeconds;
     bool minimized_ = false;
     bool screenSaverOff_ = false;
     bool pointerHeld_ = false;

@@ -279,10 +279,14 @@ def frames_between(before, after):
     before the window began: it is taken off."""
     a, b = before.get("frameCounts", {}), after.get("frameCounts", {})
     counts = {k: b[k] - a.get(k, 0) for k in b}
-    # The screenshot's frame is drawn whole or in part: its pixels stay in "redrawn", at most one window.
-    for k in ("run", "drawn", "busy"):
+    # The screenshot's frame is drawn whole or in part: its pixels stay in "redrawn", at most one window. It
+    # runs for the screenshot asked for ("busy"), or for the event that asked when one was still queued.
+    for k in ("run", "drawn"):
         if k in counts:
             counts[k] -= 1
+    reason = "busy" if counts.get("busy", 0) > 0 else "event"
+    if reason in counts:
+        counts[reason] -= 1
     return counts
 
 

@@ -25,6 +25,7 @@
 #include "game_data/LevelCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/JsonText.h"
+#include "platform/Random.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderers.h"
 #include "platform/services/Services.h"
@@ -47,6 +48,11 @@ std::string SystemLanguage() {
     if (language.empty())
         if (const char* env = std::getenv("LANG")) language = env;
     return language;
+}
+
+// CLI11 reads "-1" into an unsigned seed as its wrapped value and a seed past 2^64 as the largest one.
+std::string SeedCheck(const std::string& text) {
+    return tp::Random::ParseSeed(text) ? std::string() : "a seed is a whole number from 0 to 2^64 - 1";
 }
 
 std::atomic<bool> gScreenshotRequested{false};
@@ -146,7 +152,8 @@ int Run(int argc, char** argv) {
     app.add_option("--level", level,
                    "Save this level as the mode's level before opening its game screen (tests, screenshots)")
         ->check(CLI::Range(1, 99999));
-    app.add_option("--seed", seed, "Seed of the random draws, for a reproducible run");
+    app.add_option("--seed", seed, "Seed of the random draws, for a reproducible run (0 to 2^64 - 1)")
+        ->check(SeedCheck);
     app.add_option(
         "--data-dir", dataDir,
         "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
@@ -178,6 +185,16 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", noDisplay.c_str());
         return 1;
     }
+    // The display is tried before anything is created: a run that cannot show a window leaves no data folder
+    // and no preferences store behind.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s\n", tp::desktop::NoWindowMessage(SDL_GetError()).c_str());
+        return 1;
+    }
+    if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
+        std::fprintf(stderr, "%s\n", invisible.c_str());
+        return 1;
+    }
     tp::SeedRandom(seed);
     if (dataDir.empty()) dataDir = DefaultDataDir();
     if (!tp::Files::CreateDirectories(dataDir)) {
@@ -205,12 +222,8 @@ int Run(int argc, char** argv) {
     options.windowWidth = width;
     options.windowHeight = height;
     options.audio = !noAudio;
-    if (SDL_Init(0) != 0 || !frontEnd.Open(options)) {
+    if (!frontEnd.Open(options)) {
         std::fprintf(stderr, "tilepath: cannot open a window: %s\n", SDL_GetError());
-        return 1;
-    }
-    if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
-        std::fprintf(stderr, "%s\n", invisible.c_str());
         return 1;
     }
     tp::desktop::SetWindowIcon(frontEnd.window());

@@ -36,6 +36,7 @@
 #include "platform/Engine.h"
 #include "platform/JsonText.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/services/LocalServices.h"
 #include "platform/services/Services.h"
 
@@ -86,18 +87,6 @@ int WakeOnEvent(void*, SDL_Event*);
 EM_JS(void, MarkTimeline, (const char* name), { if (performance.mark) performance.mark(UTF8ToString(name)); });
 // clang-format on
 
-// A seed is digits only; anything else leaves the run unseeded.
-bool ParseSeed(const std::string& text, uint64_t& seed) {
-    if (text.empty() || text.size() > 20 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    if (errno == ERANGE || *end != '\0') return false;
-    seed = value;
-    return true;
-}
 
 // The scenes start once the canvas is open and the page has written the start files, whichever comes last.
 void StartScenesOnceAssetsWritten(WebGame& game) {
@@ -110,9 +99,8 @@ void StartScenesOnceAssetsWritten(WebGame& game) {
 // Everything up to the open canvas: the data folder is read by now, the start files may still be coming.
 void StartGame(WebGame& game) {
     std::string query = tp::web::Query();
-    uint64_t seed = 0;
-    tp::SeedRandom(ParseSeed(tp::web::QueryValue(query, "seed"), seed) ? std::optional<uint64_t>(seed)
-                                                                       : std::nullopt);
+    // A seed is digits only; anything else leaves the run unseeded.
+    tp::SeedRandom(tp::Random::ParseSeed(tp::web::QueryValue(query, "seed")));
     tp::FirstScreen first;
     std::string mode = tp::web::QueryValue(query, "mode");
     if (mode == "link") first.mode = tp::GameMode::Link;

@@ -35,8 +35,9 @@ public:
     static GameData* instance;
 
     static constexpr int32_t TILE_SET_COUNT = 19;
-    static constexpr int32_t TILE_MAX_ROW = LevelCatalogue::kMaxRow;
-    static constexpr int32_t TILE_MAX_COLUMN = LevelCatalogue::kMaxColumn;
+    // The largest tile area the level editor sets, without the border ring.
+    static constexpr int32_t TILE_MAX_ROW = LevelCatalogue::kEditorMaxTiles;
+    static constexpr int32_t TILE_MAX_COLUMN = LevelCatalogue::kEditorMaxTiles;
     // Board width in local units from which the tile size is computed; the Link setup sets 1250.
     static int32_t tileSizeFactor;
 
@@ -84,6 +85,9 @@ public:
     bool isPlayingSound = false;
     // A save reached neither the preferences store nor the file this run; the player has been told once.
     bool isSaveNoticeShown = false;
+    // The record was loaded from storage this run (or found absent). Until it is, nothing is saved, so that
+    // a record that failed to load is never replaced by a fresh one.
+    bool isRecordLoaded = false;
 
     // ---- Catalogues and record
     void LoadLevelData(GameMode currentGameMode);
@@ -91,8 +95,8 @@ public:
     void SetCurrenLevelUnitData(const LevelUnitData& levelUnitData);
     void SaveLevelData() {}
     void LoadPlayerData();
-    // Writes the record to both locations; when neither takes it the player is told, once per run, that
-    // progress cannot be saved, and play goes on.
+    // Writes the record to both locations; when neither takes it (or the record did not load this run) the
+    // player is told, once per run, that progress cannot be saved, and play goes on.
     void SavePlayerData();
 
     // ---- Sound and music

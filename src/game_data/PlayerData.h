@@ -62,6 +62,8 @@ public:
 
     // The level after `level`; the last level number stays the last (a count that cannot wrap).
     static constexpr int32_t NextLevel(int32_t level) { return level < INT32_MAX ? level + 1 : level; }
+    // A prop count with one more: the largest count stays the largest (a count that cannot wrap).
+    static constexpr int32_t OneMoreProp(int32_t count) { return count < INT32_MAX ? count + 1 : count; }
 
     static constexpr int32_t kDefaultLv = 1;
     static constexpr int32_t kDefaultShuffle = 5;
@@ -97,10 +99,12 @@ private:
 // switchSet, each written with the value its accessor reads.
 struct PlayerDocument {
     static std::string Write(const PlayerData& record);
-    // nullopt when the text is not a document or a known key holds a value of the wrong type. A
-    // missing key leaves its field zero, false or null (an optional value absent); unknown keys are
-    // ignored; NUL characters after the document end the input.
-    static std::optional<PlayerData> Parse(std::string_view json);
+    // nullopt when the text is not a document (a JSON object). A missing key leaves its field zero, false
+    // or null (an optional value absent); unknown keys are ignored; NUL characters after the document end
+    // the input. A known key whose value has the wrong type or lies out of range: without `badFields` the
+    // whole text is unreadable (nullopt); with it, that field reads as if its key were missing (a list
+    // keeps the elements that read), every other field is kept, and the keys are listed in *badFields.
+    static std::optional<PlayerData> Parse(std::string_view json, std::vector<std::string>* badFields = nullptr);
     // Whether the optional value behind an accessor is present ("lv", "lvC", "shuffle", "hint",
     // "switchSet"); for tests and tools.
     static bool HasValue(const PlayerData& record, std::string_view accessor);

@@ -154,17 +154,17 @@ void LevelCompletePanel::GrantReward(int step) {
     switch (step) {
         case 0:
             PlayTxAddAnim(switchTx);
-            record.switchSet(record.switchSet() + 1);
+            record.switchSet(PlayerData::OneMoreProp(record.switchSet()));
             if (gameUI) gameUI->UpdateSwitchTx();
             break;
         case 1:
             PlayTxAddAnim(shuffleTx);
-            record.shuffle(record.shuffle() + 1);
+            record.shuffle(PlayerData::OneMoreProp(record.shuffle()));
             if (gameUI) gameUI->UpdateShuffleTx();
             break;
         case 2:
             PlayTxAddAnim(hintTx);
-            record.hint(record.hint() + 1);
+            record.hint(PlayerData::OneMoreProp(record.hint()));
             if (gameUI) gameUI->UpdateHintTx();
             break;
         default:

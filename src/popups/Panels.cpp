@@ -207,15 +207,15 @@ void GetPropRewardPanel::RewardAfterAd() {
     PlayerData& record = gd->currentPlayerData;
     switch (rewardType) {
         case RewardType::shuffle:
-            record.shuffle(record.shuffle() + 1);
+            record.shuffle(PlayerData::OneMoreProp(record.shuffle()));
             if (gameUI) gameUI->UpdateShuffleTx();
             break;
         case RewardType::hint:
-            record.hint(record.hint() + 1);
+            record.hint(PlayerData::OneMoreProp(record.hint()));
             if (gameUI) gameUI->UpdateHintTx();
             break;
         case RewardType::switchSet:
-            record.switchSet(record.switchSet() + 1);
+            record.switchSet(PlayerData::OneMoreProp(record.switchSet()));
             if (gameUI) gameUI->UpdateSwitchTx();
             break;
         default:

@@ -13,7 +13,6 @@
 #include <emscripten/eventloop.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -57,6 +56,7 @@ struct WebGame {
     tp::FirstScreen first;
     double firstSetWaitUntil = -1;  // page time until which the first board waits for its tile set
     bool announcedReady = false;
+    bool dataFolderKept = true;  // false: IndexedDB is missing or refused, the folder lives in memory
     bool askedForSavedSets = false;
     bool boardPlayable = false;
     bool canvasOpen = false;     // the canvas and its renderer are open; the scenes wait for the start files
@@ -105,9 +105,9 @@ void StartGame(WebGame& game) {
     std::string mode = tp::web::QueryValue(query, "mode");
     if (mode == "link") first.mode = tp::GameMode::Link;
     if (mode == "classic") first.mode = tp::GameMode::Classic;
-    uint64_t level = 0;
-    if (first.mode && ParseSeed(tp::web::QueryValue(query, "level"), level) && level >= 1 && level <= 100000)
-        first.level = static_cast<int32_t>(level);
+    // A level is digits only, like a seed.
+    const std::optional<uint64_t> level = tp::Random::ParseSeed(tp::web::QueryValue(query, "level"));
+    if (first.mode && level && *level >= 1 && *level <= 100000) first.level = static_cast<int32_t>(*level);
     game.first = first;
     game.assetSupply.Hold(first.mode.has_value());
     game.entry.emplace(first, true);
@@ -124,6 +124,7 @@ void StartGame(WebGame& game) {
     game.engine = std::make_unique<tp::Engine>();
     tp::Engine& engine = *game.engine;
     engine.folders().persistentDataPath = kDataDir;
+    engine.folders().persistentDataKept = game.dataFolderKept;
     engine.folders().assetPath = kAssetDir;
     engine.SetAssetSupply(&game.assetSupply);
     engine.application().isMobilePlatform = tp::web::TouchDevice();
@@ -297,6 +298,7 @@ void Frame() {
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_data_ready(int ok) {
     if (!gGame || gGame->engine) return;
     if (!ok) tp::Log::Warning("web: the data folder is not kept in IndexedDB; saves last for this visit");
+    gGame->dataFolderKept = ok != 0;
     tp::Files::CreateDirectories(kDataDir);
     StartGame(*gGame);
 }
@@ -314,10 +316,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_wake() {
     WakeLoop();
 }
 
-// The page was hidden (another tab, the phone's home screen): animation frames stop now, so one frame runs at
-// once to hand the game its pause, and the data folder is written out.
+// The page was hidden (another tab, the phone's home screen) or is being left (a reload, a link, closed): the
+// game is paused now, inside the page's event, so that it saves before the page can go (what the player spent
+// stays spent); animation frames stop, so one frame runs at once, and the data folder is written out.
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_hidden() {
     if (gGame && !gGame->stopped && gGame->scenesStarted) {
+        if (gGame->frontEnd) gGame->frontEnd->PauseNow();
         gGame->lastFrameSeconds = -1;  // run now, idle or not
         Frame();
     }

@@ -123,7 +123,11 @@ void GameData::LoadPlayerData() {
 
 void GameData::SavePlayerData() {
     if (!isRecordLoaded) Log::Warning("player record: not saved, it did not load this run");
-    if (isRecordLoaded && RecordStore().Save(currentPlayerData).any()) return;
+    if (isRecordLoaded) {
+        const PlayerRecordStore::SaveResult saved = RecordStore().Save(currentPlayerData);
+        // A file in a folder that lives in memory is no saved copy.
+        if (saved.preferences || (saved.file && engine().folders().persistentDataKept)) return;
+    }
     if (isSaveNoticeShown) return;
     isSaveNoticeShown = true;
     if (gameUI) gameUI->ShowSaveNotice();

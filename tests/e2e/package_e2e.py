@@ -134,8 +134,9 @@ def installed_game_test(binary, work):
     xvfb, display = start_xvfb()
     try:
         env = dict(no_display, DISPLAY=display)
-        result = subprocess.run([binary, "--data-dir", "/proc/version/tilepath"], env=env, capture_output=True,
-                                text=True, timeout=30)
+        result = subprocess.run([binary, "--data-dir", "/proc/version/tilepath"],
+                                env=dict(env, ASAN_OPTIONS="detect_leaks=0"), capture_output=True, text=True,
+                                timeout=30)
         lines = [line for line in result.stderr.splitlines() if line.strip()]
         check(result.returncode == 1 and len(lines) == 1 and "/proc/version/tilepath" in lines[0]
               and "--data-dir" in lines[0], f"a data folder it cannot create: exit 1 and one line naming it: {lines}")

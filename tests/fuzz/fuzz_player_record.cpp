@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game_data/Crypt.h"
 #include "game_data/PlayerData.h"
@@ -21,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string written = tp::PlayerDocument::Write(*record);
         auto again = tp::PlayerDocument::Parse(written);
         if (!again || tp::PlayerDocument::Write(*again) != written) std::abort();
+    }
+
+    // Read keeping the fields that read: what comes out writes a document that reads whole.
+    std::vector<std::string> bad;
+    if (auto record = tp::PlayerDocument::Parse(input, &bad)) {
+        if (!tp::PlayerDocument::Parse(tp::PlayerDocument::Write(*record))) std::abort();
     }
 
     // Through the store: the text as the preferences entry, enciphered and raw. The data folder does

@@ -26,7 +26,8 @@ namespace {
 
 std::string Folder() {
     static const std::string folder = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("tilepath-bench-storage-" + std::to_string(::getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("tilepath-bench-storage-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir.string();
     }();
@@ -63,7 +64,8 @@ BENCHMARK(BM_LoadCatalogueOfManyKeys)->Arg(12)->Unit(benchmark::kMillisecond);
 
 // A record of 3 MB, its fields among some two hundred thousand other keys, in the file only.
 void BM_LoadRecordOfManyKeys(benchmark::State& state) {
-    const std::string text = ManyKeys(R"({"lv":9,"lvC":12,)", static_cast<size_t>(state.range(0)) << 20, R"("hint":3})");
+    const std::string text =
+        ManyKeys(R"({"lv":9,"lvC":12,)", static_cast<size_t>(state.range(0)) << 20, R"("hint":3})");
     WriteFile(Folder() + PlayerRecordStore::kFileName, text);
     MemoryPreferences prefs;
     Log::SetEnabled(false);

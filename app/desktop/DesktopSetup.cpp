@@ -44,8 +44,8 @@ std::string InvisibleDriverMessage() {
 
 std::string NoWindowMessage(const std::string& why) {
     const char* display = std::getenv("DISPLAY");
-    return std::string("tilepath: no display could be opened") + (display ? std::string(" at DISPLAY=") + display : "") +
-           " (" + why + "): " + kPlayInBrowser + ".";
+    return std::string("tilepath: no display could be opened") +
+           (display ? std::string(" at DISPLAY=") + display : "") + " (" + why + "): " + kPlayInBrowser + ".";
 }
 
 std::string DataFolderMessage(const std::string& folder) {

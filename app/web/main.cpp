@@ -87,7 +87,6 @@ int WakeOnEvent(void*, SDL_Event*);
 EM_JS(void, MarkTimeline, (const char* name), { if (performance.mark) performance.mark(UTF8ToString(name)); });
 // clang-format on
 
-
 // The scenes start once the canvas is open and the page has written the start files, whichever comes last.
 void StartScenesOnceAssetsWritten(WebGame& game) {
     if (!game.canvasOpen || game.scenesStarted || game.stopped || !tp::web::AssetsWritten()) return;

@@ -95,9 +95,9 @@ public:
     void SetCurrenLevelUnitData(const LevelUnitData& levelUnitData);
     void SaveLevelData() {}
     void LoadPlayerData();
-    // Writes the record to both locations; when neither keeps it (a file in a folder that lives in memory does
-    // not; nor is a record saved that did not load this run) the player is told, once per run, that progress
-    // cannot be saved, and play goes on.
+    // Writes the record to both locations; when neither keeps it (a file in a folder that lives in memory
+    // does not; nor is a record saved that did not load this run) the player is told, once per run, that
+    // progress cannot be saved, and play goes on.
     void SavePlayerData();
 
     // ---- Sound and music

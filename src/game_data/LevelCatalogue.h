@@ -83,10 +83,10 @@ public:
     static std::string_view BuiltInText(GameMode mode);
 
     enum class LoadResult { FromFile, FromBuiltIn, Unreadable, NoSource };
-    // LoadLevelData: the file's text, else (missing, empty, or no regular file: a FIFO, a device, a folder) the
-    // built-in text. A file larger than kMaxDocumentBytes counts as unreadable. A text
-    // that cannot be deciphered or parsed leaves the catalogue as it was and does not try the built-in
-    // text; no text at all makes the catalogue null.
+    // LoadLevelData: the file's text, else (missing, empty, or no regular file: a FIFO, a device, a folder)
+    // the built-in text. A file larger than kMaxDocumentBytes counts as unreadable. A text that cannot be
+    // deciphered or parsed leaves the catalogue as it was and does not try the built-in text; no text at all
+    // makes the catalogue null.
     LoadResult Load(GameMode mode, const std::string& filePath, std::optional<std::string_view> builtInText);
     // Loads from text directly (deciphering it); the same rules as Load.
     static std::optional<LevelData> ReadDocument(std::string_view cipherText);

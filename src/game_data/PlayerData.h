@@ -104,7 +104,8 @@ struct PlayerDocument {
     // the input. A known key whose value has the wrong type or lies out of range: without `badFields` the
     // whole text is unreadable (nullopt); with it, that field reads as if its key were missing (a list
     // keeps the elements that read), every other field is kept, and the keys are listed in *badFields.
-    static std::optional<PlayerData> Parse(std::string_view json, std::vector<std::string>* badFields = nullptr);
+    static std::optional<PlayerData> Parse(std::string_view json,
+                                           std::vector<std::string>* badFields = nullptr);
     // Whether the optional value behind an accessor is present ("lv", "lvC", "shuffle", "hint",
     // "switchSet"); for tests and tools.
     static bool HasValue(const PlayerData& record, std::string_view accessor);

@@ -115,7 +115,8 @@ PlayerData PlayerRecordStore::Load() {
     // The preferences entry first, unless the note says the file is newer than it. A copy that reads whole
     // wins over one with fields that do not read.
     Copy* order[] = {&prefs, &file};
-    if (noted && NotedStale(prefs.text, file.text) && file.read >= Read::Partial) std::swap(order[0], order[1]);
+    if (noted && NotedStale(prefs.text, file.text) && file.read >= Read::Partial)
+        std::swap(order[0], order[1]);
     Copy* chosen = nullptr;
     for (Read wanted : {Read::Ok, Read::Partial})
         for (Copy* c : order)
@@ -137,8 +138,9 @@ PlayerData PlayerRecordStore::Load() {
             std::string fields;
             for (const std::string& key : c->bad) fields += (fields.empty() ? "" : ", ") + key;
             Log::Warning(std::string("player record: ") +
-                         (c == &prefs ? "the preferences entry" : "the file") + " has fields that do not read (" +
-                         fields + ")" + (c == chosen ? "; they take their defaults, every other field is kept" : ""));
+                         (c == &prefs ? "the preferences entry" : "the file") +
+                         " has fields that do not read (" + fields + ")" +
+                         (c == chosen ? "; they take their defaults, every other field is kept" : ""));
         }
         if (access_ == Access::ReadOnly) continue;
         if (c == &file && file.text.empty()) {
@@ -153,9 +155,9 @@ PlayerData PlayerRecordStore::Load() {
                                                                 : "started a fresh record";
         const bool both = prefs.read == Read::Unreadable && file.read == Read::Unreadable;
         Log::Warning(std::string("player record: ") +
-                     (prefs.read == Read::Unreadable ? "preferences entry" : "file") + (both ? " and file" : "") +
-                     " unreadable, " + (access_ == Access::ReadOnly ? "left in place" : "kept aside") + "; " +
-                     from);
+                     (prefs.read == Read::Unreadable ? "preferences entry" : "file") +
+                     (both ? " and file" : "") + " unreadable, " +
+                     (access_ == Access::ReadOnly ? "left in place" : "kept aside") + "; " + from);
     }
     // Level numbers start at 1; a stored level below that (only a foreign or damaged record holds one)
     // plays level 1.

@@ -128,8 +128,8 @@ std::map<Grid, std::pair<int32_t, int32_t>> LevelsByGrid(GameFixture& game) {
     return out;
 }
 
-// The dealt board's tiles, ring path and stars lie inside the free area between the bars, as large as they fit
-// and centred there.
+// The dealt board's tiles, ring path and stars lie inside the free area between the bars, as large as they
+// fit and centred there.
 void ExpectTheBoardFitsBetweenTheBars(GameFixture& game, const Grid& grid) {
     BoardController& board = game.board();
     ASSERT_EQ(board.maxColumn, grid.columns);
@@ -173,8 +173,9 @@ void ExpectTheBoardFitsBetweenTheBars(GameFixture& game, const Grid& grid) {
             << "extent " << extent.x << " x " << extent.y << " in " << free.width << " x " << free.height;
     }
     // Centred in the free area.
-    const Vec3 mid = board.transform().TransformPoint({static_cast<float>(board.tileSize * (board.maxColumn - 1)) / 2,
-                                                       static_cast<float>(board.tileSize * (board.maxRow - 1)) / 2, 0});
+    const Vec3 mid =
+        board.transform().TransformPoint({static_cast<float>(board.tileSize * (board.maxColumn - 1)) / 2,
+                                          static_cast<float>(board.tileSize * (board.maxRow - 1)) / 2, 0});
     EXPECT_NEAR(mid.x, free.x + free.width / 2, 0.5f);
     EXPECT_NEAR(mid.y, free.y + free.height / 2, 0.5f);
 }
@@ -226,8 +227,9 @@ TEST(BoardFitOfTheEditorsLargestRecord, ATwelveByTwelveRecordLoadsAsItIsAndFits)
             record.column(kSide);
             record.row(kSide);
             (*data.levelDataArr)[kLevel] = record;
-            ASSERT_TRUE(Files::WriteAtomic(LevelCatalogue::FilePath(GameMode::Classic, game.headless().dataDir()),
-                                           Crypt::Encrypt(LevelDocument::Write(data))));
+            ASSERT_TRUE(
+                Files::WriteAtomic(LevelCatalogue::FilePath(GameMode::Classic, game.headless().dataDir()),
+                                   Crypt::Encrypt(LevelDocument::Write(data))));
             game.gd().LoadLevelData(GameMode::Classic);
             const LevelUnitData loaded = (*game.gd().catalogues.levelDataClassic.levelDataArr)[kLevel];
             EXPECT_EQ(loaded.column(), kSide);

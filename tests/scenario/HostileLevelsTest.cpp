@@ -57,8 +57,8 @@ TEST_P(OversizedGrid, IsBoundedBeforeTheDeal) {
 INSTANTIATE_TEST_SUITE_P(HostileLevels, OversizedGrid,
                          ::testing::Values(GridCase{150, 150, kSide, kSide}, GridCase{300, 300, kSide, kSide},
                                            GridCase{1000, 1000, kSide, kSide},
-                                           GridCase{100000, 100000, kSide, kSide}, GridCase{INT_MAX, 4, kSide, 4},
-                                           GridCase{6, INT_MAX, 6, kSide}));
+                                           GridCase{100000, 100000, kSide, kSide},
+                                           GridCase{INT_MAX, 4, kSide, 4}, GridCase{6, INT_MAX, 6, kSide}));
 
 class UnusableGrid : public ::testing::TestWithParam<GridCase> {};
 

@@ -30,7 +30,8 @@ struct DataOptions {
         if (dataDirRequired) opt->required();
         command.add_option("--seed", seed, "Seed of the random draws (unseeded when absent)")
             ->check([](const std::string& text) {
-                return Random::ParseSeed(text) ? std::string() : "a seed is a whole number from 0 to 2^64 - 1";
+                return Random::ParseSeed(text) ? std::string()
+                                               : "a seed is a whole number from 0 to 2^64 - 1";
             });
     }
 };

@@ -1,13 +1,12 @@
 #include "platform/storage/Files.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace tp::Files {
 
@@ -26,13 +25,14 @@ void SetWriteFaultHook(std::function<bool(const std::string& step)> hook) {
 }
 
 // POSIX calls rather than file streams here: streams would bring the C++ library's locale code into the web
-// build. The file is opened without blocking (a FIFO would wait for a writer forever) and read only when it is
-// a regular file no larger than the cap, checked on the open descriptor (a link to /dev/zero is a device).
+// build. The file is opened without blocking (a FIFO would wait for a writer forever) and read only when it
+// is a regular file no larger than the cap, checked on the open descriptor (a link to /dev/zero is a device).
 std::optional<std::string> ReadAll(const std::string& path, uintmax_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<uintmax_t>(info.st_size) > maxBytes) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uintmax_t>(info.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
@@ -98,7 +98,8 @@ bool WriteAtomic(const std::string& path, const std::string& content) {
 
 bool AppendLine(const std::string& path, const std::string& line) {
     // Never through a link, never blocking on a FIFO, and only onto a regular file.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

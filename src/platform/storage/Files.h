@@ -11,8 +11,8 @@ namespace tp {
 
 struct Folders {
     std::string persistentDataPath;  // per-user, writable; the player record and crash logs live here
-    // False when the persistent data folder lives in memory for this run only (a browser that keeps no files):
-    // what is written there is not kept.
+    // False when the persistent data folder lives in memory for this run only (a browser that keeps no
+    // files): what is written there is not kept.
     bool persistentDataKept = true;
     std::string assetPath;           // read-only; tile-set archives and the start archive
 };

@@ -1,16 +1,14 @@
 // The desktop preferences store: the player record's first copy lives in it.
 #if __has_include("SqlitePreferences.h")
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include <sqlite3.h>
-
-#include <optional>
 
 #include "SqlitePreferences.h"
 #include "game_data/PlayerRecordStore.h"
@@ -151,7 +149,6 @@ TEST(SqlitePreferences, CarriesThePlayerRecord) {
     EXPECT_EQ(store.Load().lv(), 64);
     EXPECT_EQ(store.lastSource(), PlayerRecordStore::Source::Preferences);
 }
-
 
 // A second connection that holds the database's exclusive lock, as another process would.
 class ExclusiveLock {

@@ -435,7 +435,6 @@ TEST_F(GameDataTest, GoingToTheBackgroundSavesOnlyDuringALevel) {
     EXPECT_FALSE(h.ReadDataFile("sav"));
 }
 
-
 // A preferences store that fails with an error on reading, as one out of memory does.
 class FailingPreferences : public MemoryPreferences {
 public:

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -351,10 +350,9 @@ TEST_F(RecordStore, AMissingFolderIsReportedNotFatal) {
     EXPECT_EQ(store.Load().lv(), 3);  // from the preferences entry
 }
 
-
-// A record whose one field does not read (out of range, of the wrong type, a bad element in a list), stored in
-// both places as a save leaves it: every other field is kept, the bad one takes its default, and the text is
-// kept aside.
+// A record whose one field does not read (out of range, of the wrong type, a bad element in a list), stored
+// in both places as a save leaves it: every other field is kept, the bad one takes its default, and the text
+// is kept aside.
 TEST_F(RecordStore, AFieldThatDoesNotReadCostsThatFieldOnly) {
     struct Case {
         const char* key;
@@ -412,7 +410,8 @@ TEST_F(RecordStore, ARecordFileThatCannotBeReadIsMovedAsideUnread) {
     };
     const Case cases[] = {
         {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
-        {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a link to /dev/zero",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
         {"larger than the cap",
          [](const std::string& path) {
              std::ofstream big(path, std::ios::binary);

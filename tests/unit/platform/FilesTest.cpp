@@ -1,5 +1,5 @@
-// The data folder's file calls as a hostile folder treats them: links planted under the names the game writes,
-// a FIFO, a device and oversized files under the names it reads.
+// The data folder's file calls as a hostile folder treats them: links planted under the names the game
+// writes, a FIFO, a device and oversized files under the names it reads.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -32,11 +32,11 @@ const LinkCase kLinkCases[] = {
      [](const std::string& p) { return Files::WriteAtomic(p, "record"); }, "sav", true},
     {"the record file itself", "sav", [](const std::string& p) { return Files::WriteAtomic(p, "record"); },
      "sav", true},
-    {"the analytics log", kAnalyticsLogFile,
-     [](const std::string& p) { return Files::AppendLine(p, "{}"); }, kAnalyticsLogFile, false},
+    {"the analytics log", kAnalyticsLogFile, [](const std::string& p) { return Files::AppendLine(p, "{}"); },
+     kAnalyticsLogFile, false},
     {"the engine analytics log", kEngineAnalyticsLogFile,
-     [](const std::string& p) { return JsonLinesSink(p, {}).Write("event", Json::object()); }, kEngineAnalyticsLogFile,
-     false},
+     [](const std::string& p) { return JsonLinesSink(p, {}).Write("event", Json::object()); },
+     kEngineAnalyticsLogFile, false},
 };
 
 TEST(DataFolderFiles, NoWriteFollowsALinkOutOfTheFolder) {

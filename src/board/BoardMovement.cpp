@@ -20,8 +20,6 @@ namespace tp {
 
 namespace {
 
-constexpr float MOVE_TIME = 0.85f;
-
 // One slide: which lines are compacted and toward which end.
 struct SlideRule {
     bool alongRow;  // lines are rows and tiles change column (1, 3), or lines are columns (2, 4)

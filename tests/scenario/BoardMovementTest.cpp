@@ -21,9 +21,9 @@ using testing::GameFixture;
 
 constexpr int32_t kLevel = 20;
 constexpr float kFrame = 1.0f / 60.0f;
-// Settle 0.6 s after the tap, then a 0.85 s slide.
+// Settle 0.6 s after the tap, then the slide.
 constexpr float kSettle = 0.6f;
-constexpr float kMove = 0.85f;
+constexpr float kMove = BoardController::MOVE_TIME;
 
 LevelUnitData ClassicLevel(int32_t movement) {
     LevelUnitData level;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game_data/GameData.h"
+#include "game_data/Movements.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
@@ -165,8 +166,9 @@ void BuildLevelEditor(SceneContext& ctx) {
         f->gameObject()->transform().size = {kWidgetWidth, kWidgetHeight};
 
     // Bottom: movement and bombs, face count and tile set.
-    editor->movementDropdown = ChoiceWidget(e, panel, "Movement", {-270, -760, 0}, "Move",
-                                            {"no", "left", "right", "up", "down", "loop", "random"});
+    std::vector<std::string> movements;
+    for (const MovementRow& movement : kMovements) movements.push_back(movement.name);
+    editor->movementDropdown = ChoiceWidget(e, panel, "Movement", {-270, -760, 0}, "Move", movements);
     editor->bombCntDropdown = ChoiceWidget(e, panel, "BombCnt", {270, -760, 0}, "Bombs", Numbers(11));
     editor->maxSetInputField = NumberWidget(e, panel, "MaxSet", {-270, -880, 0}, "Faces");
     editor->assetTypeInputField = NumberWidget(e, panel, "AssetType", {270, -880, 0}, "Tile set");

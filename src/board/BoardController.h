@@ -93,9 +93,9 @@ public:
     static constexpr float SHUFFLE_PULSE_SCALE = 0.7f;
     static constexpr float SWITCH_COOLDOWN = 2.0f;
     static constexpr float SWITCH_PAUSE = 1.5f;
-    static constexpr float SWEEP_STEP = 0.06f;        // the switch's sweep: delay per cell from the corner
-    static constexpr float SWEEP_SCALE_TIME = 0.2f;   // each half of a tile's flip
-    static constexpr float TIME_UP_DELAY = 0.5f;      // from the clock's end to the time-up panel
+    static constexpr float SWEEP_STEP = 0.06f;       // the switch's sweep: delay per cell from the corner
+    static constexpr float SWEEP_SCALE_TIME = 0.2f;  // each half of a tile's flip
+    static constexpr float TIME_UP_DELAY = 0.5f;     // from the clock's end to the time-up panel
     static constexpr float POPUP_SOUND_DELAY = 0.15f;
 
     const GameMode mode;

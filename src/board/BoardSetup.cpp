@@ -25,7 +25,8 @@
 namespace tp {
 
 BoardController::BoardController(GameMode boardMode) : mode(boardMode) {
-    for (const Prop& prop : Props()) RegisterOperation(prop.operation, [this, &prop] { (this->*prop.click)(); });
+    for (const Prop& prop : Props())
+        RegisterOperation(prop.operation, [this, &prop] { (this->*prop.click)(); });
     RegisterOperation(BoardOp::PauseBtnClick, [this] { PauseBtnClick(); });
     RegisterOperation(BoardOp::TimeBtnClick, [this] { TimeBtnClick(); });
     RegisterOperation(BoardOp::LevelEditorBtnClick, [this] { LevelEditorBtnClick(); });
@@ -197,7 +198,8 @@ void BoardController::SetUpData() {
     gd->isCurrentLvRevive = false;
     gd->currentLevelStar = 0;
     if (gameUI && gameUI->starDisplay) gameUI->starDisplay->UpdateStar();
-    if (gameUI && gameUI->levelTx) gameUI->levelTx->text = "Lv:" + std::to_string(gd->currentLvIndex);
+    if (gameUI && gameUI->levelTx)
+        gameUI->levelTx->text = GameTexts::Term("LEVEL_SHORT") + std::to_string(gd->currentLvIndex);
     StopTimeCountDown();
     int32_t baseTime = 0;
     if (IsLink()) {
@@ -394,7 +396,8 @@ void BoardController::StartPlayByLevel() {
                 if (BoardController* board = self.get()) board->StartOfPlay();
             });
         });
-    } else if (level == SHUFFLE_TUTORIAL_LEVEL && !(IsLink() ? record.isClickShuffle : record.isClickShuffleClassic)) {
+    } else if (level == SHUFFLE_TUTORIAL_LEVEL &&
+               !(IsLink() ? record.isClickShuffle : record.isClickShuffleClassic)) {
         buttonTutorial(gameUI ? gameUI->shuffleBtnObj : nullptr, true, startOfPlay);
     } else if (level == SWITCH_TUTORIAL_LEVEL && !record.isClickSwitch) {
         buttonTutorial(gameUI ? gameUI->switchBtnObj : nullptr, true, startOfPlay);

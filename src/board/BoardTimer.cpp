@@ -110,8 +110,8 @@ void BoardController::SetPropBtnOff(Button* button, bool off) {
 void BoardController::RefreshPropBtns() {
     for (Button* button : usePropNeedDisableBtns) {
         if (!button) continue;
-        const bool offByRule = std::find(propBtnsOffByRule.begin(), propBtnsOffByRule.end(), button) !=
-                               propBtnsOffByRule.end();
+        const bool offByRule =
+            std::find(propBtnsOffByRule.begin(), propBtnsOffByRule.end(), button) != propBtnsOffByRule.end();
         button->interactable = !isPropCooldown && !offByRule;
     }
 }

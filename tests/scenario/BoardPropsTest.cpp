@@ -141,7 +141,8 @@ TEST(HintProp, ShowsTheSetSpendsOneHintAndCoolsTheButtonsDown) {
     for (Button* b : board.usePropNeedDisableBtns) EXPECT_TRUE(b->interactable);
     // The hint restarted the auto-hint countdown: the button pulses 10 s after the hint, not before.
     float lowestButton = 1;
-    Watch(f, BoardController::ATTENTION_WAIT - 1.45f - 0.1f, [&] { lowestButton = std::min(lowestButton, ButtonScale(f)); });
+    Watch(f, BoardController::ATTENTION_WAIT - 1.45f - 0.1f,
+          [&] { lowestButton = std::min(lowestButton, ButtonScale(f)); });
     EXPECT_FLOAT_EQ(lowestButton, 1.0f);
 }
 

@@ -366,7 +366,8 @@ TEST(BoardRemoval, LinkOnAMovingLevelPausesInput) {
 }
 
 TEST(BoardRemoval, LinkTilesSlideOnlyFromTheFirstMovingLevelOn) {
-    for (const int32_t level : {BoardController::LINK_FIRST_MOVING_LEVEL - 1, BoardController::LINK_FIRST_MOVING_LEVEL}) {
+    for (const int32_t level :
+         {BoardController::LINK_FIRST_MOVING_LEVEL - 1, BoardController::LINK_FIRST_MOVING_LEVEL}) {
         SCOPED_TRACE(level);
         GameFixture game;
         game.SetLevel(GameMode::Link, level, LinkLevel(static_cast<int32_t>(Movement::left)));

@@ -4,7 +4,6 @@
 //   tilepath-cli rules
 //   {"movements":[{"value":0,"name":"no","slides":false},...],"linkFirstMovingLevel":80,...}
 #include <iostream>
-
 #include <nlohmann/json.hpp>
 
 #include "Commands.h"
@@ -14,7 +13,8 @@
 namespace tp::cli {
 
 void RegisterRulesCommand(CLI::App& app) {
-    CLI::App* rules = app.add_subcommand("rules", "Print the movements and the rules' level thresholds as JSON");
+    CLI::App* rules =
+        app.add_subcommand("rules", "Print the movements and the rules' level thresholds as JSON");
     rules->callback([] {
         nlohmann::ordered_json movements = nlohmann::ordered_json::array();
         for (const MovementRow& movement : kMovements)

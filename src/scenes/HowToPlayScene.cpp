@@ -2,6 +2,7 @@
 // of a joined and a refused path on a small board, the props and the bomb, and the calm-motion switch.
 #include <string>
 
+#include "board/Props.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
@@ -27,6 +28,8 @@ constexpr float kBoardX = 215;  // the joined example left, the refused one righ
 // would shrink, and stays above 12 CSS px on a 390 px wide phone (33.2 units).
 constexpr float kRuleSize = 42;
 constexpr float kLineSize = 36;
+constexpr float kFirstPropLineY = -195;  // the props' lines and the bomb's, from the top down
+constexpr float kPropLineStep = 100;
 
 const Color kJoined{0.13f, 0.55f, 0.20f, 1};
 const Color kRefused{0.75f, 0.15f, 0.15f, 1};
@@ -150,10 +153,13 @@ void Page(SceneContext& ctx, HowToPlayPanel& panel, int index, GameObject* root)
     TextNode(e, "RefusedText", page, {kBoardX, -62, 0}, {kColumns * kCell + 20, 140},
              T(ctx, link ? "HOW_ILLEGAL_LINK" : "HOW_ILLEGAL_CLASSIC"), kLineSize, Palette::kInk, false);
 
-    PropLine(ctx, page, -195, "iconShuffle", "buttonGreen", Palette::kGreen, "HOW_SHUFFLE");
-    PropLine(ctx, page, -295, "iconHint", "buttonOrange", Palette::kOrange, "HOW_HINT");
-    PropLine(ctx, page, -395, "iconSwitchSet", "buttonBlue", Palette::kBlue, "HOW_SWITCH");
-    PropLine(ctx, page, -495, "bomb", nullptr, Color::Clear(), "HOW_BOMB");
+    // A line per prop, then the bomb's.
+    float y = kFirstPropLineY;
+    for (const Prop& prop : Props()) {
+        PropLine(ctx, page, y, prop.icon, prop.buttonSprite, prop.colour, prop.howToTerm);
+        y -= kPropLineStep;
+    }
+    PropLine(ctx, page, y, "bomb", nullptr, Color::Clear(), "HOW_BOMB");
     panel.pages[size_t(index)] = page;
 }
 

@@ -75,6 +75,11 @@ public:
     Template linePrefab;  // a connection line (LineRenderer on its root)
     Template starPrefab;  // a flying star (its root's scale is the star's full scale)
     std::vector<Button*> usePropNeedDisableBtns;
+    // The prop buttons' cool-down (CooldownBtns) and the buttons a rule has turned off (SetPropBtnOff), each
+    // kept apart from the buttons' own flag: a button takes taps while neither holds it, so the end of a
+    // cool-down never turns on a button that a rule keeps off.
+    bool isPropCooldown = false;
+    std::vector<Button*> propBtnsOffByRule;
     GameUI* gameUI = nullptr;  // the HUD; the game data's when unset at activation
 
     // ---- Board state
@@ -162,6 +167,9 @@ public:
     void PauseBtnClick();
     void TimeBtnClick();
     void CooldownBtns(float countDownTime);
+    void SetPropBtnOff(Button* button, bool off);
+    // Sets each prop button's interactable flag from the cool-down and the rules.
+    void RefreshPropBtns();
     // The HUD time text for `seconds` left: "MM:SS", clamped to 0..999.
     static std::string FormatTime(int32_t seconds);
 

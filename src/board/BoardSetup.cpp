@@ -8,6 +8,7 @@
 #include "board/BoardFit.h"
 #include "board/BoardOperations.h"
 #include "board/GameTile.h"
+#include "board/Props.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -24,9 +25,7 @@
 namespace tp {
 
 BoardController::BoardController(GameMode boardMode) : mode(boardMode) {
-    RegisterOperation(BoardOp::ShuffleBtnClick, [this] { ShuffleBtnClick(); });
-    RegisterOperation(BoardOp::HintBtnClick, [this] { HintBtnClick(); });
-    RegisterOperation(BoardOp::SwitchSetBtnClick, [this] { SwitchSetBtnClick(); });
+    for (const Prop& prop : Props()) RegisterOperation(prop.operation, [this, &prop] { (this->*prop.click)(); });
     RegisterOperation(BoardOp::PauseBtnClick, [this] { PauseBtnClick(); });
     RegisterOperation(BoardOp::TimeBtnClick, [this] { TimeBtnClick(); });
     RegisterOperation(BoardOp::LevelEditorBtnClick, [this] { LevelEditorBtnClick(); });
@@ -104,8 +103,9 @@ void BoardController::OnEnable() {
     if (!gameUI && gd) gameUI = gd->gameUI;
     if (usePropNeedDisableBtns.empty() && gameUI) {
         // The prop buttons live in the HUD, which is built after the boards.
-        for (GameObject* o : {gameUI->shuffleBtnObj, gameUI->hintBtnObj, gameUI->switchBtnObj})
-            if (Button* b = o ? o->GetComponent<Button>() : nullptr) usePropNeedDisableBtns.push_back(b);
+        for (const Prop& prop : Props())
+            if (GameObject* o = gameUI->*prop.button)
+                if (Button* b = o->GetComponent<Button>()) usePropNeedDisableBtns.push_back(b);
     }
     if (IsLink()) {
         EnterLevel();

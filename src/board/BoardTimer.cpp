@@ -91,17 +91,31 @@ void BoardController::PauseBtnClick() {
 void BoardController::TimeBtnClick() {}
 
 void BoardController::CooldownBtns(float countDownTime) {
-    // Each call enables the buttons after its own time, whatever later calls scheduled.
-    std::vector<Ref<Button>> buttons;
+    // Each call ends the cool-down after its own time, whatever later calls scheduled.
+    isPropCooldown = true;
+    RefreshPropBtns();
+    Helper::DW(countDownTime, [board = RefTo(this)] {
+        if (BoardController* b = board.get()) {
+            b->isPropCooldown = false;
+            b->RefreshPropBtns();
+        }
+    });
+}
+
+void BoardController::SetPropBtnOff(Button* button, bool off) {
+    if (!button) return;
+    std::erase(propBtnsOffByRule, button);
+    if (off) propBtnsOffByRule.push_back(button);
+    RefreshPropBtns();
+}
+
+void BoardController::RefreshPropBtns() {
     for (Button* button : usePropNeedDisableBtns) {
         if (!button) continue;
-        button->interactable = false;
-        buttons.push_back(button->RefTo(button));
+        const bool offByRule = std::find(propBtnsOffByRule.begin(), propBtnsOffByRule.end(), button) !=
+                               propBtnsOffByRule.end();
+        button->interactable = !isPropCooldown && !offByRule;
     }
-    Helper::DW(countDownTime, [buttons] {
-        for (const Ref<Button>& ref : buttons)
-            if (Button* button = ref.get()) button->interactable = true;
-    });
 }
 
 }  // namespace tp

@@ -252,5 +252,30 @@ TEST(BoardPause, CooldownDisablesThePropButtonsAndEachCallEnablesThemAfterItsOwn
     EXPECT_TRUE(allEnabled());
 }
 
+TEST(BoardPause, AButtonARuleTurnedOffStaysOffWhenACooldownEnds) {
+    GameFixture f;
+    EnsurePropButtons(f);
+    f.SetLevel(GameMode::Link, 6, LinkLevel());
+    f.Enter(GameMode::Link, 6);
+    BoardController& board = f.board();
+    ASSERT_EQ(board.usePropNeedDisableBtns.size(), 3u);
+    Button* off = board.usePropNeedDisableBtns[1];
+    Button* other = board.usePropNeedDisableBtns[0];
+
+    board.CooldownBtns(1.0f);
+    board.SetPropBtnOff(off, true);
+    f.Step(1.05f);
+    EXPECT_TRUE(other->interactable);
+    EXPECT_FALSE(off->interactable) << "the cool-down's end turned on a button the rule keeps off";
+
+    // The rule lets it go during a second cool-down: it waits for that cool-down's end.
+    board.CooldownBtns(1.0f);
+    board.SetPropBtnOff(off, false);
+    EXPECT_FALSE(off->interactable);
+    f.Step(1.05f);
+    EXPECT_TRUE(off->interactable);
+    EXPECT_TRUE(other->interactable);
+}
+
 }  // namespace
 }  // namespace tp::testing

@@ -891,7 +891,7 @@ void Renderer::DrawAdCard(const AdCardState& card) {
     Use(nullptr);
     AppendPixelRect(mesh_, {0, 0, w, h}, {0, 0, 0, 220});
     AppendPixelRect(mesh_, layout.panel, {250, 250, 250, 255});
-    // Green once the reward is earned; grey while closing early would give it up.
+    // Green once the countdown is over; grey before, when closing is early (it closes all the same).
     if (card.canClose)
         AppendPixelRect(mesh_, layout.closeButton, {60, 150, 90, 255});
     else if (card.canCloseEarly)
@@ -908,21 +908,21 @@ void Renderer::DrawAdCard(const AdCardState& card) {
     endPart();
     SDL_FRect body{layout.panel.x, layout.panel.y + layout.panel.h * 0.4f, layout.panel.w, size * 1.5f};
     if (card.canClose) {
-        DrawTextRun("Reward earned", size * 0.8f, upRect(body), static_cast<int>(Text::Align::Center),
+        DrawTextRun("Thanks for watching", size * 0.8f, upRect(body), static_cast<int>(Text::Align::Center),
                     {0.3f, 0.3f, 0.3f, 1}, Color::Clear(), false, identity, pixels);
         endPart();
         DrawTextRun("Close", size * 0.8f, upRect(layout.closeButton), static_cast<int>(Text::Align::Center),
                     Color::White(), Color::Clear(), true, identity, pixels);
         endPart();
     } else {
-        scratch_ = "Reward in ";
+        scratch_ = "Ad ends in ";
         scratch_ += std::to_string(static_cast<int>(std::ceil(card.secondsLeft)));
         scratch_ += " s";
         DrawTextRun(scratch_, size * 0.8f, upRect(body), static_cast<int>(Text::Align::Center),
                     {0.3f, 0.3f, 0.3f, 1}, Color::Clear(), false, identity, pixels);
         endPart();
         if (card.canCloseEarly)
-            DrawTextRun("Close: no reward", size * 0.7f, upRect(layout.closeButton),
+            DrawTextRun("Close", size * 0.8f, upRect(layout.closeButton),
                         static_cast<int>(Text::Align::Center), Color::White(), Color::Clear(), true, identity,
                         pixels);
         endPart();

@@ -8,6 +8,7 @@
 #include "platform/render/Renderers.h"
 #include "popups/HowToPlayPanel.h"
 #include "popups/MainControl.h"
+#include "popups/WayBack.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 #include "screens/GameTexts.h"
@@ -211,6 +212,7 @@ HowToPlayPanel* BuildHowToPlayPanel(SceneContext& ctx, GameObject* popupCanvas) 
                                "buttonRed", Palette::kRed);
     IconNode(e, close->gameObject(), {0, 0, 0}, 64, "iconClose", Palette::kCream);
     close->gameObject()->AddComponent<MainControl>();  // a page to read: its default action is done
+    close->gameObject()->AddComponent<WayBack>();
     close->AddListener([panel] { panel->Close(); });
     return panel;
 }

@@ -11,6 +11,7 @@
 #include "platform/render/Renderers.h"
 #include "popups/BlackConver.h"
 #include "popups/MainControl.h"
+#include "popups/WayBack.h"
 #include "popups/Panels.h"
 #include "popups/UiEffects.h"
 #include "scenes/LevelCompleteLayout.h"
@@ -199,6 +200,7 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     submit->AddListener([p] { p->SubmitBtnClick(); });
     Button* rateClose = CloseCorner(ctx, rateView, H);
     p->closeBtnObj = rateClose->gameObject();
+    rateClose->gameObject()->AddComponent<WayBack>();
     rateClose->AddListener([p] { p->RateContentCloseBtnClick(); });
 
     // Sharing.
@@ -211,7 +213,9 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     shareNow->gameObject()->AddComponent<ButtonTipEffect>();
     shareNow->gameObject()->AddComponent<MainControl>();
     shareNow->AddListener([p] { p->ShareContentShareBtnClick(); });
-    CloseCorner(ctx, shareView, H)->AddListener([p] { p->ShareContentCloseBtn(); });
+    Button* shareClose = CloseCorner(ctx, shareView, H);
+    shareClose->gameObject()->AddComponent<WayBack>();
+    shareClose->AddListener([p] { p->ShareContentCloseBtn(); });
 
     p->ResetContents();
     (void)body;
@@ -308,6 +312,7 @@ GamePausePanel* Pause(SceneContext& ctx) {
     Button* resume = WideButton(ctx, root, "ResumeBtn", {0, -60, 0}, 600, "buttonGreen", Palette::kGreen,
                                 "iconPlay", T(ctx, "RESUME"));
     resume->gameObject()->AddComponent<MainControl>();
+    resume->gameObject()->AddComponent<WayBack>();  // back to play
     resume->AddListener([p] { p->ResumeBtnClick(); });
     Button* restart = WideButton(ctx, root, "RestartBtn", {-160, -260, 0}, 420, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
@@ -348,6 +353,7 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
     free->gameObject()->AddComponent<MainControl>();
     free->AddListener([p] { p->GetRewardBtnClick(); });
     Button* close = CloseCorner(ctx, root, H);
+    close->gameObject()->AddComponent<WayBack>();
     close->AddListener([p] { p->ClockBtnClick(); });
     (void)body;
     return p;

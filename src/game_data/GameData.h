@@ -35,6 +35,8 @@ public:
     static GameData* instance;
 
     static constexpr int32_t TILE_SET_COUNT = 19;
+    // From this level on a tile set's faces are dealt in a random order of their own (a random selection).
+    static constexpr int32_t FIRST_SHUFFLED_FACES_LEVEL = 21;
     // The largest tile area the level editor sets, without the border ring.
     static constexpr int32_t TILE_MAX_ROW = LevelCatalogue::kEditorMaxTiles;
     static constexpr int32_t TILE_MAX_COLUMN = LevelCatalogue::kEditorMaxTiles;

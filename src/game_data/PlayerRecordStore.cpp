@@ -34,6 +34,7 @@ PlayerRecordStore::PlayerRecordStore(Preferences& preferences, std::string persi
 PlayerRecordStore::Read PlayerRecordStore::TryRead(const std::string& text, PlayerData& out,
                                                    std::vector<std::string>& bad) const {
     if (text.empty()) return Read::Empty;
+    if (text.size() > kMaxDocumentBytes) return Read::Unreadable;  // no record of the game's is near it
     auto plain = Crypt::Decrypt(text);
     if (!plain) return Read::Unreadable;
     auto record = PlayerDocument::Parse(*plain, &bad);

@@ -156,6 +156,18 @@ try {
   const audioAfter = await audioState();
   log(`audio before the first touch: ${audioBefore}, after: ${audioAfter}`);
   if (audioAfter !== 'running') fail(`audio is ${audioAfter} after the first touch`);
+  // The sound goes through an AudioWorklet: SDL's mixer fills block after block for it, and the browser never
+  // warns of a deprecated ScriptProcessorNode.
+  const blocks = () => page.evaluate(() => {
+    const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    return node && node.worklet instanceof AudioWorkletNode ? node.blocksFilled : -1;
+  });
+  const blocks0 = await blocks();
+  await page.waitForTimeout(1000);
+  const blocks1 = await blocks();
+  if (blocks0 < 0 || blocks1 <= blocks0) fail(`the sound does not go through the worklet (blocks ${blocks0}, ${blocks1})`);
+  if (consoleLines.some((l) => /ScriptProcessorNode/.test(l))) fail('the browser warned of a ScriptProcessorNode');
+  log(`the sound goes through an AudioWorklet: ${blocks1 - blocks0} blocks mixed in 1 s`);
 
   // Hiding the page (the phone's home button) pauses the game, which saves the record: to local storage and to
   // the data folder, which then goes to IndexedDB.

@@ -252,7 +252,8 @@ try {
   if (twice.length) fail(`the first visit fetched files more than once: ${JSON.stringify(twice)}`);
   // Bodies as the server sent them (brotli where it has a copy), for the page, its service worker and the browser.
   const wire = [...sent.values()].reduce((a, b) => a + b, 0);
-  log(`the first visit fetched ${requests.size} files, each once: ${(wire / 1024).toFixed(1)} KB on the wire ` +
+  log(`the first visit fetched ${requests.size} files, each once (the page ${requests.get('index.html')} times): ` +
+      `${(wire / 1024).toFixed(1)} KB on the wire ` +
       `(budget ${budget.firstVisitBytes / 1024} KB): ${[...sent].map(([n, b]) => `${n} ${(b / 1024).toFixed(1)}`).join(', ')}`);
   if (wire > budget.firstVisitBytes) fail(`the first visit cost ${wire} bytes, budget ${budget.firstVisitBytes}`);
   const uncached = await page.evaluate((names) => Promise.all(names.map((name) => caches.match(name, {

@@ -16,18 +16,14 @@ import net from 'node:net';
 import path from 'node:path';
 import lighthouse from 'lighthouse';
 import { launchChromium } from './chromium.mjs';
-import { machineFigures, notMeaningful, probeCpu, sampleRunnable } from './quiet.mjs';
+import { machineFigures, notMeaningful, probeCpu, sampleRunnable, timesModeOption } from './quiet.mjs';
 import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
 const { option, log, fail, requireBuilt } = scriptKit('web-audit-e2e');
 const dir = path.resolve(option('--dir', 'build/web/site'));
-const timesMode = option('--times', 'auto');
+const timesMode = timesModeOption(option, 'web-audit-e2e');
 const jsonPath = option('--json', '');
-if (!['auto', 'check', 'report'].includes(timesMode)) {
-  console.error(`web-audit-e2e: --times is auto, check or report, not ${timesMode}`);
-  process.exit(2);
-}
 requireBuilt(dir, ['index.html', 'tilepath.js', 'tilepath.wasm', 'sw.js', 'manifest.webmanifest']);
 
 // The targets: the scores of the web's best sites, and the main thread free for input during the start.

@@ -24,7 +24,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { machineFigures, notMeaningful, probeCpu, sampleRunnable } from './quiet.mjs';
+import { machineFigures, notMeaningful, probeCpu, sampleRunnable, timesModeOption } from './quiet.mjs';
 import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
@@ -36,11 +36,7 @@ const seed = option('--seed', '7');
 // The time budgets stand for a phone (quiet.mjs): --times auto (the default) fails on them only when this run is
 // such a measurement, and otherwise prints why they were not checked; --times check fails on them whatever the
 // machine; --times report only prints them.
-const timesMode = option('--times', 'auto');
-if (!['auto', 'check', 'report'].includes(timesMode)) {
-  console.error(`web-offline-e2e: --times is auto, check or report, not ${timesMode}`);
-  process.exit(2);
-}
+const timesMode = timesModeOption(option, 'web-offline-e2e');
 // The first visit: every file once, all of them (the first board's, the next level's set, the service worker's
 // and the installable page's) at most firstVisitBytes on the wire; the first board playable within coldSeconds
 // and, from the caches, warmSeconds.

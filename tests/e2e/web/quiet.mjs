@@ -63,3 +63,14 @@ export const notMeaningful = (runnable, probeMs) => {
 
 export const machineFigures = (runnable, probeMs) =>
   `${runnable.toFixed(2)} tasks ready per core of ${cores}, CPU probe ${probeMs.toFixed(0)} ms`;
+
+// The --times option of a timed test: auto (check the time budgets only on a quiet phone measurement), check
+// (whatever the machine) or report (only print them); exits on any other value.
+export const timesModeOption = (option, name) => {
+  const mode = option('--times', 'auto');
+  if (!['auto', 'check', 'report'].includes(mode)) {
+    console.error(`${name}: --times is auto, check or report, not ${mode}`);
+    process.exit(2);
+  }
+  return mode;
+};

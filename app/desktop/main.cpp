@@ -1,6 +1,6 @@
 // tilepath: the desktop game. Reads the command line, opens the window and wires the engine, through the
 // shared start-up (app/frontend), to the SQLite preferences and the local service stand-ins; runs the start
-// scene and then the game, and saves on the way out.
+// scene and then the game, and saves on the way out. Its exit status is one of ExitStatus.h's.
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -16,8 +17,10 @@
 
 #include "DemoScene.h"
 #include "DesktopSetup.h"
+#include "ExitStatus.h"
 #include "FrontEnd.h"
 #include "GameStart.h"
+#include "HelpText.h"
 #include "Probe.h"
 #include "SqlitePreferences.h"
 #include "game_data/GameData.h"
@@ -125,8 +128,14 @@ struct EditedLevelsWriter {
     }
 };
 
-int Run(int argc, char** argv) {
-    CLI::App app{"Tilepath: join tiles of the same face by paths through empty cells."};
+using tp::desktop::ExitStatus;
+
+ExitStatus Run(int argc, char** argv) {
+    CLI::App app{
+        "Tilepath: join tiles of the same face by paths through empty cells. Link joins three tiles "
+        "by paths of any shape, Classic joins pairs by paths of at most two turns.",
+        "tilepath"};
+    app.footer(tp::desktop::HelpFooter());
     std::optional<std::string> mode;
     std::optional<int32_t> level;
     std::optional<uint64_t> seed;
@@ -171,18 +180,24 @@ int Run(int argc, char** argv) {
     app.add_option("--probe", probePath,
                    "On SIGUSR1, write the texts, tiles and a joinable set as JSON to this file (for tests)");
     app.add_option("--stats", statsPath, "At exit, write frame timings as JSON to this file");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // CLI11 prints the help, or the error and a pointer to --help; its own codes (100 and up) are its
+        // error classes, not the game's.
+        return app.exit(error) == 0 ? ExitStatus::Closed : ExitStatus::BadCommandLine;
+    }
     height = heightOption ? *heightOption : width * 16 / 9;
 
     if (std::string noDisplay = tp::desktop::MissingDisplayMessage(); !noDisplay.empty()) {
         std::fprintf(stderr, "%s\n", noDisplay.c_str());
-        return 1;
+        return ExitStatus::CannotStart;
     }
     tp::SeedRandom(seed);
     if (dataDir.empty()) dataDir = DefaultDataDir();
     if (!tp::Files::CreateDirectories(dataDir)) {
         std::fprintf(stderr, "%s\n", tp::desktop::DataFolderMessage(dataDir).c_str());
-        return 1;
+        return ExitStatus::CannotStart;
     }
     if (!screenshotPath.empty() || !probePath.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
 
@@ -207,11 +222,11 @@ int Run(int argc, char** argv) {
     options.audio = !noAudio;
     if (SDL_Init(0) != 0 || !frontEnd.Open(options)) {
         std::fprintf(stderr, "tilepath: cannot open a window: %s\n", SDL_GetError());
-        return 1;
+        return ExitStatus::CannotStart;
     }
     if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
         std::fprintf(stderr, "%s\n", invisible.c_str());
-        return 1;
+        return ExitStatus::CannotStart;
     }
     tp::desktop::SetWindowIcon(frontEnd.window());
 
@@ -268,13 +283,20 @@ int Run(int argc, char** argv) {
     }
     // Leaving this scope drops the front end, then the engine (and with it the scene), then the preferences
     // and the services it points at.
-    return 0;
+    return ExitStatus::Closed;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status = Run(argc, argv);
+    ExitStatus status = ExitStatus::Failed;
+    try {
+        status = Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tilepath: stopped by an unexpected error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "tilepath: stopped by an unexpected error\n");
+    }
     tp::SceneAssets::Close();
     SDL_Quit();
-    return status;
+    return tp::desktop::Code(status);
 }

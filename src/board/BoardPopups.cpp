@@ -2,6 +2,7 @@
 // (clock, auto-hint, selection, state); the panel's close actions and its own buttons bring play back.
 #include "board/BoardController.h"
 #include "board/GameTile.h"
+#include "board/Props.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -10,14 +11,6 @@
 #include "screens/GameUI.h"
 
 namespace tp {
-
-namespace {
-constexpr float POPUP_SOUND_DELAY = 0.15f;
-// Levels whose end asks for a rating while the player has not answered yet.
-constexpr int32_t LINK_RATE_LEVEL = 2;
-constexpr int32_t CLASSIC_RATE_LEVEL = 5;
-constexpr int32_t SHARE_LEVEL_STEP = 50;
-}  // namespace
 
 PopUp* BoardController::OpenPopUp(PopUpType popUpType) {
     GameData* gd = GameData::instance;
@@ -99,19 +92,9 @@ void BoardController::OpenGetPropRewardPanel(RewardType rewardTypeV) {
     GameData* gd = GameData::instance;
     GameUI* ui = gameUI ? gameUI : (gd ? gd->gameUI : nullptr);
     GameObject* button = nullptr;
-    if (ui) {
-        switch (rewardTypeV) {
-            case RewardType::shuffle:
-                button = ui->shuffleBtnObj;
-                break;
-            case RewardType::hint:
-                button = ui->hintBtnObj;
-                break;
-            case RewardType::switchSet:
-                button = ui->switchBtnObj;
-                break;
-        }
-    }
+    if (ui)
+        for (const Prop& prop : Props())
+            if (prop.type == rewardTypeV) button = ui->*prop.button;
     SetHighlight(button, true);
     PopUp* panel = OpenPopUp(PopUpType::getPropReward);
     if (!panel) {

@@ -13,8 +13,6 @@ namespace tp {
 
 namespace {
 
-constexpr float TIME_UP_DELAY = 0.5f;
-
 // One step per second of game time: show the time, check for time up, count down.
 Routine LevelClock(BoardController* self) {
     for (bool first = true;; first = false) {
@@ -29,7 +27,7 @@ Routine LevelClock(BoardController* self) {
         if (gd->currentLevelTime <= 0 && gd->currentGameState == GameState::normal) {
             gd->currentGameState = GameState::pause;
             Ref<BoardController> board = self->RefTo(self);
-            Helper::DW(TIME_UP_DELAY, [board] {
+            Helper::DW(BoardController::TIME_UP_DELAY, [board] {
                 // Not when the level was left in the meantime.
                 if (BoardController* b = board.get(); b && b->isActiveAndEnabled()) {
                     b->StopBomb();
@@ -56,7 +54,7 @@ void BoardController::StartTimeCountDown() {
     if (IsLevelFinished()) return;  // a start of play that comes after the last set (a tutorial's)
     if (GameData* gd = GameData::instance) {
         gd->StartBGM();
-        if (gd->currentLvIndex > 4) timeCountDownHandle = StartRoutine(LevelClock(this));
+        if (gd->currentLvIndex >= FIRST_TIMED_LEVEL) timeCountDownHandle = StartRoutine(LevelClock(this));
     }
 }
 
@@ -91,17 +89,31 @@ void BoardController::PauseBtnClick() {
 void BoardController::TimeBtnClick() {}
 
 void BoardController::CooldownBtns(float countDownTime) {
-    // Each call enables the buttons after its own time, whatever later calls scheduled.
-    std::vector<Ref<Button>> buttons;
+    // Each call ends the cool-down after its own time, whatever later calls scheduled.
+    isPropCooldown = true;
+    RefreshPropBtns();
+    Helper::DW(countDownTime, [board = RefTo(this)] {
+        if (BoardController* b = board.get()) {
+            b->isPropCooldown = false;
+            b->RefreshPropBtns();
+        }
+    });
+}
+
+void BoardController::SetPropBtnOff(Button* button, bool off) {
+    if (!button) return;
+    std::erase(propBtnsOffByRule, button);
+    if (off) propBtnsOffByRule.push_back(button);
+    RefreshPropBtns();
+}
+
+void BoardController::RefreshPropBtns() {
     for (Button* button : usePropNeedDisableBtns) {
         if (!button) continue;
-        button->interactable = false;
-        buttons.push_back(button->RefTo(button));
+        const bool offByRule =
+            std::find(propBtnsOffByRule.begin(), propBtnsOffByRule.end(), button) != propBtnsOffByRule.end();
+        button->interactable = !isPropCooldown && !offByRule;
     }
-    Helper::DW(countDownTime, [buttons] {
-        for (const Ref<Button>& ref : buttons)
-            if (Button* button = ref.get()) button->interactable = true;
-    });
 }
 
 }  // namespace tp

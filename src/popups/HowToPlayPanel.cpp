@@ -31,6 +31,7 @@ void HowToPlayPanel::ShowPage(int index) {
         if (pages[size_t(i)]) pages[size_t(i)]->SetActive(i == page);
         // The tab of the page shown is the one not to press.
         if (tabs[size_t(i)]) tabs[size_t(i)]->interactable = i != page;
+        if (tabSelectedMarks[size_t(i)]) tabSelectedMarks[size_t(i)]->SetActive(i == page);
     }
     if (calmMotionMark) calmMotionMark->SetActive(MotionSetting::Reduced());
     StartExample();

@@ -22,14 +22,16 @@ public:
     static constexpr float HOLD_TIME = 1.2f;   // both paths shown before the drawing starts again
 
     struct Example {
-        std::vector<Image*> joined;         // segments of the joined path, in drawing order (filled images)
-        std::vector<Image*> refused;        // segments of the refused path, up to where it is stopped
+        std::vector<Image*> joined;   // segments of the joined example's paths, in drawing order (filled images)
+        std::vector<Image*> refused;  // the refused example's: a joined pair first in Link, then the refused
+                                      // path up to where it is stopped
         GameObject* refusedMark = nullptr;  // the cross where the refused path stops
     };
 
     // ---- Scene data
     std::array<GameObject*, kPageCount> pages{};
     std::array<Button*, kPageCount> tabs{};
+    std::array<GameObject*, kPageCount> tabSelectedMarks{};  // the look of the tab whose page is shown
     std::array<Example, kPageCount> examples{};
     GameObject* calmMotionMark =
         nullptr;  // the tick on the calm-motion switch, shown while motion is reduced

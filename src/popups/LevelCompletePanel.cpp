@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "board/BoardOperations.h"
+#include "board/Props.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
@@ -115,8 +117,8 @@ void LevelCompletePanel::Init() {
     const bool rated = gd->currentPlayerData.isSubmitRate;
     Show(rateBtnObj, !rated);
     Show(shareBtnObj, rated);
-    for (Text* t : {shuffleTx, hintTx, switchTx})
-        if (t) t->text = "0";
+    for (const Prop& prop : Props())
+        if (Text* t = this->*prop.summaryTx) t->text = "0";
 
     Ref<LevelCompletePanel> self = RefTo(this);
     Helper::DW(kBarDelay, [self, nodesPassed, p] {
@@ -150,26 +152,11 @@ Tween LevelCompletePanel::BarMoveToNode(float node) {
 void LevelCompletePanel::GrantReward(int step) {
     GameData* gd = GameData::instance;
     if (!gd) return;
-    PlayerData& record = gd->currentPlayerData;
-    switch (step) {
-        case 0:
-            PlayTxAddAnim(switchTx);
-            record.switchSet(record.switchSet() + 1);
-            if (gameUI) gameUI->UpdateSwitchTx();
-            break;
-        case 1:
-            PlayTxAddAnim(shuffleTx);
-            record.shuffle(record.shuffle() + 1);
-            if (gameUI) gameUI->UpdateShuffleTx();
-            break;
-        case 2:
-            PlayTxAddAnim(hintTx);
-            record.hint(record.hint() + 1);
-            if (gameUI) gameUI->UpdateHintTx();
-            break;
-        default:
-            break;
-    }
+    if (step < 0 || step >= static_cast<int>(std::size(NODE_REWARDS))) return;
+    const Prop& prop = PropOf(NODE_REWARDS[static_cast<size_t>(step)]);
+    PlayTxAddAnim(this->*prop.summaryTx);
+    AddPropCount(prop, gd->currentPlayerData, 1);
+    if (gameUI) gameUI->UpdatePropTx(prop);
 }
 
 void LevelCompletePanel::PlayTxAddAnim(Text* text) {

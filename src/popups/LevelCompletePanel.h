@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game_data/GameTypes.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tween.h"
 #include "popups/PopUp.h"
@@ -43,6 +44,9 @@ public:
     GameObject* shareBtnObj = nullptr;
     GameObject* rateBtnObj = nullptr;
     std::vector<float> progressBarNodeArr{0.7f, 0.85f, 1.0f};
+    // The prop each node of progressBarNodeArr grants, in order.
+    static constexpr RewardType NODE_REWARDS[] = {RewardType::switchSet, RewardType::shuffle,
+                                                  RewardType::hint};
     float lastNode = 0;
     int rateStar = 0;
 

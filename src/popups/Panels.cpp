@@ -1,6 +1,11 @@
 #include "popups/Panels.h"
 
+#include <functional>
+#include <span>
+#include <vector>
+
 #include "board/BoardOperations.h"
+#include "board/Props.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -23,11 +28,31 @@ void ShowRewarded(std::function<void()> sucAct) {
         ads->ShowRewarded(std::move(sucAct));
         return;
     }
-    if (GameData* gd = Helper::GD(); gd && gd->gameUI) gd->gameUI->ShowTip();
+    if (GameData* gd = GameData::instance; gd && gd->gameUI) gd->gameUI->ShowTip();
 }
 
-void SetNormalIfPlaying() {
-    if (GameData* gd = Helper::GD()) gd->currentGameState = GameState::normal;
+// What the board is asked for on the ways back to play: the clock and the auto-hint countdown, and the bombs
+// where the panel froze them.
+constexpr const char* kClocks[] = {BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown};
+constexpr const char* kClocksAndBombs[] = {BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown,
+                                           BoardOp::ResumeBomb};
+
+// Every panel's way back to play: `delay` seconds after the panel starts closing, while the board of the
+// current mode is still on the screen, the panel's own change to the level (`restore`), then the board is
+// asked for `operations` in order and the state is `normal` again. The asked operations run on the next pass
+// of deferred calls, after all of this, so the state is set before any of them runs, whatever order a panel's
+// rule lists these steps in (the time-up continue names its bombs after the state).
+void ResumePlayAfterPanel(float delay, std::span<const char* const> operations,
+                          std::function<void(GameData&)> restore = {}) {
+    std::vector<const char*> asked(operations.begin(), operations.end());
+    Helper::DW(delay, [asked = std::move(asked), restore = std::move(restore)] {
+        GameData* data = GameData::instance;
+        Component* board = Helper::GetCurrentTileContainer();
+        if (!data || !board || !board->isActiveAndEnabled()) return;
+        if (restore) restore(*data);
+        for (const char* operation : asked) board->Invoke(operation, 0);
+        data->currentGameState = GameState::normal;
+    });
 }
 }  // namespace
 
@@ -41,8 +66,7 @@ void TimeUpPanel::OnEnable() {
 }
 
 void TimeUpPanel::FreeBtnClick() {
-    Ref<TimeUpPanel> self = RefTo(this);
-    ShowRewarded([self] {
+    ShowRewarded([self = RefTo(this)] {
         if (TimeUpPanel* p = self.get()) p->ContinueAfterAd();
     });
 }
@@ -52,27 +76,19 @@ void TimeUpPanel::ContinueAfterAd() {
     if (isQuit || !gameObject()->activeSelf()) return;
     isQuit = true;
     Close();
-    GameData* gd = Helper::GD();
+    GameData* gd = GameData::instance;
     if (!gd) return;
     gd->isCurrentLvRevive = true;
-    Helper::DW(RESUME_DELAY, [] {
-        GameData* data = Helper::GD();
-        if (!data) return;
-        Component* board = Helper::GetCurrentTileContainer();
-        if (!board || !board->isActiveAndEnabled()) return;
-        data->currentLevelTime =
-            RoundToInt(static_cast<float>(data->currentLevelMaxTime) * REVIVE_TIME_RATIO);
-        AskCurrentBoard({BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown}, IfBoardHidden::Skip);
-        data->currentGameState = GameState::normal;
-        AskCurrentBoard({BoardOp::ResumeBomb}, IfBoardHidden::Skip);
+    ResumePlayAfterPanel(RESUME_DELAY, kClocksAndBombs, [](GameData& data) {
+        data.currentLevelTime = RoundToInt(static_cast<float>(data.currentLevelMaxTime) * REVIVE_TIME_RATIO);
     });
 }
 
 void TimeUpPanel::NoThankBtnClick() {
     if (isQuit) return;
     isQuit = true;
-    Helper::ShowAdWork([this] {
-        Close();
+    Helper::ShowAdWork([self = RefTo(this)] {
+        if (TimeUpPanel* p = self.get()) p->Close();
         AskCurrentBoard({BoardOp::ReSetupTile}, IfBoardHidden::Skip);
     });
 }
@@ -80,8 +96,7 @@ void TimeUpPanel::NoThankBtnClick() {
 // ---------------------------------------------------------------- BombExplodePanel
 
 void BombExplodePanel::FreeBtnClick() {
-    Ref<BombExplodePanel> self = RefTo(this);
-    ShowRewarded([self] {
+    ShowRewarded([self = RefTo(this)] {
         if (BombExplodePanel* p = self.get()) p->ContinueAfterAd();
     });
 }
@@ -89,21 +104,16 @@ void BombExplodePanel::FreeBtnClick() {
 void BombExplodePanel::ContinueAfterAd() {
     if (!gameObject()->activeSelf()) return;  // a late close of an ad after the panel has gone
     Close();
-    Helper::DW(RESUME_DELAY, [] {
-        GameData* data = Helper::GD();
-        if (!data) return;
-        if (!AskCurrentBoard({BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown}, IfBoardHidden::Skip))
-            return;
-        data->currentGameState = GameState::normal;
-        data->currentBombCnt = 0;  // no further bomb in this level; the clock keeps the seconds it had
-    });
+    // No further bomb in this level; the clock keeps the seconds it had.
+    ResumePlayAfterPanel(RESUME_DELAY, kClocks, [](GameData& data) { data.currentBombCnt = 0; });
 }
 
 void BombExplodePanel::NoThankBtnClick() {
-    Helper::ShowAdWork([this] {
-        if (isQuit) return;
-        isQuit = true;
-        Close();
+    Helper::ShowAdWork([self = RefTo(this)] {
+        BombExplodePanel* p = self.get();
+        if (!p || p->isQuit) return;
+        p->isQuit = true;
+        p->Close();
         AskCurrentBoard({BoardOp::ReSetupTile}, IfBoardHidden::Skip);
     });
 }
@@ -135,7 +145,7 @@ void GamePausePanel::MusicBtnClick() {
     PlayerData record = Helper::PD();
     SwitchBtnWork(record.isMusicOn, musicCloseImg);
     Helper::PD(record);
-    if (GameData* gd = Helper::GD()) gd->RefreshBGMSetting();
+    if (GameData* gd = GameData::instance) gd->RefreshBGMSetting();
 }
 
 void GamePausePanel::ShakeBtnClick() {
@@ -145,22 +155,18 @@ void GamePausePanel::ShakeBtnClick() {
 }
 
 void GamePausePanel::ResumeBtnClick() {
-    Helper::ShowAdWork([this] {
-        Close();
-        Helper::DW(RESUME_DELAY, [] {
-            if (AskCurrentBoard(
-                    {BoardOp::StartTimeCountDown, BoardOp::StartHintCountDown, BoardOp::ResumeBomb},
-                    IfBoardHidden::Skip))
-                SetNormalIfPlaying();
-        });
+    Helper::ShowAdWork([self = RefTo(this)] {
+        if (GamePausePanel* p = self.get()) p->Close();
+        ResumePlayAfterPanel(RESUME_DELAY, kClocksAndBombs);
     });
 }
 
 void GamePausePanel::RestartBtnClick() {
-    Helper::ShowAdWork([this] {
-        if (isQuit) return;
-        isQuit = true;
-        Close();
+    Helper::ShowAdWork([self = RefTo(this)] {
+        GamePausePanel* p = self.get();
+        if (!p || p->isQuit) return;
+        p->isQuit = true;
+        p->Close();
         AskCurrentBoard({BoardOp::ReSetupTile}, IfBoardHidden::Skip);
     });
 }
@@ -169,57 +175,30 @@ void GamePausePanel::RestartBtnClick() {
 
 void GetPropRewardPanel::SetUp(RewardType rewardTypeVal) {
     rewardType = rewardTypeVal;
-    Show(shuffleContent, false);
-    Show(switchContent, false);
-    Show(hintContent, false);
-    switch (rewardTypeVal) {
-        case RewardType::shuffle:
-            Show(shuffleContent, true);
-            break;
-        case RewardType::hint:
-            Show(hintContent, true);
-            break;
-        case RewardType::switchSet:
-            Show(switchContent, true);
-            break;
-        default:
-            break;
-    }
+    for (const Prop& prop : Props()) Show(this->*prop.offer, false);
+    for (const Prop& prop : Props())
+        if (prop.type == rewardTypeVal) Show(this->*prop.offer, true);
 }
 
 void GetPropRewardPanel::GetRewardBtnClick() {
-    Ref<GetPropRewardPanel> self = RefTo(this);
-    ShowRewarded([self] {
+    ShowRewarded([self = RefTo(this)] {
         if (GetPropRewardPanel* p = self.get()) p->RewardAfterAd();
     });
 }
 
 void GetPropRewardPanel::RewardAfterAd() {
-    GameData* gd = Helper::GD();
+    GameData* gd = GameData::instance;
     if (!gd) return;
     // The prop is the player's once the ad has been watched; the panel closes only if it is still open.
     if (gameObject()->activeSelf()) {
         Close();
-        Helper::DW(RESUME_DELAY, [] {
-            if (AskCurrentBoard({}, IfBoardHidden::Skip)) SetNormalIfPlaying();
-        });
+        // The clocks and the bombs come back with the close action of the popup routing.
+        ResumePlayAfterPanel(RESUME_DELAY, {});
     }
-    PlayerData& record = gd->currentPlayerData;
-    switch (rewardType) {
-        case RewardType::shuffle:
-            record.shuffle(record.shuffle() + 1);
-            if (gameUI) gameUI->UpdateShuffleTx();
-            break;
-        case RewardType::hint:
-            record.hint(record.hint() + 1);
-            if (gameUI) gameUI->UpdateHintTx();
-            break;
-        case RewardType::switchSet:
-            record.switchSet(record.switchSet() + 1);
-            if (gameUI) gameUI->UpdateSwitchTx();
-            break;
-        default:
-            break;
+    for (const Prop& prop : Props()) {
+        if (prop.type != rewardType) continue;
+        AddPropCount(prop, gd->currentPlayerData, 1);
+        if (gameUI) gameUI->UpdatePropTx(prop);
     }
 }
 

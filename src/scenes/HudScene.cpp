@@ -3,6 +3,7 @@
 // the safe area's edges, runs their colour out to the window's edges and places the board area between them.
 #include <string>
 
+#include "board/Props.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
@@ -25,15 +26,15 @@ constexpr float kPropButtonSize = 210;
 constexpr float kPropSpacing = 300;
 
 // A prop button with its icon, its name under the icon and a count badge at its top right corner.
-GameObject* PropButton(SceneContext& ctx, GameObject* bar, const char* name, float x, const char* sprite,
-                       Color fallback, const char* icon, const char* term, Text** countTx) {
+GameObject* PropButton(SceneContext& ctx, GameObject* bar, float x, const Prop& prop, Text** countTx) {
     Engine& e = ctx.engine;
-    Button* button =
-        ButtonNode(e, name, bar, {x, 10, 0}, {kPropButtonSize, kPropButtonSize}, sprite, fallback);
+    Button* button = ButtonNode(e, prop.hudName, bar, {x, 10, 0}, {kPropButtonSize, kPropButtonSize},
+                                prop.buttonSprite, prop.colour);
     GameObject* o = button->gameObject();
-    IconNode(e, o, {0, 22, 0}, 110, icon, Palette::kCream);
-    Text* label = TextNode(e, "Name", o, {0, -64, 0}, {kPropButtonSize - 16, 44}, GameTexts::Term(e, term),
-                           34, Palette::kCream);
+    // The name takes two lines where a language needs them (Nouvelles tuiles): the icon sits higher.
+    IconNode(e, o, {0, 36, 0}, 92, prop.icon, Palette::kCream);
+    Text* label = TextNode(e, "Name", o, {0, -58, 0}, {kPropButtonSize - 16, 80},
+                           GameTexts::Term(e, prop.term), 34, Palette::kCream);
     label->outlineColor = {0, 0, 0, 0.25f};
     Image* badge =
         ImageNode(e, "Badge", o, {78, 84, 0}, {120, 74}, "buttonRed", Color::White(), Palette::kBadge);
@@ -72,8 +73,8 @@ void TopBar(SceneContext& ctx, GameUI& ui) {
     Image* levelBack = ImageNode(e, "Level", row, {-205, 0, 0}, {270, kTopControlHeight}, "buttonBlue",
                                  Color::White(), Palette::kBlue);
     levelBack->raycastTarget = false;
-    ui.levelTx =
-        TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100}, "Lv:1", 58, Palette::kCream);
+    ui.levelTx = TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100},
+                          GameTexts::Term(e, "LEVEL_SHORT") + "1", 58, Palette::kCream);
     ui.levelTx->outlineColor = {0, 0, 0, 0.25f};
 
     Button* time =
@@ -109,15 +110,14 @@ void BottomBar(SceneContext& ctx, GameUI& ui) {
     back->raycastTarget = true;
     ui.bottomBarBack = back->gameObject();
 
-    ui.shuffleBtnObj = PropButton(ctx, bottom, "ShuffleBtn", -kPropSpacing, "buttonGreen", Palette::kGreen,
-                                  "iconShuffle", "SHUFFLE", &ui.shufflePropTx);
-    ui.hintBtnObj = PropButton(ctx, bottom, "HintBtn", 0, "buttonOrange", Palette::kOrange, "iconHint",
-                               "HINT", &ui.hintPropTx);
-    ui.switchBtnObj = PropButton(ctx, bottom, "SwitchBtn", kPropSpacing, "buttonBlue", Palette::kBlue,
-                                 "iconSwitchSet", "SWITCH_SET", &ui.switchPropTx);
-    ui.shuffleBtnObj->GetComponent<Button>()->AddListener([&ui] { ui.ShuffleBtnClick(); });
-    ui.hintBtnObj->GetComponent<Button>()->AddListener([&ui] { ui.HintBtnClick(); });
-    ui.switchBtnObj->GetComponent<Button>()->AddListener([&ui] { ui.SwitchSetBtnClick(); });
+    // The buttons side by side, centred on the bar.
+    float x = -kPropSpacing * static_cast<float>(Props().size() - 1) / 2;
+    for (const Prop& prop : Props()) {
+        GameObject* button = PropButton(ctx, bottom, x, prop, &(ui.*prop.countTx));
+        button->GetComponent<Button>()->AddListener([&ui, &prop] { ui.PropBtnClick(prop); });
+        ui.*prop.button = button;
+        x += kPropSpacing;
+    }
 }
 
 // A short notice on the popup canvas, so that it shows over an open panel and over the main menu too.

@@ -10,6 +10,7 @@
 #include "popups/HowToPlayPanel.h"
 #include "popups/LevelCompletePanel.h"
 #include "popups/MainControl.h"
+#include "popups/WayBack.h"
 #include "popups/UiEffects.h"
 #include "scenes/LevelCompleteLayout.h"
 #include "scenes/Scenes.h"
@@ -101,6 +102,8 @@ void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
     Button* settings = RoundButton(ctx, root, "SettingBtn", at, kRoundButtonSize, "roundButton",
                                    Palette::kOrange, "iconSettings");
     settings->AddListener([m] { m->SettingBtnClick(); });
+    // Folded out, the settings are a small panel whose way back is the button that folds them in again.
+    settings->gameObject()->AddComponent<WayBack>()->isOpen = [m] { return m->isFolded; };
 }
 
 BlackConver* Cover(SceneContext& ctx, GameObject* canvas) {

@@ -1,13 +1,17 @@
 // The dimming cover and the five panels of a level, on the popup canvas. The cover draws on the sorting
 // layer "Cover", below "tutorial" (a highlighted HUD button stays visible over it) and below the panels
 // ("Popup"). Every panel starts hidden; the popup routing opens it.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
+#include "board/Props.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
 #include "popups/BlackConver.h"
 #include "popups/MainControl.h"
+#include "popups/WayBack.h"
 #include "popups/Panels.h"
 #include "popups/UiEffects.h"
 #include "scenes/LevelCompleteLayout.h"
@@ -135,27 +139,20 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     bar->transform().pivot = {0, 0.5f};
     AddImage(bar, "bombBarFill", Palette::kGreen, Palette::kGreen)->raycastTarget = false;
     p->progressBar = bar;
-    // The three reward nodes on the bar and the props they grant, with the counters under them.
-    struct Node3 {
-        float at;
-        const char* icon;
-        const char* sprite;
-        Color color;
-        Text** counter;
-    } nodes[] = {{0.7f, "iconSwitchSet", "buttonBlue", Palette::kBlue, &p->switchTx},
-                 {0.85f, "iconShuffle", "buttonGreen", Palette::kGreen, &p->shuffleTx},
-                 {1.0f, "iconHint", "buttonOrange", Palette::kOrange, &p->hintTx}};
-    for (size_t i = 0; i < 3; ++i) {
+    // The reward nodes on the bar and the props they grant, with the counters under them.
+    const size_t nodes = std::min(std::size(LevelCompletePanel::NODE_REWARDS), p->progressBarNodeArr.size());
+    for (size_t i = 0; i < nodes; ++i) {
+        const Prop& prop = PropOf(LevelCompletePanel::NODE_REWARDS[i]);
         // Where the bar ends when it grants the node's prop.
-        const float x = kBarLeft + LevelCompletePanel::BarWidth(nodes[i].at);
+        const float x = kBarLeft + LevelCompletePanel::BarWidth(p->progressBarNodeArr[i]);
         Image* mark = ImageNode(e, "Node", sum, {x, 110, 0}, {20, 90}, "white", Palette::kInk, Palette::kInk);
         mark->raycastTarget = false;
         const float cx = -260 + static_cast<float>(i) * 260;
-        Image* chip = ImageNode(e, "Prop", sum, {cx, -30, 0}, {130, 130}, nodes[i].sprite, Color::White(),
-                                nodes[i].color);
+        Image* chip = ImageNode(e, "Prop", sum, {cx, -30, 0}, {130, 130}, prop.buttonSprite, Color::White(),
+                                prop.colour);
         chip->raycastTarget = false;
-        IconNode(e, chip->gameObject(), {0, 0, 0}, 76, nodes[i].icon, Palette::kCream);
-        *nodes[i].counter = TextNode(e, "Count", sum, {cx + 100, -30, 0}, {100, 90}, "0", 60, Palette::kInk);
+        IconNode(e, chip->gameObject(), {0, 0, 0}, 76, prop.icon, Palette::kCream);
+        p->*prop.summaryTx = TextNode(e, "Count", sum, {cx + 100, -30, 0}, {100, 90}, "0", 60, Palette::kInk);
     }
     Button* next = WideButton(ctx, sum, "NextBtn", {0, -220, 0}, 560, "buttonGreen", Palette::kGreen,
                               "iconNext", T(ctx, "NEXT"));
@@ -203,6 +200,7 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     submit->AddListener([p] { p->SubmitBtnClick(); });
     Button* rateClose = CloseCorner(ctx, rateView, H);
     p->closeBtnObj = rateClose->gameObject();
+    rateClose->gameObject()->AddComponent<WayBack>();
     rateClose->AddListener([p] { p->RateContentCloseBtnClick(); });
 
     // Sharing.
@@ -215,7 +213,9 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     shareNow->gameObject()->AddComponent<ButtonTipEffect>();
     shareNow->gameObject()->AddComponent<MainControl>();
     shareNow->AddListener([p] { p->ShareContentShareBtnClick(); });
-    CloseCorner(ctx, shareView, H)->AddListener([p] { p->ShareContentCloseBtn(); });
+    Button* shareClose = CloseCorner(ctx, shareView, H);
+    shareClose->gameObject()->AddComponent<WayBack>();
+    shareClose->AddListener([p] { p->ShareContentCloseBtn(); });
 
     p->ResetContents();
     (void)body;
@@ -312,6 +312,7 @@ GamePausePanel* Pause(SceneContext& ctx) {
     Button* resume = WideButton(ctx, root, "ResumeBtn", {0, -60, 0}, 600, "buttonGreen", Palette::kGreen,
                                 "iconPlay", T(ctx, "RESUME"));
     resume->gameObject()->AddComponent<MainControl>();
+    resume->gameObject()->AddComponent<WayBack>();  // back to play
     resume->AddListener([p] { p->ResumeBtnClick(); });
     Button* restart = WideButton(ctx, root, "RestartBtn", {-160, -260, 0}, 420, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
@@ -335,25 +336,15 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
     auto* p = PanelRoot<GetPropRewardPanel>(ctx, "GetPropRewardPanel", H, T(ctx, "GET_PROP_TITLE"), &body);
     GameObject* root = p->gameObject();
     p->gameUI = ctx.gameUI;
-    struct Offer {
-        const char* name;
-        const char* icon;
-        const char* term;
-        const char* sprite;
-        Color color;
-        GameObject** view;
-    } offers[] = {
-        {"ShuffleContent", "iconShuffle", "SHUFFLE", "buttonGreen", Palette::kGreen, &p->shuffleContent},
-        {"HintContent", "iconHint", "HINT", "buttonOrange", Palette::kOrange, &p->hintContent},
-        {"SwitchContent", "iconSwitchSet", "SWITCH_SET", "buttonBlue", Palette::kBlue, &p->switchContent}};
-    for (const Offer& o : offers) {
-        GameObject* view = View(ctx, root, o.name);
-        Image* chip = ImageNode(e, "Prop", view, {0, 220, 0}, {190, 190}, o.sprite, Color::White(), o.color);
+    for (const Prop& prop : Props()) {
+        GameObject* view = View(ctx, root, prop.offerName);
+        Image* chip = ImageNode(e, "Prop", view, {0, 220, 0}, {190, 190}, prop.buttonSprite, Color::White(),
+                                prop.colour);
         chip->raycastTarget = false;
-        IconNode(e, chip->gameObject(), {0, 0, 0}, 110, o.icon, Palette::kCream);
-        Line(ctx, view, "Name", 80, "+1 " + T(ctx, o.term), 58);
+        IconNode(e, chip->gameObject(), {0, 0, 0}, 110, prop.icon, Palette::kCream);
+        Line(ctx, view, "Name", 80, "+1 " + T(ctx, prop.term), 58);
         view->SetActive(false);
-        *o.view = view;
+        p->*prop.offer = view;
     }
     Line(ctx, root, "Text", -20, T(ctx, "GET_PROP_TEXT"), 44);
     Button* free = WideButton(ctx, root, "GetRewardBtn", {0, -200, 0}, 560, "buttonGreen", Palette::kGreen,
@@ -362,6 +353,7 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
     free->gameObject()->AddComponent<MainControl>();
     free->AddListener([p] { p->GetRewardBtnClick(); });
     Button* close = CloseCorner(ctx, root, H);
+    close->gameObject()->AddComponent<WayBack>();
     close->AddListener([p] { p->ClockBtnClick(); });
     (void)body;
     return p;

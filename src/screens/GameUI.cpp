@@ -6,6 +6,7 @@
 #include "board/BoardController.h"
 #include "board/BoardFit.h"
 #include "board/BoardOperations.h"
+#include "board/Props.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/Engine.h"
@@ -29,9 +30,7 @@ void GameUI::Awake() {
 }
 
 void GameUI::Start() {
-    UpdateShuffleTx();
-    UpdateHintTx();
-    UpdateSwitchTx();
+    for (const Prop& prop : Props()) UpdatePropTx(prop);
 }
 
 // ---------------------------------------------------------------- prop texts
@@ -41,19 +40,21 @@ std::string GameUI::GetPropString(int propV) const {
     return GameTexts::ToUpper(GameTexts::Term(engine(), "GET"));
 }
 
+void GameUI::UpdatePropTx(const Prop& prop) {
+    if (Text* text = this->*prop.countTx; text && GameData::instance)
+        text->text = GetPropString(PropCount(prop, GameData::instance->currentPlayerData));
+}
+
 void GameUI::UpdateShuffleTx() {
-    if (shufflePropTx && GameData::instance)
-        shufflePropTx->text = GetPropString(GameData::instance->currentPlayerData.shuffle());
+    UpdatePropTx(PropOf(RewardType::shuffle));
 }
 
 void GameUI::UpdateHintTx() {
-    if (hintPropTx && GameData::instance)
-        hintPropTx->text = GetPropString(GameData::instance->currentPlayerData.hint());
+    UpdatePropTx(PropOf(RewardType::hint));
 }
 
 void GameUI::UpdateSwitchTx() {
-    if (switchPropTx && GameData::instance)
-        switchPropTx->text = GetPropString(GameData::instance->currentPlayerData.switchSet());
+    UpdatePropTx(PropOf(RewardType::switchSet));
 }
 
 // ---------------------------------------------------------------- layout and boards
@@ -197,14 +198,17 @@ void GameUI::HomeBtnClick(GameObject* panel) {
 
 // ---------------------------------------------------------------- buttons: forwarded to the board by name
 
+void GameUI::PropBtnClick(const Prop& prop) {
+    AskCurrentBoard({prop.operation});
+}
 void GameUI::ShuffleBtnClick() {
-    AskCurrentBoard({BoardOp::ShuffleBtnClick});
+    PropBtnClick(PropOf(RewardType::shuffle));
 }
 void GameUI::HintBtnClick() {
-    AskCurrentBoard({BoardOp::HintBtnClick});
+    PropBtnClick(PropOf(RewardType::hint));
 }
 void GameUI::SwitchSetBtnClick() {
-    AskCurrentBoard({BoardOp::SwitchSetBtnClick});
+    PropBtnClick(PropOf(RewardType::switchSet));
 }
 void GameUI::PauseBtnClick() {
     AskCurrentBoard({BoardOp::PauseBtnClick});

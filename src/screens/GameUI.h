@@ -18,6 +18,7 @@ class GameObject;
 class GameTile;
 class LevelCompletePanel;
 class PopUp;
+struct Prop;
 class StarDisplay;
 class Text;
 
@@ -65,6 +66,8 @@ public:
     void Awake() override;
     void Start() override;
 
+    // A prop's count text from the player record; the three named ones are those of the props' rows.
+    void UpdatePropTx(const Prop& prop);
     void UpdateShuffleTx();
     void UpdateHintTx();
     void UpdateSwitchTx();
@@ -84,6 +87,8 @@ public:
     void ShowBlackCover();
     void CloseBlockCover();
     void HomeBtnClick(GameObject* panel);
+    // A prop button: asks the current board for the prop's operation.
+    void PropBtnClick(const Prop& prop);
     void ShuffleBtnClick();
     void HintBtnClick();
     void SwitchSetBtnClick();

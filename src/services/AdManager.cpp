@@ -135,11 +135,6 @@ RewardedAdHandlers AdManager::HandlersFor(std::uint64_t ad) {
             if (AdManager* m = self.get()) m->HandleRewardedAdFailedToShow(ad, error);
         });
     };
-    handlers.earned = [executor, self, ad] {
-        executor->Post([self, ad] {
-            if (AdManager* m = self.get()) m->HandleRewardEarned(ad);
-        });
-    };
     handlers.closed = [executor, self, ad] {
         executor->Post([self, ad] {
             if (AdManager* m = self.get()) m->HandleRewardedAdClosed(ad);
@@ -189,7 +184,6 @@ void AdManager::ShowRewarded(std::function<void()> sucAct) {
     }
     rewardedCompleteAct = std::move(sucAct);
     isShowing_ = true;
-    rewardEarned_ = false;
     s->ads->Show();
     SendAdShowEvent();
 }
@@ -199,29 +193,22 @@ void AdManager::SendAdShowEvent() {
     if (s && s->attribution && !adShownEventToken.empty()) s->attribution->TrackEvent(adShownEventToken);
 }
 
-void AdManager::HandleRewardEarned(std::uint64_t ad) {
-    if (ad == rewardedAd) rewardEarned_ = true;
-}
-
 void AdManager::HandleRewardedAdClosed(std::uint64_t ad) {
     if (ad != rewardedAd) return;  // an event of an ad already replaced (a close after a failed show)
-    const bool earned = rewardEarned_;
-    CloseShownAd(earned);
-    if (!earned) Log::Info("ads: closed before its end; no reward");
+    CloseShownAd();
 }
 
 void AdManager::HandleRewardedAdFailedToShow(std::uint64_t ad, const std::string& error) {
     Log::Info("ads: failed to show: " + error);
     if (ad != rewardedAd) return;
-    CloseShownAd(true);  // the player is not made to pay for the network's failure
+    CloseShownAd();  // the player is not made to pay for the network's failure
 }
 
-void AdManager::CloseShownAd(bool grant) {
+void AdManager::CloseShownAd() {
     RequestRewarded();
     auto act = std::move(rewardedCompleteAct);
     rewardedCompleteAct = nullptr;
-    rewardEarned_ = false;
-    if (grant && act) act();
+    if (act) act();
 }
 
 void AdManager::HandleRewardedAdFailedToLoad(std::uint64_t ad, const std::string& error) {

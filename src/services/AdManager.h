@@ -50,8 +50,8 @@ public:
 
     // ---- Main-loop halves of the SDK callbacks
     void HandleInitializationComplete(const std::vector<AdapterStatus>& statuses);
-    void HandleRewardEarned(std::uint64_t ad);
-    // Runs the completion when the reward was earned (watched to the end); an ad closed early grants nothing.
+    // Runs the completion whenever the ad closes, watched to its end or not: the game asks for no
+    // earned-reward signal.
     void HandleRewardedAdClosed(std::uint64_t ad);
     void HandleRewardedAdFailedToShow(std::uint64_t ad, const std::string& error);
     void HandleRewardedAdFailedToLoad(std::uint64_t ad, const std::string& error);
@@ -69,10 +69,9 @@ private:
     // The revenue handler, which an ad keeps after it has been replaced.
     std::function<void(const AdValue&)> PaidHandler();
     std::uint64_t nextAd_ = 0;
-    bool isShowing_ = false;     // shown and not yet closed (nor failed to show)
-    bool rewardEarned_ = false;  // the ad on screen was watched to its end
-    // The shown ad is over: load the next, then run the completion when `grant`.
-    void CloseShownAd(bool grant);
+    bool isShowing_ = false;  // shown and not yet closed (nor failed to show)
+    // The shown ad is over: load the next, then run the completion.
+    void CloseShownAd();
 };
 
 namespace Helper {

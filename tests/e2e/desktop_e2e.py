@@ -575,10 +575,10 @@ def ad_failure_test(binary, work, env, ads):
             time.sleep(2.4)  # the card's close button shows after 2 s, its countdown runs 5 s
             game.click(*ad_card_close(probe))
             check(time.monotonic() - shown < 4.5, "the card's close button is clicked before the countdown's end")
-            time.sleep(1.0)
-            probe = wait_for(game, "the offer again", lambda p: button(p, "GetRewardBtn"))
-            check(probe["props"]["switchSet"] == 0 and probe.get("gameState") == 1,
-                  "the ad closed early grants nothing; the offer stays open")
+            probe = wait_for(game, "the offer closing",
+                             lambda p: p.get("gameState") == 0 and not button(p, "GetRewardBtn"))
+            check(probe["props"]["switchSet"] == 1,
+                  "the ad closed early still counts: one switch set is granted and the offer closes")
         code = game.close_window()
         check(code == 0, f"the game exits with 0 (got {code})")
     finally:

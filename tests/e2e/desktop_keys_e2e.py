@@ -145,6 +145,13 @@ def board_keys(binary, work, env, screenshots):
         key(game, "Return")
         wait_for(game, "play again", lambda p: p.get("gameState") == 0 and not button(p, "ResumeBtn"))
         check(True, "Escape pauses with the ring on Resume, and Return there plays on")
+        time.sleep(0.6)  # the pause panel has gone, its cover with it
+        key(game, "Escape")
+        wait_for(game, "the pause panel again", lambda p: button(p, "ResumeBtn"))
+        time.sleep(0.6)  # the panel has grown
+        key(game, "Escape")
+        wait_for(game, "play again", lambda p: p.get("gameState") == 0 and not button(p, "ResumeBtn"))
+        check(True, "Escape on the pause panel stands for Resume: play goes on")
         code = game.close_window()
         check(code == 0, f"the game exits with 0 (got {code})")
     finally:
@@ -191,10 +198,10 @@ def ad_card_keys(binary, work, env, screenshots):
         while card_shows(image) and time.monotonic() < deadline:
             image, probe = game.snapshot()
         check(not card_shows(image), "Escape closes the ad card as its close button does")
-        time.sleep(0.5)
-        probe = probe_now(game)
-        check(probe["props"]["switchSet"] == 0 and probe.get("gameState") == 1 and button(probe, "GetRewardBtn"),
-              "closed early it grants nothing and the offer stays open")
+        probe = wait_for(game, "the offer closing",
+                         lambda p: p.get("gameState") == 0 and not button(p, "GetRewardBtn"))
+        check(probe["props"]["switchSet"] == 1,
+              "closed early it still counts: one switch set is granted and the offer closes")
         code = game.close_window()
         check(code == 0, f"the game exits with 0 (got {code})")
     finally:

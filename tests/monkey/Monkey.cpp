@@ -5,6 +5,7 @@
 #include "Invariants.h"
 #include "board/BoardController.h"
 #include "board/GameTile.h"
+#include "board/Props.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/GameObject.h"
@@ -85,7 +86,8 @@ bool Monkey::TapWhereTheHandPoints() {
     // The marked objects are the board's tiles and the HUD's prop buttons (the tutorial's own list may
     // name tiles already gone, so it is not read).
     GameUI& ui = *gd->gameUI;
-    for (GameObject* o : {ui.hintBtnObj, ui.shuffleBtnObj, ui.switchBtnObj}) {
+    for (const Prop& prop : Props()) {
+        GameObject* o = ui.*prop.button;
         const Button* b = o ? o->GetComponent<Button>() : nullptr;
         if (!b || !o->activeInHierarchy() || !o->GetComponent<TutorialClickObj>()) continue;
         game_->headless().TapScreen(ButtonCentreOnScreen(game_->engine(), *b));

@@ -23,11 +23,12 @@ TEST(BoardClockFormat, MinutesAndSecondsClampedToTheShownRange) {
     for (const Case& c : cases) EXPECT_EQ(BoardController::FormatTime(c.seconds), c.shown) << c.seconds;
 }
 
-TEST(BoardClock, LevelFourShowsDashesAndNeverTimesOut) {
+TEST(BoardClock, TheLastLevelBeforeTheClockShowsDashesAndNeverTimesOut) {
+    constexpr int32_t level = BoardController::FIRST_TIMED_LEVEL - 1;
     GameFixture f;
     SkipButtonTutorials(f);
-    f.SetLevel(GameMode::Link, 4, LinkLevel());
-    f.Enter(GameMode::Link, 4);
+    f.SetLevel(GameMode::Link, level, LinkLevel());
+    f.Enter(GameMode::Link, level);
     const int32_t fullTime = f.gd().currentLevelMaxTime;
     ASSERT_GT(fullTime, 0);
     bool alwaysDashes = true;
@@ -250,6 +251,31 @@ TEST(BoardPause, CooldownDisablesThePropButtonsAndEachCallEnablesThemAfterItsOwn
     // The first call's end comes at 1.5 s and enables the buttons although the second asked for 3 s.
     f.Step(0.1f);
     EXPECT_TRUE(allEnabled());
+}
+
+TEST(BoardPause, AButtonARuleTurnedOffStaysOffWhenACooldownEnds) {
+    GameFixture f;
+    EnsurePropButtons(f);
+    f.SetLevel(GameMode::Link, 6, LinkLevel());
+    f.Enter(GameMode::Link, 6);
+    BoardController& board = f.board();
+    ASSERT_EQ(board.usePropNeedDisableBtns.size(), 3u);
+    Button* off = board.usePropNeedDisableBtns[1];
+    Button* other = board.usePropNeedDisableBtns[0];
+
+    board.CooldownBtns(1.0f);
+    board.SetPropBtnOff(off, true);
+    f.Step(1.05f);
+    EXPECT_TRUE(other->interactable);
+    EXPECT_FALSE(off->interactable) << "the cool-down's end turned on a button the rule keeps off";
+
+    // The rule lets it go during a second cool-down: it waits for that cool-down's end.
+    board.CooldownBtns(1.0f);
+    board.SetPropBtnOff(off, false);
+    EXPECT_FALSE(off->interactable);
+    f.Step(1.05f);
+    EXPECT_TRUE(off->interactable);
+    EXPECT_TRUE(other->interactable);
 }
 
 }  // namespace

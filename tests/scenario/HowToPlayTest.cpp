@@ -10,6 +10,8 @@
 #include "popups/HowToPlayPanel.h"
 #include "screens/GameTexts.h"
 #include "screens/MainSceneUI.h"
+#include "scenes/Scenes.h"
+#include "testing/Headless.h"
 
 namespace tp::testing {
 namespace {
@@ -60,6 +62,111 @@ TEST(HowToPlay, TheMenuButtonOpensThePanelOnTheLinkPageOverTheCover) {
     f.Step(0.5f);
     EXPECT_FALSE(Shown(&Panel(f)));
     EXPECT_FALSE(Shown(Menu(f).blackConver));
+}
+
+// ---------------------------------------------------------------- the examples
+
+// One example board as built: where the set's star tiles, the other tiles and the drawn segments lie, in the
+// board's own units.
+struct ExampleBoard {
+    std::vector<Vec3> stars, tiles;
+    struct Segment {
+        Vec3 centre;
+        Vec2 size;
+        bool refused;
+        bool Covers(Vec3 p) const {
+            return std::abs(p.x - centre.x) <= size.x / 2 + 1 && std::abs(p.y - centre.y) <= size.y / 2 + 1;
+        }
+    };
+    std::vector<Segment> segments;
+
+    explicit ExampleBoard(GameObject* board) {
+        for (const auto& child : board->children()) {
+            const Transform& t = child->transform();
+            if (child->name == "StarTile") stars.push_back(t.localPosition);
+            if (child->name == "Tile") tiles.push_back(t.localPosition);
+            if (child->name == "Path" || child->name == "RefusedPath")
+                segments.push_back({t.localPosition, t.size, child->name == "RefusedPath"});
+        }
+    }
+    // The stars a drawn segment reaches (of the joined paths only, or of all).
+    int StarsReached(bool joinedOnly) const {
+        int n = 0;
+        for (Vec3 star : stars)
+            n += std::any_of(segments.begin(), segments.end(),
+                             [&](const Segment& s) { return (!joinedOnly || !s.refused) && s.Covers(star); });
+        return n;
+    }
+    bool CrossesATile() const {
+        for (Vec3 tile : tiles)
+            for (const Segment& s : segments)
+                if (s.Covers(tile)) return true;
+        return false;
+    }
+};
+
+// Link removes three tiles at once: its examples show sets of three, the joined one with paths reaching all
+// three and the refused one with the third out of reach; Classic's show pairs. No path runs over a tile.
+TEST(HowToPlay, EachPagesExamplesShowTheSetOfItsMode) {
+    GameFixture f;
+    Open(f);
+    struct PageCase {
+        const char* page;
+        int setSize;
+    } pages[] = {{"LinkPage", 3}, {"ClassicPage", 2}};
+    for (const PageCase& c : pages) {
+        SCOPED_TRACE(c.page);
+        const ExampleBoard joined(PanelChild(f, std::string(c.page) + "/Joined"));
+        const ExampleBoard refused(PanelChild(f, std::string(c.page) + "/Refused"));
+        EXPECT_EQ(int(joined.stars.size()), c.setSize);
+        EXPECT_EQ(int(refused.stars.size()), c.setSize);
+        EXPECT_EQ(joined.StarsReached(true), c.setSize) << "every tile of the set is joined";
+        EXPECT_LT(refused.StarsReached(true), c.setSize) << "the refused set is not all joined";
+        EXPECT_TRUE(std::any_of(refused.segments.begin(), refused.segments.end(),
+                                [](const auto& s) { return s.refused; }));
+        EXPECT_FALSE(joined.CrossesATile());
+        EXPECT_FALSE(refused.CrossesATile());
+    }
+}
+
+// ---------------------------------------------------------------- the tabs
+
+// The tabs carry the menu's own names of the two modes, in the player's language, as the menu writes them.
+TEST(HowToPlay, TheTabsAreTheMenusModeNamesInEveryLanguage) {
+    for (const auto& [language, table] : GameTexts::BuiltInTables()) {
+        SCOPED_TRACE(language);
+        Headless h;
+        GameTexts::Install(*h.services().localization, language);
+        RegisterScenes(h.engine());
+        h.LoadScene("Game");
+        h.StepFrame();
+        GameObject* menu = h.engine().FindObject("MainMenu");
+        ASSERT_NE(menu, nullptr);
+        GameObject* panel = menu->GetComponent<MainSceneUI>()->howToPlayPanel->gameObject();
+        EXPECT_EQ(TextOf(panel->Find("LinkTab/Label")), TextOf(menu->Find("PlayBtn/Label")));
+        EXPECT_EQ(TextOf(panel->Find("ClassicTab/Label")), TextOf(menu->Find("ClassicBtn/Label")));
+        EXPECT_EQ(TextOf(panel->Find("ClassicTab/Label")),
+                  GameTexts::ToUpper(GameTexts::Term(h.engine(), "CLASSIC")));
+    }
+}
+
+// The tab of the page shown looks selected (its own colour and an underline), the other does not.
+TEST(HowToPlay, TheSelectedTabShowsWhichPageIsOpen) {
+    GameFixture f;
+    Open(f);
+    auto selected = [&](const char* tab) { return Shown(PanelChild(f, std::string(tab) + "/Selected")); };
+    EXPECT_TRUE(selected("LinkTab"));
+    EXPECT_FALSE(selected("ClassicTab"));
+    TapObject(f, PanelChild(f, "ClassicTab"));
+    EXPECT_FALSE(selected("LinkTab"));
+    EXPECT_TRUE(selected("ClassicTab"));
+    // Opened again, it starts on the page it was left on, with that tab marked.
+    TapObject(f, PanelChild(f, "CloseBtn"));
+    f.Step(0.5f);
+    Open(f);
+    EXPECT_EQ(Panel(f).page, 1);
+    EXPECT_TRUE(selected("ClassicTab"));
+    EXPECT_FALSE(selected("LinkTab"));
 }
 
 TEST(HowToPlay, TheMenuUnderThePanelTakesNoTap) {

@@ -245,6 +245,69 @@ TEST_F(BombPanelTest, GiveUpTappedTwiceReDealsOnceWithTheLevelsBombs) {
     EXPECT_FALSE(f.board().bombTileList.empty());
 }
 
+// ---------------------------------------------------------------- an ad closed before its end
+
+// The player closes the ad before its countdown's end: the ad has closed, so it counts. Each offer grants what
+// it offers, closes, and play goes on; the next ad starts loading.
+enum class Offer { TimeUp, Bomb, Prop };
+
+void PrintTo(Offer o, std::ostream* out) {
+    *out << (o == Offer::TimeUp ? "time up" : o == Offer::Bomb ? "bomb" : "prop reward");
+}
+
+class AdClosedEarly : public BombPanelTest, public ::testing::WithParamInterface<Offer> {};
+
+TEST_P(AdClosedEarly, GrantsTheOfferClosesItAndPlaysOn) {
+    PopUp* panel = nullptr;
+    const char* button = nullptr;
+    switch (GetParam()) {
+    case Offer::TimeUp:
+        EnterLink();
+        LoadAd();
+        TimeUp();
+        panel = timeUp(), button = "WatchVideoContent/FreeBtn";
+        break;
+    case Offer::Bomb:
+        LoadAd();
+        Explode();
+        panel = ui().bombExplodePanel, button = "FreeBtn";
+        break;
+    case Offer::Prop:
+        EnterLink();
+        LoadAd();
+        f.gd().currentPlayerData.hint(0);
+        TapObject(f, ui().hintBtnObj);
+        f.Step(0.5f);
+        panel = reward(), button = "GetRewardBtn";
+        break;
+    }
+    const int loadsBefore = Loads();
+    Tap(panel, button);
+    ASSERT_TRUE(ads.FinishShow());
+    ASSERT_TRUE(ads.CloseAdEarly());  // closed, never watched to its end
+    f.headless().StepFrame(kDt);
+    EXPECT_EQ(Loads(), loadsBefore + 1);
+    f.Step(0.5f);
+    EXPECT_EQ(f.gd().currentGameState, GameState::normal);
+    switch (GetParam()) {
+    case Offer::TimeUp:
+        EXPECT_TRUE(f.gd().isCurrentLvRevive);
+        EXPECT_EQ(f.gd().currentLevelTime, 30);
+        break;
+    case Offer::Bomb:
+        EXPECT_EQ(f.gd().currentBombCnt, 0);
+        break;
+    case Offer::Prop:
+        EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
+        break;
+    }
+    f.Step(0.3f);
+    EXPECT_FALSE(Shown(panel));
+    EXPECT_FALSE(CoverShown(f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, AdClosedEarly, ::testing::Values(Offer::TimeUp, Offer::Bomb, Offer::Prop));
+
 // ---------------------------------------------------------------- pause
 
 TEST_F(PanelsTest, PauseOpensWithTheMarksOfTheSettingsThatAreOffAndTogglesFlipThem) {
@@ -372,31 +435,6 @@ TEST_F(PanelsTest, ASecondTapOnTheOfferBeforeTheAdClosesShowsNoTipAndGrantsOnePi
     f.headless().StepFrame(kDt);
     EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
     f.Step(1.0f);
-    EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
-}
-
-// The player closes the ad before its end: no piece of the prop, the offer stays open, and a new ad loads.
-TEST_F(PanelsTest, AnAdClosedEarlyGrantsNothingAndTheOfferStaysOpen) {
-    EnterLink();
-    LoadAd();
-    f.gd().currentPlayerData.hint(0);
-    TapObject(f, ui().hintBtnObj);
-    f.Step(0.5f);
-    const int loadsBefore = Loads();
-    Tap(reward(), "GetRewardBtn");
-    ASSERT_TRUE(ads.FinishShow());
-    ASSERT_TRUE(ads.CloseAdEarly());
-    f.headless().StepFrame(kDt);
-    f.Step(1.0f);
-    EXPECT_EQ(f.gd().currentPlayerData.hint(), 0);
-    EXPECT_TRUE(Shown(reward()));
-    EXPECT_EQ(f.gd().currentGameState, GameState::pause);
-    EXPECT_EQ(Loads(), loadsBefore + 1);
-    // Watched to its end, the next ad grants the piece.
-    ASSERT_TRUE(ads.FinishLoad());
-    f.headless().StepFrame(kDt);
-    Tap(reward(), "GetRewardBtn");
-    WatchAd();
     EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
 }
 

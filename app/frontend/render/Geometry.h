@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/Math.h"
@@ -35,6 +36,10 @@ struct ScreenMap {
 };
 
 SDL_Color ToSdl(Color c);
+// How much a map scales lengths (the square root of its area's scale).
+inline float AffineScale(const Affine& m) {
+    return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
 Color Multiply(Color a, Color b);
 
 // A rectangle in an item's local units with its texture coordinates (0 .. 1, v down).

@@ -16,18 +16,21 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/render/DrawList.h"
+#include "render/AdCard.h"
+#include "render/DamageRegions.h"
 #include "render/FontAtlas.h"
 #include "render/Geometry.h"
+#include "render/NineSlice.h"
+#include "render/Rasteriser.h"
+#include "render/Spans.h"
 #include "render/TextFit.h"
 #include "render/TexturePages.h"
 
@@ -40,28 +43,6 @@ struct AdCardState;
 }  // namespace tp
 
 namespace tp::render {
-
-// Where the rewarded-ad stand-in's card puts its parts, in pixels (y down).
-struct AdCardLayout {
-    SDL_FRect panel;
-    SDL_FRect closeButton;
-};
-AdCardLayout LayoutAdCard(float width, float height);
-
-// SDL's renderer, with the GL driver's own name for an OpenGL one ("opengl: llvmpipe (LLVM 15.0.6, ...)").
-std::string RasteriserName(SDL_Renderer* sdl);
-// SDL's own software renderer and the software GL drivers draw every pixel on the CPU.
-bool DrawsOnTheCpu(const std::string& rasteriserName);
-
-// Mesa's CPU rasteriser starts a thread per core and wakes them all for each frame it rasterises; on a
-// small redrawn region (a pulsing button) handing the frame to them and waking them costs more than the
-// pixels. It gets one thread for each window of the default size's pixels (540 x 960, where one thread
-// draws a busy board's frame in well under a 120 Hz frame), up to four for a large high-DPI window, unless
-// the environment already says. Call before the first GL context, with the window's size in pixels.
-inline constexpr int kPixelsPerRasteriserThread = 540 * 960;
-inline constexpr int kMaxSoftwareRasteriserThreads = 4;
-int SoftwareRasteriserThreadsFor(int widthPixels, int heightPixels);
-void LimitSoftwareRasteriserThreads(int widthPixels, int heightPixels);
 
 struct RenderStats {
     size_t items = 0;
@@ -130,40 +111,25 @@ private:
         size_t indexCount;
         bool opaque;  // the opaque cover of the whole target, drawn without blending
     };
-    // One drawn item of the frame: what it is, a hash of everything about it that shows, and its triangles.
-    struct Span {
-        const Component* component;
-        uint64_t hash;
-        SDL_Texture* texture;
-        size_t firstIndex, indexCount;
-        SDL_FRect bounds;  // of its vertices, in target pixels (y down); empty without triangles
-        SDL_FRect solid;   // where its pixels are opaque (within bounds; empty: nowhere known)
-        bool covers;       // opaque over the whole target: nothing drawn before it shows
-    };
     void HashItems();
-    uint64_t FrameHash(Engine& engine, int width, int height) const;
+    // Frame (Renderer.cpp): the draw list's items in order, each to triangles of the one mesh.
     void DrawItems();
-    void AddSpan(const Component* component, uint64_t hash, size_t firstIndex, size_t firstVertex,
-                 bool covers);
-    bool CentreOpaque(const std::shared_ptr<const Sprite>& sprite);
-    static bool Hidden(const std::vector<Span>& spans, size_t index, const SDL_FRect& r);
-    bool KeptFrameUsable(int width, int height);
-    void AddChange(const SDL_FRect& r);
-    void AddChange(const std::vector<Span>& spans, size_t index, const SDL_FRect& r);
-    size_t ChangedRegions(int width, int height);
-    // The last item whose opaque part holds the whole region, or kNoSpan.
-    static constexpr size_t kNoSpan = static_cast<size_t>(-1);
-    size_t FirstShownWithin(const SDL_Rect& region) const;
-    void SubmitWithin(const SDL_Rect& region, size_t first);
-    void DrawBatch(SDL_Texture* texture, const int* indices, size_t count, bool opaque);
     void DrawSprite(const DrawItem& item);
     void DrawImage(const DrawItem& item);
-    void DrawText(const Text& text, const Affine& world, const ScreenMap& map);
     void DrawLine(const DrawItem& item);
+    bool KeptFrameUsable(int width, int height);
+    // Batching (RendererBatching.cpp).
+    void AddSpan(const Component* component, uint64_t hash, size_t firstIndex, size_t firstVertex,
+                 bool covers);
+    void HideCovered();
+    void SubmitWithin(const SDL_Rect& region, size_t first);
+    void DrawBatch(SDL_Texture* texture, const int* indices, size_t count, bool opaque);
+    // Text (RendererText.cpp).
+    void DrawText(const Text& text, const Affine& world, const ScreenMap& map);
     void DrawTextRun(std::string_view text, float size, Rect rect, int align, Color color, Color outline,
                      bool bold, const Affine& world, const ScreenMap& map);
+    // The ad card (AdCard.cpp).
     void DrawAdCard(const AdCardState& card);
-    void HideCovered();
 
     SDL_Renderer* sdl_;
     FontAtlas font_;
@@ -182,10 +148,7 @@ private:
     std::vector<Span> spans_, lastSpans_;
     uint64_t lastFrameHash_ = 0;
     bool adCardShown_ = false, lastAdCardShown_ = false;
-    static constexpr size_t kMaxRegions = 4;
-    std::array<SDL_FRect, kMaxRegions + 1> changes_{};
-    size_t changeCount_ = 0;
-    std::array<SDL_Rect, kMaxRegions> regions_{};
+    DamageRegions damage_;
     std::vector<int> regionIndices_;    // the triangles of the items reaching into the redrawn region
     SDL_Texture* keptFrame_ = nullptr;  // the frame as last drawn
     int keptWidth_ = 0, keptHeight_ = 0;
@@ -196,9 +159,7 @@ private:
     SDL_Texture* batchTexture_ = nullptr;  // the texture of the item being drawn
     bool opaqueItem_ = false;              // the item being drawn is solid over its whole rectangle
     SDL_FRect solidItem_{};                // where it is opaque, if only in part (a nine-slice's centre)
-    // Nine-slice sprites whose centre is opaque, and whether it is (the sprite itself kept to see it is
-    // the same one).
-    std::unordered_map<const Sprite*, std::pair<std::weak_ptr<const Sprite>, bool>> centreOpaque_;
+    OpaqueCentres opaqueCentres_;
     bool covered_ = false;  // an opaque item covers the whole target this frame
     std::vector<SDL_FPoint> points_;
     std::vector<GlyphQuad> glyphs_;

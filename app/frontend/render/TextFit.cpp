@@ -69,25 +69,29 @@ void FitText(const FontAtlas& font, std::string_view text, float size, float wid
     fitted.size = size;
     fitted.lines.clear();
     SplitParagraphs(text, fitted.lines);
-    if (size <= 0) return;
-    // Widths and heights grow in proportion to the size, so one scale says what fits.
-    float scale = 1;
-    if (width > 0) {
-        const float widest = WidestLine(font, fitted.lines, size);
-        if (widest > width) scale = std::min(scale, width / widest * kFitMargin);
+    if (size <= 0 || !Overflows(font, fitted, width, height)) return;
+    // The text laid out at `at`: its paragraphs wrapped to the width.
+    auto layOut = [&](float at) {
+        fitted.size = at;
+        fitted.lines.clear();
+        if (width > 0)
+            Wrap(font, text, at, width * kFitMargin, fitted.lines);
+        else
+            SplitParagraphs(text, fitted.lines);
+        return !Overflows(font, fitted, width, height);
+    };
+    // Wrapped at its own size first; smaller only when that does not fit.
+    if (layOut(size)) return;
+    const float floor = size * kMinFontScale;
+    if (!layOut(floor)) return;  // too big even at the floor: drawn there, the test reports it
+    // The largest size between the floor and the full size that fits, wrapped (fitting grows no worse as
+    // the size goes down); a few halvings are well under a pixel.
+    float fits = floor, fails = size;
+    for (int i = 0; i < 8; ++i) {
+        const float mid = (fits + fails) / 2;
+        (layOut(mid) ? fits : fails) = mid;
     }
-    if (height > 0) {
-        const float block = BlockHeight(font, fitted.lines.size(), size);
-        if (block > height) scale = std::min(scale, height / block * kFitMargin);
-    }
-    if (scale >= kMinFontScale) {
-        fitted.size = size * scale;
-        return;
-    }
-    fitted.size = size * kMinFontScale;
-    if (width <= 0) return;
-    fitted.lines.clear();
-    Wrap(font, text, fitted.size, width, fitted.lines);
+    layOut(fits);
 }
 
 bool Overflows(const FontAtlas& font, const FittedText& fitted, float width, float height) {

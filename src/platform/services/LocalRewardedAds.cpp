@@ -160,7 +160,7 @@ bool LocalRewardedAds::Close() {
         showing_ = false;
         earned = SecondsLeftLocked() <= 0;
     }
-    Log::Info(earned ? "local ads: card closed, reward earned" : "local ads: card closed early, no reward");
+    Log::Info(earned ? "local ads: card closed after its countdown" : "local ads: card closed early");
     std::shared_ptr<Ad> ad;
     {
         std::lock_guard lock(handlerMutex_);

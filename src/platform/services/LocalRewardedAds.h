@@ -3,7 +3,8 @@
 // can be told to fail loading or showing, and calls its handlers from its own thread. On the web (no
 // threads) its delays run through the MainThreadExecutor instead, so handlers come during RunPending.
 // It fails the way a real network does when run in one of its failing modes (LocalAdMode), and it does not
-// load while the device is offline. The card can be closed early, 2 s after it shows: then no reward.
+// load while the device is offline. The card can be closed early, 2 s after it shows; a close is a close
+// (the game grants on it), the countdown is for looks and for the earned signal of a real network.
 #pragma once
 
 #include <atomic>
@@ -33,7 +34,7 @@ class NetworkReachability;
 struct LocalAdOptions {
     LocalAdMode mode = LocalAdMode::Normal;
     double slowLoadSeconds = 8.0;
-    double earlyCloseSeconds = 2.0;  // the close button's first appearance: closing then earns nothing
+    double earlyCloseSeconds = 2.0;  // the close button's first appearance (before the countdown's end)
     const NetworkReachability* network = nullptr;  // no load while it reports offline
     double loadDelaySeconds = 1.0;                 // from Load to loaded / failed-to-load
     double countdownSeconds = 5.0;                 // the card's countdown before it can be closed
@@ -46,9 +47,9 @@ struct LocalAdOptions {
 // What the front end draws while an ad is on screen.
 struct AdCardState {
     bool showing = false;
-    double secondsLeft = 0;      // of the countdown; the reward is earned at 0
-    bool canClose = false;       // the countdown is over: closing earns the reward
-    bool canCloseEarly = false;  // the close button shows (from earlyCloseSeconds on); closing gives nothing
+    double secondsLeft = 0;      // of the countdown; earned is sent when it reaches 0
+    bool canClose = false;       // the countdown is over
+    bool canCloseEarly = false;  // the close button shows (from earlyCloseSeconds on), before the end
 };
 
 class LocalRewardedAds final : public RewardedAds {

@@ -29,7 +29,7 @@ struct RewardedAdHandlers {
     std::function<void()> loaded;
     std::function<void(const std::string& error)> failedToLoad;
     std::function<void()> opened;
-    std::function<void()> earned;  // the ad was watched to its end: the reward is earned (before closed)
+    std::function<void()> earned;  // watched to its end (before closed); the game grants on the close alone
     std::function<void()> closed;
     std::function<void(const std::string& error)> failedToShow;
     std::function<void(const AdValue& value)> paid;

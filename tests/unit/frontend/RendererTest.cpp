@@ -91,7 +91,7 @@ protected:
         GameObject* i = engine.CreateObject("Panel", c);
         i->transform().localPosition = {270, 480, 0};
         i->transform().size = {300, 300};
-        auto* panel = i->AddComponent<Image>();
+        panel = i->AddComponent<Image>();
         panel->sprite = white;
         panel->type = Image::Type::Sliced;
         panel->color = {0, 0, 1, 1};
@@ -107,7 +107,7 @@ protected:
         text = t->AddComponent<Text>();
         text->text = "Level 12: a text wide enough to wrap onto a second line";
         GameObject* l = engine.CreateObject("Line");
-        auto* line = l->AddComponent<LineRenderer>();
+        line = l->AddComponent<LineRenderer>();
         line->SetPositions({{-400, 0, 0}, {0, 300, 0}, {400, 0, 0}});
         engine.Frame(1.0f / 60);
     }
@@ -128,8 +128,10 @@ protected:
     std::unique_ptr<Renderer> renderer;
     Camera* camera = nullptr;
     SpriteRenderer* sprite = nullptr;
+    Image* panel = nullptr;
     Image* fill = nullptr;
     Text* text = nullptr;
+    LineRenderer* line = nullptr;
 };
 
 TEST_F(RendererTest, DrawsWhereTheCameraFitsTheDesignCanvas) {
@@ -164,10 +166,29 @@ TEST_F(RendererTest, FingerprintFollowsWhatIsShown) {
         const char* what;
         std::function<void()> apply;
     };
+    // Every field of every drawable that shows, and where an item is drawn.
     const Change changes[] = {
-        {"text", [&] { text->text = "Level 13"; }},
+        {"sprite's picture", [&] { sprite->sprite = WhiteSprite(); }},
+        {"sprite's colour", [&] { sprite->color.a = 0.5f; }},
+        {"sprite's size", [&] { sprite->size.y += 1; }},
+        {"image's picture", [&] { panel->sprite = WhiteSprite(); }},
+        {"image's colour", [&] { panel->color.g = 0.5f; }},
+        {"image's type", [&] { panel->type = Image::Type::Simple; }},
+        {"fill method", [&] { fill->fillMethod = Image::FillMethod::Vertical; }},
         {"fill", [&] { fill->fillAmount = 0.6f; }},
-        {"colour", [&] { sprite->color.a = 0.5f; }},
+        {"aspect", [&] { panel->preserveAspect = true; }},
+        {"text", [&] { text->text = "Level 13"; }},
+        {"text's colour", [&] { text->color.r = 0.5f; }},
+        {"font size", [&] { text->fontSize += 2; }},
+        {"alignment", [&] { text->alignment = Text::Align::Left; }},
+        {"bold", [&] { text->bold = true; }},
+        {"outline", [&] { text->outlineColor = Color::Black(); }},
+        {"line's points", [&] { line->positions[1].y += 1; }},
+        {"line in local space", [&] { line->useWorldSpace = false; }},
+        {"line's width", [&] { line->width += 1; }},
+        {"line's colour", [&] { line->color.b = 0.5f; }},
+        {"rectangle", [&] { text->transform().size.x -= 10; }},
+        {"pivot", [&] { text->transform().pivot.x = 0; }},
         {"move", [&] { sprite->transform().localPosition.x += 1; }},
         {"hide", [&] { sprite->gameObject()->SetActive(false); }},
     };
@@ -188,7 +209,9 @@ TEST_F(RendererTest, TheAdCardCoversTheGameAndShowsItsCloseButtonOnlyAtTheEnd) {
     EXPECT_GT(panel.r, 240);               // the white card
     SDL_Color outside = PixelAt(27, 144);  // the red sprite, dimmed behind the card
     EXPECT_LT(outside.r, 60);
-    int bx = static_cast<int>(layout.closeButton.x + 1), by = static_cast<int>(layout.closeButton.y + 1);
+    // The button's lower left corner: on this small target the body's text reaches down over its top.
+    int bx = static_cast<int>(layout.closeButton.x + 1),
+        by = static_cast<int>(layout.closeButton.y + layout.closeButton.h - 2);
     EXPECT_GT(PixelAt(bx, by).r, 240);  // no button yet
     AdCardState done{true, 0, true};
     renderer->Draw(engine, &done);
@@ -267,7 +290,8 @@ TEST(SoftwareRasteriserThreads, OnePerDefaultWindowOfPixelsUpToFour) {
         {"a 4K screen", 3840, 2160, 4},
         {"a size whose pixels overflow an int", 100000, 100000, 4},
     };
-    for (const Case& c : cases) EXPECT_EQ(SoftwareRasteriserThreadsFor(c.width, c.height), c.threads) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(SoftwareRasteriserThreadsFor(c.width, c.height), c.threads) << c.what;
 }
 
 }  // namespace

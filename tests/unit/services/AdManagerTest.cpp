@@ -107,7 +107,7 @@ TEST_F(AdManagerTest, StartsTheSdksInOrderAndLoadsTheFirstAdOnlyOnTheMainLoopAft
     EXPECT_EQ(Methods("ads"), (std::vector<std::string>{"NewAd", "Load"}));
     EXPECT_EQ(calls.CallsOf("ads").back().args["adUnitId"], "unit-1");
     EXPECT_EQ(calls.CallsOf("ads").front().args["handlers"],
-              Json::parse(R"(["failedToLoad","earned","closed","failedToShow","paid"])"));
+              Json::parse(R"(["failedToLoad","closed","failedToShow","paid"])"));
     EXPECT_NE(manager->rewardedAd, 0u);
 
     // The secret is never written to the log.
@@ -193,7 +193,7 @@ TEST_F(AdManagerTest, TheReplacedAdKeepsOnlyItsRevenueHandlerAndALateReportIsCou
     ASSERT_NE(newAd, lines.end());
     ASSERT_NE(newAd, lines.begin());
     EXPECT_EQ(*(newAd - 1), R"(ads.SetHandlers {"handlers":["paid"]})");
-    EXPECT_EQ(*newAd, R"(ads.NewAd {"handlers":["failedToLoad","earned","closed","failedToShow","paid"]})");
+    EXPECT_EQ(*newAd, R"(ads.NewAd {"handlers":["failedToLoad","closed","failedToShow","paid"]})");
 
     // The shown ad reports its revenue after its close.
     ads.Pay(4000);
@@ -232,24 +232,24 @@ TEST_F(AdManagerTest, WithNoAdLoadedTheCompletionIsDroppedAndNothingIsShown) {
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(AdManagerTest, AnAdClosedBeforeItsEndGrantsNothingAndTheNextOneLoads) {
+TEST_F(AdManagerTest, AnAdClosedBeforeItsEndStillRunsItsCompletionAndTheNextOneLoads) {
     BuildLoaded();
     int completions = 0;
     manager->ShowRewarded([&] { ++completions; });
     ASSERT_TRUE(ads.FinishShow());
-    ASSERT_TRUE(ads.CloseAdEarly());
+    ASSERT_TRUE(ads.CloseAdEarly());  // closed only: no earned signal comes
     h.StepFrame(kDt);
-    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(completions, 1);
     EXPECT_FALSE(manager->rewardedCompleteAct);
     EXPECT_EQ(Count("ads", "Load"), 1);
-    // The next ad, watched to its end, grants its own completion only.
+    // The next ad, watched to its end, runs its own completion once.
     ASSERT_TRUE(ads.FinishLoad());
     h.StepFrame(kDt);
     manager->ShowRewarded([&] { completions += 10; });
     ASSERT_TRUE(ads.FinishShow());
     ASSERT_TRUE(ads.CloseAd());
     h.StepFrame(kDt);
-    EXPECT_EQ(completions, 10);
+    EXPECT_EQ(completions, 11);
 }
 
 TEST_F(AdManagerTest, AFailedShowCountsAsAClose) {

@@ -23,11 +23,12 @@ TEST(BoardClockFormat, MinutesAndSecondsClampedToTheShownRange) {
     for (const Case& c : cases) EXPECT_EQ(BoardController::FormatTime(c.seconds), c.shown) << c.seconds;
 }
 
-TEST(BoardClock, LevelFourShowsDashesAndNeverTimesOut) {
+TEST(BoardClock, TheLastLevelBeforeTheClockShowsDashesAndNeverTimesOut) {
+    constexpr int32_t level = BoardController::FIRST_TIMED_LEVEL - 1;
     GameFixture f;
     SkipButtonTutorials(f);
-    f.SetLevel(GameMode::Link, 4, LinkLevel());
-    f.Enter(GameMode::Link, 4);
+    f.SetLevel(GameMode::Link, level, LinkLevel());
+    f.Enter(GameMode::Link, level);
     const int32_t fullTime = f.gd().currentLevelMaxTime;
     ASSERT_GT(fullTime, 0);
     bool alwaysDashes = true;

@@ -42,8 +42,9 @@ void GameData::Awake() {
     Log::SetEnabled(false);
     if (Services* s = engine().services(); s && s->vibration) s->vibration->Init();
     currentLvIndex = 1;
-    // A load that fails (out of memory, any error) costs its own part only: a catalogue then stays without
-    // levels (they are generated), and a record that did not load is never saved over the stored one.
+    // A load that fails (out of memory, any error) costs its own part only: a catalogue then has no levels
+    // (each reads as the empty record, as without any catalogue), and a record that did not load is never
+    // saved over the stored one.
     for (GameMode mode : {GameMode::Classic, GameMode::Link}) {
         try {
             LoadLevelData(mode);

@@ -41,12 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const tp::PlayerData loaded = store.Load();
         if (store.lastSource() == tp::PlayerRecordStore::Source::Preferences) {
             // Stored back as a save stores it (without the file's disk flush), it loads again with
-            // the same progress and one more start.
+            // the same progress and one more start (the count stops at its largest value).
             prefs.SetString("sav", tp::Crypt::Encrypt(tp::PlayerDocument::Write(loaded)));
             tp::PlayerRecordStore reopened(prefs, folder);
             const tp::PlayerData again = reopened.Load();
             if (reopened.lastSource() != tp::PlayerRecordStore::Source::Preferences ||
-                again.lv() != loaded.lv() || again.openCnt != loaded.openCnt + 1)
+                again.lv() != loaded.lv() ||
+                again.openCnt != (loaded.openCnt < UINT32_MAX ? loaded.openCnt + 1 : loaded.openCnt))
                 std::abort();
         }
     }

@@ -99,6 +99,12 @@ void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
         if (menu.settingBtns.empty()) b->gameObject()->AddComponent<MainControl>();
         menu.settingBtns.push_back(b->gameObject());
     }
+    // The language: the code of the one spoken now; each press picks the next of the game's languages.
+    Button* language = ButtonNode(e, "LanguageBtn", group, {0, 0, 0}, {kSettingButtonSize, kSettingButtonSize},
+                                  "buttonBlue", Palette::kBlue);
+    menu.languageTx = TextNode(e, "Label", language->gameObject(), {0, 2, 0}, {120, 80}, "", 48, Palette::kCream);
+    language->AddListener([m] { m->LanguageBtnClick(); });
+    menu.settingBtns.push_back(language->gameObject());
     Button* settings = RoundButton(ctx, root, "SettingBtn", at, kRoundButtonSize, "roundButton",
                                    Palette::kOrange, "iconSettings");
     settings->AddListener([m] { m->SettingBtnClick(); });

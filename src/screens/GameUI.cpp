@@ -23,6 +23,7 @@ namespace {
 constexpr float TIP_POP_TIME = 0.4f;
 constexpr float TIP_SHOW_TIME = 2.0f;
 constexpr float SAVE_NOTICE_SHOW_TIME = 4.0f;
+constexpr float COPIED_NOTICE_SHOW_TIME = 2.5f;
 }  // namespace
 
 void GameUI::Awake() {
@@ -171,6 +172,10 @@ void GameUI::ShowTip() {
 
 void GameUI::ShowSaveNotice() {
     PopNotice(*this, saveNotice, &GameUI::isShowingSaveNotice, SAVE_NOTICE_SHOW_TIME);
+}
+
+void GameUI::ShowCopiedNotice() {
+    PopNotice(*this, copiedNotice, &GameUI::isShowingCopiedNotice, COPIED_NOTICE_SHOW_TIME);
 }
 
 void GameUI::ShowBlackCover() {

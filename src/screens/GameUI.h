@@ -43,6 +43,7 @@ public:
     BlackConver* blackConver = nullptr;
     GameObject* tip = nullptr;
     GameObject* saveNotice = nullptr;           // "progress cannot be saved", shown once per run
+    GameObject* copiedNotice = nullptr;         // the share text is on the clipboard, to paste
     Component* tileContainer = nullptr;         // the Link board (a TileContainer)
     Component* tileContainerClassic = nullptr;  // the Classic board (a TileContainerClassic)
     GameObject* gameSceneObj = nullptr;
@@ -62,6 +63,7 @@ public:
 
     bool isShowingTip = false;
     bool isShowingSaveNotice = false;
+    bool isShowingCopiedNotice = false;
 
     void Awake() override;
     void Start() override;
@@ -84,6 +86,8 @@ public:
     std::vector<GameTile*>* GetCurrentContainerArr();
     void ShowTip();
     void ShowSaveNotice();
+    // Where there is no share sheet the share text goes to the clipboard: this says so.
+    void ShowCopiedNotice();
     void ShowBlackCover();
     void CloseBlockCover();
     void HomeBtnClick(GameObject* panel);

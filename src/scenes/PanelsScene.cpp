@@ -259,11 +259,20 @@ TimeUpPanel* TimeUp(SceneContext& ctx) {
     IconNode(ctx.engine, root, {0, 230, 0}, 150, "iconTime", Palette::kOrange);
     p->watchVideoContent = View(ctx, root, "WatchVideoContent");
     ContinueOffer(ctx, p->watchVideoContent, p, 90, T(ctx, "TIME_UP_TEXT"));
+    // After the one continue: the same three rows, the message saying why only a restart is left, Restart in
+    // the continue's place and Home in the give-up's.
     p->restartContent = View(ctx, root, "RestartContent");
-    Button* restart = WideButton(ctx, p->restartContent, "RestartBtn", {0, -120, 0}, 560, "buttonOrange",
+    Line(ctx, p->restartContent, "Text", 90, T(ctx, "TIME_UP_AGAIN_TEXT"), 50);
+    Button* restart = WideButton(ctx, p->restartContent, "RestartBtn", {0, -80, 0}, 600, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
     restart->gameObject()->AddComponent<MainControl>();
     restart->AddListener([p] { p->RestartBtnClick(); });
+    Button* home = WideButton(ctx, p->restartContent, "HomeBtn", {0, -260, 0}, 460, "buttonBlue", Palette::kBlue,
+                              "iconHome", T(ctx, "HOME"));
+    GameUI* ui = ctx.gameUI;
+    home->AddListener([ui, root] {
+        if (ui) ui->HomeBtnClick(root);
+    });
     p->restartContent->SetActive(false);
     (void)body;
     return p;

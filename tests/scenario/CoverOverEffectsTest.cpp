@@ -47,13 +47,6 @@ TEST(CoverOverEffects, APathAndItsStarsStillShownWhenAPanelOpensLieUnderItsCover
     EXPECT_LT(star, cover);
 }
 
-Rect WorldRect(const Transform& t) {
-    const Rect local = t.LocalRect();
-    const Vec3 a = t.TransformPoint({local.x, local.y, 0});
-    const Vec3 b = t.TransformPoint({local.x + local.width, local.y + local.height, 0});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 bool Inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;

@@ -77,6 +77,18 @@ protected:
         f.SetLevel(GameMode::Link, kPlayLevel, LinkRecord());
         f.Enter(GameMode::Link, kPlayLevel);
     }
+    // A Link level whose clock ran out, continued once after an ad, and run out again: the time-up panel is
+    // open a second time.
+    void ContinueOnceAndRunOutAgain() {
+        EnterLink();
+        LoadAd();
+        TimeUp();
+        Tap(timeUp(), "WatchVideoContent/FreeBtn");
+        WatchAd();
+        f.Step(1.0f);
+        ASSERT_EQ(f.gd().currentGameState, GameState::normal);
+        TimeUp();
+    }
 
 private:
     std::unique_ptr<int> reDeals_;
@@ -123,15 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Panels, TimeUpContinue,
                                            ReviveCase{125, 38}, ReviveCase{155, 46}));
 
 TEST_F(PanelsTest, ASecondTimeUpAfterAContinueOffersRestartOnlyAndAGiveUpOffersTheContinueAgain) {
-    EnterLink();
-    LoadAd();
-    TimeUp();
-    Tap(timeUp(), "WatchVideoContent/FreeBtn");
-    WatchAd();
-    f.Step(1.0f);
-    ASSERT_EQ(f.gd().currentGameState, GameState::normal);
-
-    TimeUp();
+    ContinueOnceAndRunOutAgain();
     EXPECT_TRUE(Shown(timeUp()->restartContent));
     EXPECT_FALSE(Shown(timeUp()->watchVideoContent));
     int* reDeals = CountReDeals();
@@ -151,13 +155,7 @@ TEST_F(PanelsTest, ASecondTimeUpAfterAContinueOffersRestartOnlyAndAGiveUpOffersT
 // After the one continue the time-up panel is laid out whole: a message in the continue's message row, Restart
 // in the continue's row and Home in the give-up's, no row left blank; Home leaves for the menu.
 TEST_F(PanelsTest, TheRestartOnlyViewFillsTheRowsOfTheContinueView) {
-    EnterLink();
-    LoadAd();
-    TimeUp();
-    Tap(timeUp(), "WatchVideoContent/FreeBtn");
-    WatchAd();
-    f.Step(1.0f);
-    TimeUp();
+    ContinueOnceAndRunOutAgain();
     ASSERT_TRUE(Shown(timeUp()->restartContent));
     struct Row {
         const char* offer;

@@ -4,6 +4,7 @@
 
 #include "PropsClockBombSupport.h"
 #include "board/BoardOperations.h"
+#include "board/Props.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 
@@ -231,7 +232,7 @@ TEST(BoardPause, CooldownDisablesThePropButtonsAndEachCallEnablesThemAfterItsOwn
     f.SetLevel(GameMode::Link, 6, LinkLevel());
     f.Enter(GameMode::Link, 6);
     BoardController& board = f.board();
-    ASSERT_EQ(board.usePropNeedDisableBtns.size(), 3u);
+    ASSERT_EQ(board.usePropNeedDisableBtns.size(), Props().size());
     auto allEnabled = [&] {
         for (Button* b : board.usePropNeedDisableBtns)
             if (!b->interactable) return false;
@@ -259,7 +260,7 @@ TEST(BoardPause, AButtonARuleTurnedOffStaysOffWhenACooldownEnds) {
     f.SetLevel(GameMode::Link, 6, LinkLevel());
     f.Enter(GameMode::Link, 6);
     BoardController& board = f.board();
-    ASSERT_EQ(board.usePropNeedDisableBtns.size(), 3u);
+    ASSERT_EQ(board.usePropNeedDisableBtns.size(), Props().size());
     Button* off = board.usePropNeedDisableBtns[1];
     Button* other = board.usePropNeedDisableBtns[0];
 

@@ -57,6 +57,7 @@ public:
     static constexpr float CHECK_DELAY = 0.1f;
     static constexpr float COMPLETION_DELAY = 1.5f;
     static constexpr float DEAL_DELAY = 0.4f;
+    static constexpr float DEAL_POP_SPREAD = 0.3f;  // each dealt tile pops in after a random delay up to this
     // Tiles slide for this long after a removal (BoardMovement.cpp).
     static constexpr float MOVE_TIME = 0.85f;
 
@@ -67,6 +68,10 @@ public:
     static constexpr int32_t SHUFFLE_TUTORIAL_LEVEL = 3;
     static constexpr int32_t SWITCH_TUTORIAL_LEVEL = 4;
     static constexpr int32_t FIRST_TIMED_LEVEL = SWITCH_TUTORIAL_LEVEL + 1;
+    // The guided matches of the first level, and the pause between two of them.
+    static constexpr int32_t LINK_GUIDED_MATCHES = 4;
+    static constexpr int32_t CLASSIC_GUIDED_MATCHES = 2;
+    static constexpr float GUIDED_MATCH_GAP = 1.0f;
     // Link's tiles slide (on a level that asks for it) and its bombs come from these levels on; Classic's
     // from the first level.
     static constexpr int32_t LINK_FIRST_MOVING_LEVEL = 80;

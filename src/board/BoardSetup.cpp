@@ -295,7 +295,7 @@ void BoardController::SetupTile() {
             tile->UpdateTileSprite();
             tile->tileOriginScale = {fullScale, fullScale, 1};
             object->transform().localScale = {0, 0, 0};
-            const float delay = Random::Range(0.0f, 0.3f);
+            const float delay = Random::Range(0.0f, DEAL_POP_SPREAD);
             Ref<GameTile> popIn = tile->RefTo(tile);
             Helper::DW(delay, [popIn] {
                 if (GameTile* t = popIn.get()) DOScale(t->transform(), t->tileOriginScale, 0.2f);
@@ -346,7 +346,7 @@ void BoardController::RunGuidedMatches(int32_t remaining) {
         finish = [self, remaining] {
             GameData* gd = GameData::instance;
             if (gd && gd->gameTutorial) gd->gameTutorial->isTutorialMode = true;
-            Helper::DW(1.0f, [self, remaining] {
+            Helper::DW(GUIDED_MATCH_GAP, [self, remaining] {
                 if (BoardController* b = self.get()) b->RunGuidedMatches(remaining - 1);
             });
         };
@@ -376,7 +376,7 @@ void BoardController::StartPlayByLevel() {
         gd->StartBGM();
         // The guided matches show how; the caption says why, in the player's language.
         if (tutorial) tutorial->ShowRuleCaption(GameTexts::Term(IsLink() ? "RULE_LINK" : "RULE_CLASSIC"));
-        RunGuidedMatches(IsLink() ? 4 : 2);
+        RunGuidedMatches(IsLink() ? LINK_GUIDED_MATCHES : CLASSIC_GUIDED_MATCHES);
     } else if (level == HINT_TUTORIAL_LEVEL && !(IsLink() ? record.isClickHint : record.isClickHintClassic)) {
         // Point at the hint button, then show the tiles a hint would show.
         buttonTutorial(gameUI ? gameUI->hintBtnObj : nullptr, false, [self] {

@@ -132,9 +132,10 @@ struct EditedLevelsWriter {
 using tp::desktop::ExitStatus;
 
 ExitStatus Run(int argc, char** argv) {
-    CLI::App app{"Tilepath: join tiles of the same face by paths through empty cells. Link joins three tiles "
-                 "by paths of any shape, Classic joins pairs by paths of at most two turns.",
-                 "tilepath"};
+    CLI::App app{
+        "Tilepath: join tiles of the same face by paths through empty cells. Link joins three tiles "
+        "by paths of any shape, Classic joins pairs by paths of at most two turns.",
+        "tilepath"};
     app.footer(tp::desktop::HelpFooter());
     std::optional<std::string> mode;
     std::optional<int32_t> level;

@@ -26,6 +26,7 @@
 #include "Probe.h"
 #include "WebAssetSupply.h"
 #include "WebFontBakeStore.h"
+#include "WebLiveRegion.h"
 #include "WebPreferences.h"
 #include "WebServices.h"
 #include "board/BoardController.h"
@@ -66,6 +67,7 @@ struct WebGame {
     uint64_t loopCalls = 0;         // calls of the main loop, frame run or not
     double lastFrameSeconds = 0;    // page time of the last frame run
     double lastPollSeconds = -1e9;  // page time the network and the reduced-motion wish were last read
+    tp::web::WebLiveRegion liveRegion;
     bool loopPaused = false;        // no animation frames asked for until woken
     long wakeTimer = 0;             // the timer that wakes the loop when the next frame is due
     uint64_t pageWakes = 0;         // times the page woke the sleeping loop (a file arrived or failed)
@@ -294,6 +296,7 @@ void Frame() {
             network->SetReachable(tp::web::Online());
         // The system's reduced-motion wish can change while the page is open.
         tp::MotionSetting::SetSystemPrefersReduced(tp::web::PrefersReducedMotion());
+        game.liveRegion.Update(engine, now);
     }
     // A save wrote the record file and the preferences: the data folder goes to IndexedDB once per frame.
     if (game.syncWanted) {

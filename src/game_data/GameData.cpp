@@ -225,8 +225,8 @@ TileSet* GameData::GetCurrentTileSetSpArr() {
         return nullptr;
     }
     currentLoadSet = TileSet{std::move(*faces)};
-    if (currentLvIndex > 20) {
-        // A random selection of the set's faces from level 21 on: each face gets a random key.
+    if (currentLvIndex >= FIRST_SHUFFLED_FACES_LEVEL) {
+        // A random selection of the set's faces: each face gets a random key.
         std::vector<std::pair<float, SpritePtr>> keyed;
         for (auto& sprite : currentLoadSet->tileSpArr) keyed.emplace_back(Random::Range(0.0f, 1.0f), sprite);
         std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });

@@ -35,6 +35,8 @@ public:
     static GameData* instance;
 
     static constexpr int32_t TILE_SET_COUNT = 19;
+    // From this level on a tile set's faces are dealt in a random order of their own (a random selection).
+    static constexpr int32_t FIRST_SHUFFLED_FACES_LEVEL = 21;
     static constexpr int32_t TILE_MAX_ROW = LevelCatalogue::kMaxRow;
     static constexpr int32_t TILE_MAX_COLUMN = LevelCatalogue::kMaxColumn;
     // Board width in local units from which the tile size is computed; the Link setup sets 1250.

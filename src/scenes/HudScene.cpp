@@ -73,8 +73,8 @@ void TopBar(SceneContext& ctx, GameUI& ui) {
     Image* levelBack = ImageNode(e, "Level", row, {-205, 0, 0}, {270, kTopControlHeight}, "buttonBlue",
                                  Color::White(), Palette::kBlue);
     levelBack->raycastTarget = false;
-    ui.levelTx =
-        TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100}, "Lv:1", 58, Palette::kCream);
+    ui.levelTx = TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100},
+                          GameTexts::Term(e, "LEVEL_SHORT") + "1", 58, Palette::kCream);
     ui.levelTx->outlineColor = {0, 0, 0, 0.25f};
 
     Button* time =

@@ -152,8 +152,8 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
         Image* mark = ImageNode(e, "Node", sum, {x, 110, 0}, {20, 90}, "white", Palette::kInk, Palette::kInk);
         mark->raycastTarget = false;
         const float cx = -260 + static_cast<float>(i) * 260;
-        Image* chip =
-            ImageNode(e, "Prop", sum, {cx, -30, 0}, {130, 130}, prop.buttonSprite, Color::White(), prop.colour);
+        Image* chip = ImageNode(e, "Prop", sum, {cx, -30, 0}, {130, 130}, prop.buttonSprite, Color::White(),
+                                prop.colour);
         chip->raycastTarget = false;
         IconNode(e, chip->gameObject(), {0, 0, 0}, 76, prop.icon, Palette::kCream);
         p->*prop.summaryTx = TextNode(e, "Count", sum, {cx + 100, -30, 0}, {100, 90}, "0", 60, Palette::kInk);
@@ -351,8 +351,8 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
     p->gameUI = ctx.gameUI;
     for (const Prop& prop : Props()) {
         GameObject* view = View(ctx, root, prop.offerName);
-        Image* chip =
-            ImageNode(e, "Prop", view, {0, 220, 0}, {190, 190}, prop.buttonSprite, Color::White(), prop.colour);
+        Image* chip = ImageNode(e, "Prop", view, {0, 220, 0}, {190, 190}, prop.buttonSprite, Color::White(),
+                                prop.colour);
         chip->raycastTarget = false;
         IconNode(e, chip->gameObject(), {0, 0, 0}, 110, prop.icon, Palette::kCream);
         Line(ctx, view, "Name", 80, "+1 " + T(ctx, prop.term), 58);

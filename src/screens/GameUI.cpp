@@ -19,13 +19,6 @@
 
 namespace tp {
 
-namespace {
-constexpr float TIP_POP_TIME = 0.4f;
-constexpr float TIP_SHOW_TIME = 2.0f;
-constexpr float SAVE_NOTICE_SHOW_TIME = 4.0f;
-constexpr float COPIED_NOTICE_SHOW_TIME = 2.5f;
-}  // namespace
-
 void GameUI::Awake() {
     if (GameData::instance) GameData::instance->gameUI = this;
 }
@@ -155,9 +148,9 @@ void PopNotice(GameUI& ui, GameObject* notice, bool GameUI::*showing, float show
     Ref<GameUI> self = ui.RefTo(&ui);
     Ref<GameObject> shown = notice->ref();
     Sequence seq = MakeSequence();
-    seq.Append(DOScale(t, Vec3{1, 1, 1}, TIP_POP_TIME).SetEase(Ease::OutBack))
+    seq.Append(DOScale(t, Vec3{1, 1, 1}, GameUI::TIP_POP_TIME).SetEase(Ease::OutBack))
         .AppendInterval(showTime)
-        .Append(DOScale(t, Vec3{0, 0, 1}, TIP_POP_TIME).SetEase(Ease::InBack))
+        .Append(DOScale(t, Vec3{0, 0, 1}, GameUI::TIP_POP_TIME).SetEase(Ease::InBack))
         .AppendCallback([self, shown, showing] {
             if (GameObject* o = shown.get()) o->SetActive(false);
             if (GameUI* u = self.get()) u->*showing = false;

@@ -60,6 +60,11 @@ public:
     static constexpr float TOP_BAR_HEIGHT = 250;
     static constexpr float BOTTOM_UI_Y = 170;
     static constexpr float BOTTOM_BAR_HEIGHT = 340;
+    // The tip and the notices pop in and out in TIP_POP_TIME and stay this long in between.
+    static constexpr float TIP_POP_TIME = 0.4f;
+    static constexpr float TIP_SHOW_TIME = 2.0f;
+    static constexpr float SAVE_NOTICE_SHOW_TIME = 4.0f;
+    static constexpr float COPIED_NOTICE_SHOW_TIME = 2.5f;
 
     bool isShowingTip = false;
     bool isShowingSaveNotice = false;

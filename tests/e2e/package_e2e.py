@@ -34,7 +34,8 @@ from desktop_e2e import Failure, Game, check, start_xvfb, tiles_of  # noqa: E402
 
 # What only the tests, the web build, the benchmarks or fuzzing need: the game's bootstrap must not install it.
 NOT_FOR_THE_GAME = {"emscripten", "chromium", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "xvfb",
-                    "xdotool", "clang-14", "libclang-rt-14-dev", "dpkg-dev", "desktop-file-utils", "appstream"}
+                    "xdotool", "clang-14", "libclang-rt-14-dev", "dpkg-dev", "desktop-file-utils", "appstream",
+                    "lintian"}
 APP_ID = "io.tilepath.tilepath"
 # What lintian may never report on a hardened build, at any level.
 HARDENING_TAGS = re.compile(r"^hardening-|^binary-has-unneeded-section$")
@@ -72,7 +73,8 @@ def bootstrap_test(tree):
           f"scripts/run installs only what the game needs ({len(wanted)} packages, none of "
           f"{sorted(wanted & NOT_FOR_THE_GAME) or 'the test, web or fuzz tools'})")
     steps = run([os.path.join(tree, "scripts", "bootstrap"), "--list", "test", "web"]).stdout.split()
-    check({"emscripten", "chromium", "libgtest-dev"} <= set(steps), "scripts/test's bootstrap still brings them")
+    check({"emscripten", "chromium", "libgtest-dev", "lintian"} <= set(steps),
+          "scripts/test's bootstrap still brings them")
 
 
 def build_like_a_newcomer(tree):

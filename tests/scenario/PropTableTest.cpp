@@ -60,7 +60,8 @@ TEST(PropTable, EachHudButtonShowsItsOwnCountAndOpensItsOwnOffer) {
         auto* reward = dynamic_cast<GetPropRewardPanel*>(ui.getPropRewardPanel);
         ASSERT_TRUE(Shown(reward));
         EXPECT_EQ(reward->rewardType, prop.type);
-        for (const Prop& other : Props()) EXPECT_EQ(Shown(reward->*other.offer), &other == &prop) << other.term;
+        for (const Prop& other : Props())
+            EXPECT_EQ(Shown(reward->*other.offer), &other == &prop) << other.term;
         EXPECT_EQ((reward->*prop.offer)->name, prop.offerName);
     }
 }

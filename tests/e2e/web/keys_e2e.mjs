@@ -8,7 +8,7 @@
 //   - a standard gamepad (the page's Gamepad API given one pad) walks the main menu with its d-pad and its
 //     left stick, and its A button presses Classic, which opens the Classic board.
 //
-//   node keys_e2e.mjs --dir build/web/app/web [--seed 7]
+//   node keys_e2e.mjs --dir build/web/site [--seed 7]
 //
 // Exits non-zero with a reason on any failure.
 import fs from 'node:fs';
@@ -18,7 +18,7 @@ import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
 const { option, log, fail, requireBuilt } = scriptKit('keys-e2e');
-const dir = path.resolve(option('--dir', 'build/web/app/web'));
+const dir = path.resolve(option('--dir', 'build/web/site'));
 const seed = option('--seed', '7');
 const viewport = { width: 390, height: 844 };
 

@@ -144,7 +144,7 @@ TEST_F(GameDataTest, AnEffectsClipIsLoadedAtItsFirstPlayOnly) {
 TEST_F(GameDataTest, TileSetIsOpenedOnceAndKeptInArchiveOrderUpToLevel20) {
     WriteTileSet(assets.Path(), 3, 12);
     gd->currentSet = 2;
-    gd->currentLvIndex = 20;
+    gd->currentLvIndex = GameData::FIRST_SHUFFLED_FACES_LEVEL - 1;
     TileSet* first = gd->GetCurrentTileSetSpArr();
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->tileSpArr.size(), 12u);
@@ -160,7 +160,7 @@ TEST_F(GameDataTest, TileSetIsOpenedOnceAndKeptInArchiveOrderUpToLevel20) {
 TEST_F(GameDataTest, FromLevel21TheFacesAreDealtInARandomOrder) {
     WriteTileSet(assets.Path(), 1, 31);
     WriteTileSet(assets.Path(), 2, 31);
-    gd->currentLvIndex = 21;
+    gd->currentLvIndex = GameData::FIRST_SHUFFLED_FACES_LEVEL;
     gd->currentSet = 0;
     TileSet* set = gd->GetCurrentTileSetSpArr();
     ASSERT_NE(set, nullptr);

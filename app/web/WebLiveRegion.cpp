@@ -1,0 +1,81 @@
+#include "WebLiveRegion.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "game_data/GameData.h"
+#include "platform/GameObject.h"
+#include "platform/render/Renderers.h"
+#include "popups/LevelCompletePanel.h"
+#include "popups/PopUp.h"
+#include "screens/GameTexts.h"
+#include "screens/GameUI.h"
+
+namespace tp::web {
+
+namespace {
+
+// clang-format off: the formatter would break the JavaScript inside EM_JS.
+EM_JS(void, tp_js_say, (const char* text), {
+    var region = document.getElementById("game-said");
+    if (region) region.textContent = UTF8ToString(text);
+});
+// clang-format on
+
+bool Shown(const Component* c) { return c && c->gameObject() && c->gameObject()->activeInHierarchy(); }
+
+// The panels over the board, with the title the panel shows, first the one on top.
+struct PanelTitle {
+    const Component* (*panel)(const GameUI&);
+    const char* term;
+};
+const PanelTitle kPanels[] = {
+    {[](const GameUI& ui) -> const Component* { return ui.levelCompletePanel; }, "LEVEL_COMPLETE"},
+    {[](const GameUI& ui) -> const Component* { return ui.getPropRewardPanel; }, "GET_PROP_TITLE"},
+    {[](const GameUI& ui) -> const Component* { return ui.timeUpPanel; }, "TIME_UP"},
+    {[](const GameUI& ui) -> const Component* { return ui.bombExplodePanel; }, "BOMB_EXPLODED"},
+    {[](const GameUI& ui) -> const Component* { return ui.gamePausePanel; }, "PAUSED"},
+};
+
+std::string TextOf(const Text* t) { return t ? t->text : std::string(); }
+
+}  // namespace
+
+std::string WebLiveRegion::Compose(Engine& engine, std::string* withoutTime) {
+    GameData* data = GameData::instance;
+    GameUI* ui = data ? data->gameUI : nullptr;
+    if (withoutTime) withoutTime->clear();
+    if (!ui) return {};
+    auto term = [&](const char* key) { return GameTexts::Term(engine, key); };
+    bool onBoard = ui->gameSceneObj && ui->gameSceneObj->activeInHierarchy();
+    if (!onBoard) {
+        std::string said = term("App_Name");
+        if (withoutTime) *withoutTime = said;
+        return said;
+    }
+    std::string screen = term(data->gameMode == GameMode::Classic ? "CLASSIC" : "HOW_LINK_TITLE");
+    for (const PanelTitle& p : kPanels)
+        if (Shown(p.panel(*ui))) {
+            screen = term(p.term);
+            break;
+        }
+    std::string level = term("LEVEL") + " " + std::to_string(data->currentLvIndex) + ". ";
+    std::string props = term("SHUFFLE") + " " + TextOf(ui->shufflePropTx) + ", " + term("HINT") + " " +
+                        TextOf(ui->hintPropTx) + ", " + term("SWITCH_SET") + " " + TextOf(ui->switchPropTx) + ".";
+    std::string time = term("TIME") + " " + TextOf(ui->timeTx) + ". ";
+    if (withoutTime) *withoutTime = screen + ". " + level + props;
+    return screen + ". " + level + time + props;
+}
+
+void WebLiveRegion::Update(Engine& engine, double now) {
+    std::string withoutTime;
+    std::string said = Compose(engine, &withoutTime);
+    if (said.empty()) return;
+    if (withoutTime == saidWithoutTime_ && now - timeSaidAt_ < kTimeSaidEverySeconds) return;
+    saidWithoutTime_ = withoutTime;
+    timeSaidAt_ = now;
+    tp_js_say(said.c_str());
+}
+
+}  // namespace tp::web

@@ -16,6 +16,9 @@ class WebLiveRegion {
 public:
     static constexpr double kTimeSaidEverySeconds = 30;
 
+    // The page's lang, which a screen reader picks its voice by: the game's language (`code`, "de"), as the
+    // game chose it; the cover guessed the same before the code ran.
+    static void SetPageLanguage(const std::string& code);
     // What the region says now, from the game's texts; empty before the game's scenes exist.
     static std::string Compose(Engine& engine, std::string* withoutTime = nullptr);
     // Rewrites the region when what it says changed (see above); `now` in seconds.

@@ -234,6 +234,9 @@ try {
   }
   const classicButton = (menu.texts || []).find((t) => /MainMenu\/ClassicBtn\/Label$/.test(t.path));
   if (!classicButton) fail('the main menu shows no Classic button');
+  const menuSaid = () => germanPage.evaluate(() => document.getElementById('game-said').textContent);
+  for (let i = 0; i < 30 && (await menuSaid()) !== 'Tilepath'; i++) await germanPage.waitForTimeout(100);
+  if ((await menuSaid()) !== 'Tilepath') fail(`on the main menu the live region says "${await menuSaid()}"`);
   await germanPage.mouse.click(classicButton.window[0], classicButton.window[1]);
   let label = null;
   for (let i = 0; i < 50 && !(label && label.text === 'Mischen'); i++) {
@@ -271,7 +274,9 @@ try {
   const said = await germanPage.evaluate(() => document.getElementById('game-said').textContent);
   const wanted = ['Klassisch', `Level ${clicked.level}`, 'Mischen', 'Zeit'];
   if (!wanted.every((w) => said.includes(w))) fail(`the live region says "${said}", wanted ${wanted.join(', ')}`);
-  log(`a screen reader hears "${said}"`);
+  const gameLang = await germanPage.evaluate(() => document.documentElement.lang);
+  if (gameLang !== 'de') fail(`the page's lang is "${gameLang}" for the German game`);
+  log(`a screen reader hears "${said}", in the page's language "${gameLang}"`);
   await german.close();
 
   // The page before the game starts, in every language of the game and one it does not have (English then).

@@ -7,6 +7,7 @@
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
 #include "game_data/PlayerRecordStore.h"
+#include "screens/GameTexts.h"
 #include "services/AdManager.h"
 #include "testing/RecordingServices.h"
 
@@ -76,6 +77,18 @@ protected:
         f.SetLevel(GameMode::Link, kPlayLevel, LinkRecord());
         f.Enter(GameMode::Link, kPlayLevel);
     }
+    // A Link level whose clock ran out, continued once after an ad, and run out again: the time-up panel is
+    // open a second time.
+    void ContinueOnceAndRunOutAgain() {
+        EnterLink();
+        LoadAd();
+        TimeUp();
+        Tap(timeUp(), "WatchVideoContent/FreeBtn");
+        WatchAd();
+        f.Step(1.0f);
+        ASSERT_EQ(f.gd().currentGameState, GameState::normal);
+        TimeUp();
+    }
 
 private:
     std::unique_ptr<int> reDeals_;
@@ -122,15 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Panels, TimeUpContinue,
                                            ReviveCase{125, 38}, ReviveCase{155, 46}));
 
 TEST_F(PanelsTest, ASecondTimeUpAfterAContinueOffersRestartOnlyAndAGiveUpOffersTheContinueAgain) {
-    EnterLink();
-    LoadAd();
-    TimeUp();
-    Tap(timeUp(), "WatchVideoContent/FreeBtn");
-    WatchAd();
-    f.Step(1.0f);
-    ASSERT_EQ(f.gd().currentGameState, GameState::normal);
-
-    TimeUp();
+    ContinueOnceAndRunOutAgain();
     EXPECT_TRUE(Shown(timeUp()->restartContent));
     EXPECT_FALSE(Shown(timeUp()->watchVideoContent));
     int* reDeals = CountReDeals();
@@ -145,6 +150,32 @@ TEST_F(PanelsTest, ASecondTimeUpAfterAContinueOffersRestartOnlyAndAGiveUpOffersT
     TimeUp();
     EXPECT_TRUE(Shown(timeUp()->watchVideoContent));
     EXPECT_FALSE(Shown(timeUp()->restartContent));
+}
+
+// After the one continue the time-up panel is laid out whole: a message in the continue's message row, Restart
+// in the continue's row and Home in the give-up's, no row left blank; Home leaves for the menu.
+TEST_F(PanelsTest, TheRestartOnlyViewFillsTheRowsOfTheContinueView) {
+    ContinueOnceAndRunOutAgain();
+    ASSERT_TRUE(Shown(timeUp()->restartContent));
+    struct Row {
+        const char* offer;
+        const char* restartOnly;
+    } rows[] = {{"Text", "Text"}, {"FreeBtn", "RestartBtn"}, {"NoThankBtn", "HomeBtn"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.restartOnly);
+        GameObject* offer = timeUp()->watchVideoContent->Find(r.offer);
+        GameObject* shown = timeUp()->restartContent->Find(r.restartOnly);
+        ASSERT_TRUE(offer && shown);
+        EXPECT_TRUE(Shown(shown));
+        EXPECT_FLOAT_EQ(shown->transform().localPosition.y, offer->transform().localPosition.y);
+    }
+    EXPECT_EQ(timeUp()->restartContent->Find("Text")->GetComponent<Text>()->text,
+              GameTexts::Term(f.engine(), "TIME_UP_AGAIN_TEXT"));
+    Tap(timeUp(), "RestartContent/HomeBtn");
+    f.Step(0.5f);
+    EXPECT_FALSE(Shown(timeUp()));
+    EXPECT_FALSE(CoverShown(f));
+    EXPECT_TRUE(Shown(ui().mainSceneObj));
 }
 
 TEST_F(PanelsTest, GiveUpTappedTwiceQuicklyReDealsOnceAndKeepsTheSavedLevel) {

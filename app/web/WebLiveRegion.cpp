@@ -5,8 +5,11 @@
 #include <string>
 
 #include "game_data/GameData.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
+#include "platform/services/Localization.h"
+#include "platform/services/Services.h"
 #include "popups/LevelCompletePanel.h"
 #include "popups/PopUp.h"
 #include "screens/GameTexts.h"
@@ -45,10 +48,6 @@ std::string TextOf(const Text* t) { return t ? t->text : std::string(); }
 
 }  // namespace
 
-void WebLiveRegion::SetPageLanguage(const std::string& code) {
-    if (!code.empty()) tp_js_page_language(code.c_str());
-}
-
 std::string WebLiveRegion::Compose(Engine& engine, std::string* withoutTime) {
     GameData* data = GameData::instance;
     GameUI* ui = data ? data->gameUI : nullptr;
@@ -83,6 +82,10 @@ std::string WebLiveRegion::Compose(Engine& engine, std::string* withoutTime) {
 }
 
 void WebLiveRegion::Update(Engine& engine, double now) {
+    if (Services* services = engine.services(); services && services->localization) {
+        std::string language = services->localization->CurrentLanguage();
+        if (!language.empty() && language != pageLanguage_) tp_js_page_language((pageLanguage_ = language).c_str());
+    }
     std::string withoutTime;
     std::string said = Compose(engine, &withoutTime);
     if (said.empty()) return;

@@ -142,8 +142,6 @@ void StartGame(WebGame& game) {
     engine.SetAssetSupply(&game.assetSupply);
     engine.application().isMobilePlatform = tp::web::TouchDevice();
     tp::ConnectEngine(engine, game.services, game.preferences, tp::web::Language());
-    if (game.services.localization)
-        tp::web::WebLiveRegion::SetPageLanguage(game.services.localization->CurrentLanguage());
     tp::MotionSetting::SetSystemPrefersReduced(tp::web::PrefersReducedMotion());
 
     game.frontEnd = std::make_unique<tp::FrontEnd>(engine, &game.services);

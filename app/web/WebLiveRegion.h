@@ -1,7 +1,9 @@
 // What a screen reader hears of the game: the page's live region (the element #game-said, which names the
 // canvas's content) says the screen shown, and on a board the level, time and props as the HUD shows them, in
 // the game's language. It is rewritten when any of that but the time changes, and for the time alone at most
-// every kTimeSaidEverySeconds, so that the clock's every second is not read out.
+// every kTimeSaidEverySeconds, so that the clock's every second is not read out. The page's lang follows the
+// game's language (a screen reader picks its voice by it), also when the player picks another in the settings;
+// the cover set it the same way before the code ran.
 #pragma once
 
 #include <string>
@@ -23,6 +25,7 @@ public:
 
 private:
     std::string saidWithoutTime_;
+    std::string pageLanguage_;
     double timeSaidAt_ = -1e9;
 };
 

@@ -62,11 +62,6 @@ public:
 
     // The level after `level`; the last level number stays the last (a count that cannot wrap).
     static constexpr int32_t NextLevel(int32_t level) { return level < INT32_MAX ? level + 1 : level; }
-    // A prop count changed by `pieces` (a grant or a use), held to the int32 range: a count that cannot wrap.
-    static constexpr int32_t AddProps(int32_t count, int32_t pieces) {
-        const int64_t sum = static_cast<int64_t>(count) + pieces;
-        return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
-    }
 
     static constexpr int32_t kDefaultLv = 1;
     static constexpr int32_t kDefaultShuffle = 5;

@@ -148,6 +148,7 @@ void BuildHud(SceneContext& ctx) {
     BottomBar(ctx, ui);
     ui.tip = Notice(ctx, "Tip", 560, "TIP_NO_VIDEO", 44);
     ui.saveNotice = Notice(ctx, "SaveNotice", 380, "SAVE_FAILED", 40);
+    ui.copiedNotice = Notice(ctx, "CopiedNotice", 200, "SHARE_COPIED", 40);
 }
 
 }  // namespace tp

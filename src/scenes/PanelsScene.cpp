@@ -11,9 +11,9 @@
 #include "platform/render/Renderers.h"
 #include "popups/BlackConver.h"
 #include "popups/MainControl.h"
-#include "popups/WayBack.h"
 #include "popups/Panels.h"
 #include "popups/UiEffects.h"
+#include "popups/WayBack.h"
 #include "scenes/LevelCompleteLayout.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
@@ -75,13 +75,17 @@ Button* WideButton(SceneContext& ctx, GameObject* parent, const char* name, Vec3
                    const char* sprite, Color fallback, const char* icon, const std::string& label) {
     Engine& e = ctx.engine;
     Button* b = ButtonNode(e, name, parent, pos, {width, 150}, sprite, fallback);
-    float textX = 0;
+    // With an icon at the left the label's box starts clear of it (by more than the 4 CSS px the label test
+    // asks), so a long word (Recommencer) shrinks before it reaches the icon.
+    float textX = 0, textWidth = width - 120;
     if (icon && *icon) {
-        IconNode(e, b->gameObject(), {-width / 2 + 80, 0, 0}, 80, icon, Palette::kCream);
-        textX = 40;
+        IconNode(e, b->gameObject(), {-width / 2 + 62, 0, 0}, 72, icon, Palette::kCream);
+        const float left = -width / 2 + 112, right = width / 2 - 22;
+        textX = (left + right) / 2;
+        textWidth = right - left;
     }
     Text* t =
-        TextNode(e, "Label", b->gameObject(), {textX, 2, 0}, {width - 120, 120}, label, 58, Palette::kCream);
+        TextNode(e, "Label", b->gameObject(), {textX, 2, 0}, {textWidth, 120}, label, 58, Palette::kCream);
     t->outlineColor = {0, 0, 0, 0.25f};
     return b;
 }
@@ -255,11 +259,20 @@ TimeUpPanel* TimeUp(SceneContext& ctx) {
     IconNode(ctx.engine, root, {0, 230, 0}, 150, "iconTime", Palette::kOrange);
     p->watchVideoContent = View(ctx, root, "WatchVideoContent");
     ContinueOffer(ctx, p->watchVideoContent, p, 90, T(ctx, "TIME_UP_TEXT"));
+    // After the one continue: the same three rows, the message saying why only a restart is left, Restart in
+    // the continue's place and Home in the give-up's.
     p->restartContent = View(ctx, root, "RestartContent");
-    Button* restart = WideButton(ctx, p->restartContent, "RestartBtn", {0, -120, 0}, 560, "buttonOrange",
+    Line(ctx, p->restartContent, "Text", 90, T(ctx, "TIME_UP_AGAIN_TEXT"), 50);
+    Button* restart = WideButton(ctx, p->restartContent, "RestartBtn", {0, -80, 0}, 600, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
     restart->gameObject()->AddComponent<MainControl>();
     restart->AddListener([p] { p->RestartBtnClick(); });
+    Button* home = WideButton(ctx, p->restartContent, "HomeBtn", {0, -260, 0}, 460, "buttonBlue",
+                              Palette::kBlue, "iconHome", T(ctx, "HOME"));
+    GameUI* ui = ctx.gameUI;
+    home->AddListener([ui, root] {
+        if (ui) ui->HomeBtnClick(root);
+    });
     p->restartContent->SetActive(false);
     (void)body;
     return p;

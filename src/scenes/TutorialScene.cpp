@@ -21,6 +21,8 @@ constexpr float kHandSize = 170;
 // fingertip touches the target's centre.
 constexpr float kHandSpriteY = -kHandSize / 2 - 35;
 constexpr float kRuleCaptionWidth = 1040;
+constexpr float kRuleCaptionHeight = 300;  // the bottom bar's props with their badges: -95 to 131 units
+constexpr float kRuleCaptionY = 12;
 }  // namespace
 
 void BuildTutorial(SceneContext& ctx) {
@@ -59,7 +61,9 @@ void BuildTutorial(SceneContext& ctx) {
     // with the bar on every screen shape and never covers a tile; on the tutorial layer so the cover does
     // not dim it; it takes no taps.
     GameObject* bar = ctx.hudCanvas ? ctx.hudCanvas->Find("BottomUI") : nullptr;
-    GameObject* caption = Node(e, "RuleCaption", bar ? bar : root, {0, 0, 0}, {kRuleCaptionWidth, 230});
+    // Tall enough to lie over the prop buttons' count badges too, which stand out of the buttons' tops.
+    GameObject* caption = Node(e, "RuleCaption", bar ? bar : root, {0, kRuleCaptionY, 0},
+                               {kRuleCaptionWidth, kRuleCaptionHeight});
     auto* captionCanvas = caption->AddComponent<Canvas>();
     captionCanvas->overrideSorting = true;
     captionCanvas->sortingLayer = GameTutorial::TOTURIAL_LAYER;

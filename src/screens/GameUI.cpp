@@ -167,6 +167,10 @@ void GameUI::ShowSaveNotice() {
     PopNotice(*this, saveNotice, &GameUI::isShowingSaveNotice, SAVE_NOTICE_SHOW_TIME);
 }
 
+void GameUI::ShowCopiedNotice() {
+    PopNotice(*this, copiedNotice, &GameUI::isShowingCopiedNotice, COPIED_NOTICE_SHOW_TIME);
+}
+
 void GameUI::ShowBlackCover() {
     if (!blackConver) return;
     blackConver->gameObject()->SetActive(true);

@@ -1,18 +1,18 @@
 // The back key (Escape, the browser's Back) stands for the open panel's own way back, else for the pause
 // button, and acts exactly as a tap on it: a cover over the control, a panel still closing above it swallow
-// the key as they swallow a tap, and during a tutorial's guided step it does nothing. And a panel opened again
-// while it is still shrinking pops in afresh under its own cover.
+// the key as they swallow a tap, and during a tutorial's guided step it does nothing. And a panel opened
+// again while it is still shrinking pops in afresh under its own cover.
 #include <gtest/gtest.h>
 
 #include "PopupSupport.h"
 #include "board/GameTile.h"
 #include "platform/render/PressButton.h"
-#include "testing/RecordingServices.h"
 #include "popups/Highlight.h"
+#include "popups/HowToPlayPanel.h"
 #include "screens/BackKey.h"
 #include "screens/GameTutorial.h"
-#include "popups/HowToPlayPanel.h"
 #include "screens/MainSceneUI.h"
+#include "testing/RecordingServices.h"
 
 namespace tp::testing {
 namespace {
@@ -87,7 +87,7 @@ void PrintTo(const PanelBackCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-MainSceneUI& Menu(GameFixture& f) {
+MainSceneUI& MenuUi(GameFixture& f) {
     return *f.engine().FindObject("MainMenu")->GetComponent<MainSceneUI>();
 }
 
@@ -119,39 +119,39 @@ const PanelBackCase kPanelBacks[] = {
      }},
     {"How to play: its close button",
      [](BackKeyTest&, GameFixture& f) {
-         TapObject(f, Menu(f).gameObject()->Find("HowToPlayBtn"));
+         TapObject(f, MenuUi(f).gameObject()->Find("HowToPlayBtn"));
          f.Step(0.5f);
-         return Menu(f).howToPlayPanel->gameObject()->Find("CloseBtn");
+         return MenuUi(f).howToPlayPanel->gameObject()->Find("CloseBtn");
      },
      [](GameFixture& f) {
-         EXPECT_FALSE(Shown(Menu(f).howToPlayPanel));
-         EXPECT_FALSE(Shown(Menu(f).blackConver));
+         EXPECT_FALSE(Shown(MenuUi(f).howToPlayPanel));
+         EXPECT_FALSE(Shown(MenuUi(f).blackConver));
      }},
     {"the menu's settings, folded out: the settings button",
      [](BackKeyTest&, GameFixture& f) {
-         TapObject(f, Menu(f).gameObject()->Find("SettingBtn"));
+         TapObject(f, MenuUi(f).gameObject()->Find("SettingBtn"));
          f.Step(0.6f);
-         EXPECT_TRUE(Menu(f).isFolded);
-         return Menu(f).gameObject()->Find("SettingBtn");
+         EXPECT_TRUE(MenuUi(f).isFolded);
+         return MenuUi(f).gameObject()->Find("SettingBtn");
      },
-     [](GameFixture& f) { EXPECT_FALSE(Menu(f).isFolded); }},
+     [](GameFixture& f) { EXPECT_FALSE(MenuUi(f).isFolded); }},
     {"the menu's rating panel: its close button",
      [](BackKeyTest&, GameFixture& f) {
-         TapObject(f, Menu(f).gameObject()->Find("RateBtn"));
+         TapObject(f, MenuUi(f).gameObject()->Find("RateBtn"));
          f.Step(0.5f);
-         return Menu(f).levelCompletePanel->rateContent->Find("CloseBtn");
+         return MenuUi(f).levelCompletePanel->rateContent->Find("CloseBtn");
      },
      [](GameFixture& f) {
-         EXPECT_FALSE(Shown(Menu(f).levelCompletePanel));
-         EXPECT_FALSE(Shown(Menu(f).blackConver));
+         EXPECT_FALSE(Shown(MenuUi(f).levelCompletePanel));
+         EXPECT_FALSE(Shown(MenuUi(f).blackConver));
      }},
     {"the menu's sharing panel: its close button",
      [](BackKeyTest&, GameFixture& f) {
-         TapObject(f, Menu(f).gameObject()->Find("ShareBtn"));
+         TapObject(f, MenuUi(f).gameObject()->Find("ShareBtn"));
          f.Step(0.5f);
-         return Menu(f).levelCompletePanel->shareContent->Find("CloseBtn");
+         return MenuUi(f).levelCompletePanel->shareContent->Find("CloseBtn");
      },
-     [](GameFixture& f) { EXPECT_FALSE(Shown(Menu(f).levelCompletePanel)); }},
+     [](GameFixture& f) { EXPECT_FALSE(Shown(MenuUi(f).levelCompletePanel)); }},
     {"time up: no way back",
      [](BackKeyTest& t, GameFixture& f) -> GameObject* {
          t.EnterLink();
@@ -181,20 +181,21 @@ TEST_P(PanelBack, PressesThePanelsOwnWayBack) {
 
 INSTANTIATE_TEST_SUITE_P(BackKey, PanelBack, ::testing::ValuesIn(kPanelBacks));
 
-// How to play opened over the folded-out settings: Back closes the panel on top first, then folds the settings.
+// How to play opened over the folded-out settings: Back closes the panel on top first, then folds the
+// settings.
 TEST_F(BackKeyTest, APanelOverTheFoldedOutSettingsGoesFirst) {
-    TapObject(f, Menu(f).gameObject()->Find("SettingBtn"));
+    TapObject(f, MenuUi(f).gameObject()->Find("SettingBtn"));
     f.Step(0.6f);
-    TapObject(f, Menu(f).gameObject()->Find("HowToPlayBtn"));
+    TapObject(f, MenuUi(f).gameObject()->Find("HowToPlayBtn"));
     f.Step(0.5f);
-    ASSERT_TRUE(Shown(Menu(f).howToPlayPanel));
+    ASSERT_TRUE(Shown(MenuUi(f).howToPlayPanel));
     Back();
     f.Step(1.0f);
-    EXPECT_FALSE(Shown(Menu(f).howToPlayPanel));
-    EXPECT_TRUE(Menu(f).isFolded);
+    EXPECT_FALSE(Shown(MenuUi(f).howToPlayPanel));
+    EXPECT_TRUE(MenuUi(f).isFolded);
     Back();
     f.Step(1.0f);
-    EXPECT_FALSE(Menu(f).isFolded);
+    EXPECT_FALSE(MenuUi(f).isFolded);
 }
 
 TEST_F(BackKeyTest, DuringATutorialsGuidedStepBackStandsForNothing) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "PopupSupport.h"
 #include "board/BoardController.h"
 #include "board/BoardFit.h"
 #include "board/GameTile.h"
@@ -30,6 +31,7 @@ namespace tp {
 namespace {
 
 using testing::GameFixture;
+using testing::popup::WorldRect;
 
 constexpr int32_t kLastLevel = 500;
 constexpr float kEps = 0.05f;  // design units
@@ -60,13 +62,6 @@ std::vector<Screen> Screens() {
         out.push_back({std::string(s.name) + "_notch_indicator", s.width, s.height, notch, indicator});
     }
     return out;
-}
-
-Rect WorldRect(const Transform& t) {
-    const Rect local = t.LocalRect();
-    const Vec3 a = t.TransformPoint({local.x, local.y, 0});
-    const Vec3 b = t.TransformPoint({local.x + local.width, local.y + local.height, 0});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 bool Inside(const Rect& inner, const Rect& outer) {

@@ -2,6 +2,7 @@
 // offer belong to that prop and to no other, so a row pointing at another prop's field shows up here.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -63,6 +64,18 @@ TEST(PropTable, EachHudButtonShowsItsOwnCountAndOpensItsOwnOffer) {
         for (const Prop& other : Props())
             EXPECT_EQ(Shown(reward->*other.offer), &other == &prop) << other.term;
         EXPECT_EQ((reward->*prop.offer)->name, prop.offerName);
+    }
+}
+
+TEST(PropTable, AGrantToACountAtTheEndOfTheRangeKeepsItThere) {
+    // A hand-edited record may hold the largest count; a reward then must not wrap it to a negative one.
+    for (const Prop& prop : Props()) {
+        PlayerData record;
+        (record.*prop.setCount)(std::numeric_limits<int32_t>::max());
+        AddPropCount(prop, record, 1);
+        EXPECT_EQ(PropCount(prop, record), std::numeric_limits<int32_t>::max()) << prop.term;
+        AddPropCount(prop, record, -1);
+        EXPECT_EQ(PropCount(prop, record), std::numeric_limits<int32_t>::max() - 1) << prop.term;
     }
 }
 

@@ -130,10 +130,21 @@ try {
   const paused = await level.waitFor('the ring on the pause panel\'s Resume', (s) => !!button(s, 'ResumeBtn') &&
     s.focusRing && near(s.focusRing.window, button(s, 'ResumeBtn').window, 10));
   log(`Escape paused and the ring stands on Resume (${paused.focusRing.window.map(Math.round)})`);
+  // A screen reader hears the screen change: the pause panel's title over the board, then the board again.
+  const hears = async (what, start) => {
+    const said = () => level.page.evaluate(() => document.getElementById('game-said').textContent);
+    for (let end = Date.now() + 3000; Date.now() < end && !(await said()).startsWith(start);)
+      await level.page.waitForTimeout(100);
+    const text = await said();
+    if (!text.startsWith(start)) fail(`${what}: the live region says "${text}", not "${start}..."`);
+    return text;
+  };
+  const pausedSaid = await hears('paused', 'Paused. Level 6. Time');
   await level.page.waitForTimeout(300);  // the panel has grown
   await level.page.keyboard.press('Enter');
   await level.waitFor('play again after Resume', (s) => s.gameState === 0 && !button(s, 'ResumeBtn'));
-  log('Enter on Resume took the game back');
+  const playSaid = await hears('resumed', 'Level 6. Time');
+  log(`Enter on Resume took the game back; a screen reader heard "${pausedSaid}", then "${playSaid}"`);
   await keys.close();
 
   // ---- A standard gamepad on the main menu: the d-pad walks to Classic and A presses it.

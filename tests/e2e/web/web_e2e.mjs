@@ -234,6 +234,9 @@ try {
   }
   const classicButton = (menu.texts || []).find((t) => /MainMenu\/ClassicBtn\/Label$/.test(t.path));
   if (!classicButton) fail('the main menu shows no Classic button');
+  const menuSaid = () => germanPage.evaluate(() => document.getElementById('game-said').textContent);
+  for (let i = 0; i < 30 && (await menuSaid()) !== 'Tilepath'; i++) await germanPage.waitForTimeout(100);
+  if ((await menuSaid()) !== 'Tilepath') fail(`on the main menu the live region says "${await menuSaid()}"`);
   await germanPage.mouse.click(classicButton.window[0], classicButton.window[1]);
   let label = null;
   for (let i = 0; i < 50 && !(label && label.text === 'Mischen'); i++) {
@@ -271,8 +274,43 @@ try {
   const said = await germanPage.evaluate(() => document.getElementById('game-said').textContent);
   const wanted = ['Klassisch', `Level ${clicked.level}`, 'Mischen', 'Zeit'];
   if (!wanted.every((w) => said.includes(w))) fail(`the live region says "${said}", wanted ${wanted.join(', ')}`);
-  log(`a screen reader hears "${said}"`);
+  const gameLang = await germanPage.evaluate(() => document.documentElement.lang);
+  if (gameLang !== 'de') fail(`the page's lang is "${gameLang}" for the German game`);
+  log(`a screen reader hears "${said}", in the page's language "${gameLang}"`);
   await german.close();
+
+  // The player picks another language in the settings: the page's lang follows at once, and the next visit's
+  // cover speaks it before the game runs.
+  const chooser = await browser.newContext({ viewport, deviceScaleFactor: 1, locale: 'de-DE' });
+  const chooserPage = await chooser.newPage();
+  await chooserPage.goto(`${base}/index.html?seed=${encodeURIComponent(seed)}`);
+  await chooserPage.waitForSelector('html[data-game-ready="1"]', { timeout: 60000 });
+  const menuState = async () => JSON.parse(await chooserPage.evaluate(() => Module.UTF8ToString(Module._tp_web_describe())));
+  const clickStill = async (name) => {
+    let last = null;
+    for (let i = 0; i < 60; i++) {
+      const b = ((await menuState()).buttons || []).find((x) => x.name === name);
+      if (b && last && b.window[0] === last.window[0] && b.window[1] === last.window[1])
+        return chooserPage.mouse.click(b.window[0], b.window[1]);
+      last = b;
+      await chooserPage.waitForTimeout(200);
+    }
+    fail(`the main menu's ${name} never stood still to be clicked`);
+  };
+  await clickStill('SettingBtn');
+  await clickStill('LanguageBtn');
+  const pageLang = () => chooserPage.evaluate(() => document.documentElement.lang);
+  for (let i = 0; i < 30 && (await pageLang()) === 'de'; i++) await chooserPage.waitForTimeout(100);
+  const picked = await pageLang();
+  if (picked === 'de') fail('the language button left the page\'s lang at "de"');
+  await chooserPage.reload({ waitUntil: 'domcontentloaded' });
+  const reloaded = await chooserPage.evaluate(() => ({ lang: document.documentElement.lang,
+    cover: document.getElementById('loading-status').textContent }));
+  await chooser.close();
+  if (reloaded.lang !== picked || /Das Spiel/.test(reloaded.cover))
+    fail(`after picking "${picked}" the next visit's page is "${reloaded.lang}" with the cover "${reloaded.cover}"`);
+  log(`the player picked "${picked}" on a German browser: the page's lang followed, and the next cover reads ` +
+      `"${reloaded.cover}"`);
 
   // The page before the game starts, in every language of the game and one it does not have (English then).
   const pages = [['en-US', 'en', 'Loading the game'], ['de-AT', 'de', 'Das Spiel wird geladen'],

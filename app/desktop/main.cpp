@@ -210,8 +210,10 @@ ExitStatus Run(int argc, char** argv) {
 
     tp::Services services =
         tp::MakeLocalServices(dataDir, tp::ParseLocalAdMode(adMode).value_or(tp::LocalAdMode::Normal));
-    // The desktop has no share sheet: the share text goes to the clipboard; the store page opens in the browser.
-    if (services.executor) services.shareSheet = std::make_unique<tp::ClipboardShareSheet>(*services.executor);
+    // The desktop has no share sheet: the share text goes to the clipboard; the store page opens in the
+    // browser.
+    if (services.executor)
+        services.shareSheet = std::make_unique<tp::ClipboardShareSheet>(*services.executor);
     services.urlOpener = std::make_unique<tp::DesktopUrlOpener>();
     tp::SqlitePreferences preferences(dataDir);
     auto engine = std::make_unique<tp::Engine>();

@@ -10,8 +10,8 @@
 #include "popups/HowToPlayPanel.h"
 #include "popups/LevelCompletePanel.h"
 #include "popups/MainControl.h"
-#include "popups/WayBack.h"
 #include "popups/UiEffects.h"
+#include "popups/WayBack.h"
 #include "scenes/LevelCompleteLayout.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
@@ -103,9 +103,10 @@ void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
         menu.settingBtns.push_back(b->gameObject());
     }
     // The language: the code of the one spoken now; each press picks the next of the game's languages.
-    Button* language = ButtonNode(e, "LanguageBtn", group, {0, 0, 0}, {kSettingButtonSize, kSettingButtonSize},
-                                  "buttonBlue", Palette::kBlue);
-    menu.languageTx = TextNode(e, "Label", language->gameObject(), {0, 2, 0}, {120, 80}, "", 48, Palette::kCream);
+    Button* language = ButtonNode(e, "LanguageBtn", group, {0, 0, 0},
+                                  {kSettingButtonSize, kSettingButtonSize}, "buttonBlue", Palette::kBlue);
+    menu.languageTx =
+        TextNode(e, "Label", language->gameObject(), {0, 2, 0}, {120, 80}, "", 48, Palette::kCream);
     language->AddListener([m] { m->LanguageBtnClick(); });
     menu.settingBtns.push_back(language->gameObject());
     Button* settings = RoundButton(ctx, root, "SettingBtn", at, kRoundButtonSize, "roundButton",

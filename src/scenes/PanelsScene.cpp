@@ -11,9 +11,9 @@
 #include "platform/render/Renderers.h"
 #include "popups/BlackConver.h"
 #include "popups/MainControl.h"
-#include "popups/WayBack.h"
 #include "popups/Panels.h"
 #include "popups/UiEffects.h"
+#include "popups/WayBack.h"
 #include "scenes/LevelCompleteLayout.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
@@ -267,8 +267,8 @@ TimeUpPanel* TimeUp(SceneContext& ctx) {
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
     restart->gameObject()->AddComponent<MainControl>();
     restart->AddListener([p] { p->RestartBtnClick(); });
-    Button* home = WideButton(ctx, p->restartContent, "HomeBtn", {0, -260, 0}, 460, "buttonBlue", Palette::kBlue,
-                              "iconHome", T(ctx, "HOME"));
+    Button* home = WideButton(ctx, p->restartContent, "HomeBtn", {0, -260, 0}, 460, "buttonBlue",
+                              Palette::kBlue, "iconHome", T(ctx, "HOME"));
     GameUI* ui = ctx.gameUI;
     home->AddListener([ui, root] {
         if (ui) ui->HomeBtnClick(root);

@@ -62,8 +62,8 @@ void BuildTutorial(SceneContext& ctx) {
     // not dim it; it takes no taps.
     GameObject* bar = ctx.hudCanvas ? ctx.hudCanvas->Find("BottomUI") : nullptr;
     // Tall enough to lie over the prop buttons' count badges too, which stand out of the buttons' tops.
-    GameObject* caption =
-        Node(e, "RuleCaption", bar ? bar : root, {0, kRuleCaptionY, 0}, {kRuleCaptionWidth, kRuleCaptionHeight});
+    GameObject* caption = Node(e, "RuleCaption", bar ? bar : root, {0, kRuleCaptionY, 0},
+                               {kRuleCaptionWidth, kRuleCaptionHeight});
     auto* captionCanvas = caption->AddComponent<Canvas>();
     captionCanvas->overrideSorting = true;
     captionCanvas->sortingLayer = GameTutorial::TOTURIAL_LAYER;

@@ -37,7 +37,7 @@ std::string Install(Localization& localization, const std::string& systemLanguag
 
 namespace {
 std::pair<std::string, std::string>& Last() {
-    static std::pair<std::string, std::string> last;
+    thread_local std::pair<std::string, std::string> last;  // each engine builds on its own thread
     return last;
 }
 }  // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -41,12 +41,14 @@ Terms TermsOf(const std::string& language, std::map<std::string, bool>& upper,
 }
 
 bool HasLetter(std::string_view s) {
-    return std::any_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) ||
-                                                                  static_cast<unsigned char>(c) >= 0x80; });
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+    });
 }
 
 // The start of `text` before `termText` (or its capitals), when that start holds no letter.
-std::optional<std::pair<std::string, bool>> PrefixBefore(const std::string& text, const std::string& termText) {
+std::optional<std::pair<std::string, bool>> PrefixBefore(const std::string& text,
+                                                         const std::string& termText) {
     for (bool upper : {false, true}) {
         const std::string shown = upper ? GameTexts::ToUpper(termText) : termText;
         if (shown.empty() || text.size() < shown.size() ||
@@ -66,8 +68,8 @@ void Retranslate(Engine& engine, GameObject* o, const Terms& terms, const std::m
     TermText* mark = o->GetComponent<TermText>();
     if (t && !t->text.empty()) {
         const auto was = mark ? fromTexts.find(mark->term) : fromTexts.end();
-        const std::string shown = was == fromTexts.end() ? "" : (mark->upper ? GameTexts::ToUpper(was->second)
-                                                                               : was->second);
+        const std::string shown =
+            was == fromTexts.end() ? "" : (mark->upper ? GameTexts::ToUpper(was->second) : was->second);
         if (was != fromTexts.end() && t->text == mark->prefix + shown) {
             const std::string now = GameTexts::Term(engine, mark->term);
             t->text = mark->prefix + (mark->upper ? GameTexts::ToUpper(now) : now);

@@ -1,18 +1,18 @@
 // The back key (Escape, the browser's Back) stands for the open panel's own way back, else for the pause
 // button, and acts exactly as a tap on it: a cover over the control, a panel still closing above it swallow
-// the key as they swallow a tap, and during a tutorial's guided step it does nothing. And a panel opened again
-// while it is still shrinking pops in afresh under its own cover.
+// the key as they swallow a tap, and during a tutorial's guided step it does nothing. And a panel opened
+// again while it is still shrinking pops in afresh under its own cover.
 #include <gtest/gtest.h>
 
 #include "PopupSupport.h"
 #include "board/GameTile.h"
 #include "platform/render/PressButton.h"
-#include "testing/RecordingServices.h"
 #include "popups/Highlight.h"
+#include "popups/HowToPlayPanel.h"
 #include "screens/BackKey.h"
 #include "screens/GameTutorial.h"
-#include "popups/HowToPlayPanel.h"
 #include "screens/MainSceneUI.h"
+#include "testing/RecordingServices.h"
 
 namespace tp::testing {
 namespace {
@@ -181,7 +181,8 @@ TEST_P(PanelBack, PressesThePanelsOwnWayBack) {
 
 INSTANTIATE_TEST_SUITE_P(BackKey, PanelBack, ::testing::ValuesIn(kPanelBacks));
 
-// How to play opened over the folded-out settings: Back closes the panel on top first, then folds the settings.
+// How to play opened over the folded-out settings: Back closes the panel on top first, then folds the
+// settings.
 TEST_F(BackKeyTest, APanelOverTheFoldedOutSettingsGoesFirst) {
     TapObject(f, MenuUi(f).gameObject()->Find("SettingBtn"));
     f.Step(0.6f);

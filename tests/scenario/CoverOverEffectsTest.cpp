@@ -27,7 +27,7 @@ TEST(CoverOverEffects, APathAndItsStarsStillShownWhenAPanelOpensLieUnderItsCover
     f.SetFace(2, 1, 1);
     f.TapCell(1, 1);
     f.TapCell(2, 1);
-    f.Step(0.1f);  // the path shows, the stars take off
+    f.Step(0.1f);                           // the path shows, the stars take off
     f.board().OpenPopUp(PopUpType::pause);  // as a time-up or a bomb opens its panel at any moment
     f.Step(0.1f);
     ASSERT_TRUE(CoverShown(f));
@@ -61,7 +61,8 @@ TEST(CoverOverEffects, TheRuleCaptionLiesOverThePropBadges) {
         std::vector<DrawItem> items;
         BuildDrawList(f.engine(), items);
         GameObject* caption = tutorial.ruleCaption;
-        const size_t captionAt = PlaceOf(items, [&](const DrawItem& d) { return d.component->gameObject() == caption; });
+        const size_t captionAt =
+            PlaceOf(items, [&](const DrawItem& d) { return d.component->gameObject() == caption; });
         ASSERT_LT(captionAt, items.size());
         int badges = 0;
         for (size_t i = 0; i < items.size(); ++i) {

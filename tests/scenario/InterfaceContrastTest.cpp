@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "ColourScience.h"
+#include "TextFitSupport.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
-#include "TextFitSupport.h"
 #include "render/FontAtlas.h"
 #include "render/TextFit.h"
 #include "support/GameFixture.h"

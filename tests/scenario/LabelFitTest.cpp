@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "testing/Headless.h"
+#include "TextFitSupport.h"
 #include "platform/render/Renderers.h"
 #include "render/FontAtlas.h"
 #include "render/TextFit.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "screens/GameTexts.h"
-#include "TextFitSupport.h"
 #include "support/GameFixture.h"
+#include "testing/Headless.h"
 
 namespace tp::render {
 namespace {
@@ -42,14 +42,13 @@ Area AreaOf(Vec3 centre, Vec2 size) {
     return {centre.x - size.x / 2, centre.y - size.y / 2, centre.x + size.x / 2, centre.y + size.y / 2};
 }
 
-
 struct Box {
     std::string path;
     float width, height, fontSize;
     bool upper;  // the label shows its term in capitals
     std::string term;
     bool designerTool;  // the level editor: not a player's screen, not held to the phone's reading size
-    Vec3 at;             // the box's centre in its parent
+    Vec3 at;            // the box's centre in its parent
     Text::Align align;
     std::vector<Area> icons;  // the icons beside the label (its parent's other children), in its parent
 };
@@ -139,8 +138,8 @@ TEST(LabelFit, EveryTermFitsEveryLabelBoxItAppearsInInEveryLanguage) {
             const Area drawn = DrawnArea(font, fitted, box);
             for (const Area& icon : box.icons)
                 EXPECT_FALSE(drawn.Meets(icon, kIconClearance))
-                    << language << " \"" << text << "\" in " << box.path << " comes within "
-                    << kIconClearance << " of its icon";
+                    << language << " \"" << text << "\" in " << box.path << " comes within " << kIconClearance
+                    << " of its icon";
             if (!box.designerTool) {
                 EXPECT_GE(fitted.size, kMinReadableSize)
                     << language << " \"" << text << "\" in " << box.path << " is drawn at " << fitted.size;
@@ -206,7 +205,8 @@ TEST(LabelFit, ALongSentenceWrapsFirstAndShrinksOnlyWhenTheWrappedLinesDoNotFit)
     EXPECT_LT(smaller.size, size);
     EXPECT_GE(smaller.size, size * kMinFontScale);
     EXPECT_FALSE(Overflows(font, smaller, wordWidth * 1.5f, low));
-    EXPECT_TRUE(Overflows(font, FitText(font, sentence, smaller.size * 1.02f, wordWidth * 1.5f, 0), wordWidth * 1.5f, low))
+    EXPECT_TRUE(Overflows(font, FitText(font, sentence, smaller.size * 1.02f, wordWidth * 1.5f, 0),
+                          wordWidth * 1.5f, low))
         << "a little larger would not fit";
     // Far too long even at the floor: drawn at the floor, wrapped, and reported as running out.
     FittedText floor = FitText(font, sentence, size, wordWidth, BlockHeight(font, 1, size));

@@ -6,13 +6,13 @@
 #include "PopupSupport.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/audio/AudioSource.h"
-#include "testing/RecordingServices.h"
 #include "popups/LevelCompletePanel.h"
 #include "popups/UiEffects.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "screens/MainSceneUI.h"
 #include "screens/Start.h"
+#include "testing/RecordingServices.h"
 
 namespace tp::testing {
 namespace {
@@ -309,7 +309,8 @@ TEST(MainMenu, ATextSharedToTheClipboardIsToldWithANotice) {
         f.Step(kPopIn);
         TapObject(f, menu.levelCompletePanel->shareContent->Find("ShareBtn"));
         f.Step(kPopIn);
-        ASSERT_TRUE(Recording<RecordingShareSheet>(f.headless().services().shareSheet).Finish(c.result, c.target));
+        ASSERT_TRUE(
+            Recording<RecordingShareSheet>(f.headless().services().shareSheet).Finish(c.result, c.target));
         f.Step(0.5f);
         EXPECT_EQ(Shown(Ui(f).copiedNotice), c.notice);
         if (c.notice) {

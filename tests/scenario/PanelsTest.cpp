@@ -152,8 +152,8 @@ TEST_F(PanelsTest, ASecondTimeUpAfterAContinueOffersRestartOnlyAndAGiveUpOffersT
     EXPECT_FALSE(Shown(timeUp()->restartContent));
 }
 
-// After the one continue the time-up panel is laid out whole: a message in the continue's message row, Restart
-// in the continue's row and Home in the give-up's, no row left blank; Home leaves for the menu.
+// After the one continue the time-up panel is laid out whole: a message in the continue's message row,
+// Restart in the continue's row and Home in the give-up's, no row left blank; Home leaves for the menu.
 TEST_F(PanelsTest, TheRestartOnlyViewFillsTheRowsOfTheContinueView) {
     ContinueOnceAndRunOutAgain();
     ASSERT_TRUE(Shown(timeUp()->restartContent));
@@ -278,8 +278,8 @@ TEST_F(BombPanelTest, GiveUpTappedTwiceReDealsOnceWithTheLevelsBombs) {
 
 // ---------------------------------------------------------------- an ad closed before its end
 
-// The player closes the ad before its countdown's end: the ad has closed, so it counts. Each offer grants what
-// it offers, closes, and play goes on; the next ad starts loading.
+// The player closes the ad before its countdown's end: the ad has closed, so it counts. Each offer grants
+// what it offers, closes, and play goes on; the next ad starts loading.
 enum class Offer { TimeUp, Bomb, Prop };
 
 void PrintTo(Offer o, std::ostream* out) {
@@ -292,25 +292,25 @@ TEST_P(AdClosedEarly, GrantsTheOfferClosesItAndPlaysOn) {
     PopUp* panel = nullptr;
     const char* button = nullptr;
     switch (GetParam()) {
-    case Offer::TimeUp:
-        EnterLink();
-        LoadAd();
-        TimeUp();
-        panel = timeUp(), button = "WatchVideoContent/FreeBtn";
-        break;
-    case Offer::Bomb:
-        LoadAd();
-        Explode();
-        panel = ui().bombExplodePanel, button = "FreeBtn";
-        break;
-    case Offer::Prop:
-        EnterLink();
-        LoadAd();
-        f.gd().currentPlayerData.hint(0);
-        TapObject(f, ui().hintBtnObj);
-        f.Step(0.5f);
-        panel = reward(), button = "GetRewardBtn";
-        break;
+        case Offer::TimeUp:
+            EnterLink();
+            LoadAd();
+            TimeUp();
+            panel = timeUp(), button = "WatchVideoContent/FreeBtn";
+            break;
+        case Offer::Bomb:
+            LoadAd();
+            Explode();
+            panel = ui().bombExplodePanel, button = "FreeBtn";
+            break;
+        case Offer::Prop:
+            EnterLink();
+            LoadAd();
+            f.gd().currentPlayerData.hint(0);
+            TapObject(f, ui().hintBtnObj);
+            f.Step(0.5f);
+            panel = reward(), button = "GetRewardBtn";
+            break;
     }
     const int loadsBefore = Loads();
     Tap(panel, button);
@@ -321,16 +321,16 @@ TEST_P(AdClosedEarly, GrantsTheOfferClosesItAndPlaysOn) {
     f.Step(0.5f);
     EXPECT_EQ(f.gd().currentGameState, GameState::normal);
     switch (GetParam()) {
-    case Offer::TimeUp:
-        EXPECT_TRUE(f.gd().isCurrentLvRevive);
-        EXPECT_EQ(f.gd().currentLevelTime, 30);
-        break;
-    case Offer::Bomb:
-        EXPECT_EQ(f.gd().currentBombCnt, 0);
-        break;
-    case Offer::Prop:
-        EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
-        break;
+        case Offer::TimeUp:
+            EXPECT_TRUE(f.gd().isCurrentLvRevive);
+            EXPECT_EQ(f.gd().currentLevelTime, 30);
+            break;
+        case Offer::Bomb:
+            EXPECT_EQ(f.gd().currentBombCnt, 0);
+            break;
+        case Offer::Prop:
+            EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
+            break;
     }
     f.Step(0.3f);
     EXPECT_FALSE(Shown(panel));

@@ -2,8 +2,6 @@
 // one of its own) and a real handler program started from PATH's place, which writes down the arguments it
 // was given.
 #if __has_include("DesktopShare.h")
-#include "DesktopShare.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "DesktopShare.h"
 #include "platform/services/MainThreadExecutor.h"
 #include "support/TestFolder.h"
 
@@ -53,7 +52,8 @@ TEST(ClipboardShareSheet, PutsTheTextAndLinkOnTheClipboardAndSaysSo) {
 // A handler that writes how many arguments it got and each of them, one a line.
 std::string FakeHandler(const test::TestFolder& folder) {
     const std::string path = folder / "open-handler";
-    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n";
+    std::ofstream(path)
+        << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n";
     ::chmod(path.c_str(), 0755);
     return path;
 }

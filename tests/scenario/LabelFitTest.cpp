@@ -115,6 +115,20 @@ TEST(LabelFit, EveryTermFitsEveryLabelBoxItAppearsInInEveryLanguage) {
         }
     }
     ASSERT_GE(boxes.size(), 10u) << "the scenes show their terms";
+    // Labels that are empty as built and get a term's text in play.
+    struct Filled {
+        const char* path;
+        const char* term;
+    } filled[] = {{"GameUI/GameScreen/HudCanvas/BottomUI/RuleCaption/Text", "RULE_LINK"},
+                  {"GameUI/GameScreen/HudCanvas/BottomUI/RuleCaption/Text", "RULE_CLASSIC"}};
+    for (const Filled& later : filled) {
+        const Text* t = nullptr;
+        for (const Text* candidate : texts)
+            if (candidate->gameObject()->Path() == later.path) t = candidate;
+        ASSERT_NE(t, nullptr) << later.path;
+        boxes.push_back({later.path, t->transform().size.x, t->transform().size.y, t->fontSize, false,
+                         later.term, false, t->transform().localPosition, t->alignment, IconsBeside(*t)});
+    }
     // Texts that are no term (numbers, a level, a count) are set at a size a phone reads too.
     for (const Text* t : texts) {
         if (InLevelEditor(t->gameObject())) continue;

@@ -4,8 +4,8 @@
 //
 // Install: every listed file goes into this build's precache. The page has just fetched all of them (the worker
 // registers once the first board is up), so each is taken from the browser's own HTTP cache and kept when its
-// SHA-256 is this build's; only a file that is not there, or is another build's, is downloaded. The page itself
-// is looked for under the addresses its open windows were loaded from (index.html?mode=link ...).
+// SHA-256 is this build's; only a file that is not there, or is another build's, is downloaded. (The page itself
+// is downloaded once more: Chromium keeps a navigation's response apart from what a worker's fetch can find.)
 // Activate: takes over the open pages at once and drops the precaches of other builds.
 // Fetch: a precached file from the precache (a page's own parameters, ?mode= or ?seed=, change nothing); a tile
 // set or the music from its cache, else from the network into that cache (the page also puts what it fetched
@@ -31,28 +31,13 @@ const keep = (cache, url, response, body) => cache.put(url, new Response(body, {
   status: 200, headers: { 'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream' },
 }));
 
-// The addresses the page may have fetched `file` by: its own, `from`, and for the page those of its windows.
-const fetchedAs = async (file) => {
-  const url = absolute(file.url);
-  const addresses = [file.from ? absolute(file.from) : url];
-  if (file.url === 'index.html') {
-    const windows = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
-    for (const w of windows) {
-      const u = new URL(w.url);
-      if (u.origin + u.pathname === url || u.origin + u.pathname === scope.href) addresses.push(u.href.split('#')[0]);
-    }
-  }
-  return addresses;
-};
-
 const precacheOne = async (cache, file) => {
   const url = absolute(file.url);
   if (await cache.match(url)) return;
-  for (const address of await fetchedAs(file)) {
-    const cached = await fetch(address, { cache: 'force-cache', credentials: 'same-origin' }).catch(() => null);
-    const body = await bodyIfHash(cached, file.sha256);
-    if (body) return keep(cache, url, cached, body);
-  }
+  const fetchedAs = file.from ? absolute(file.from) : url;
+  const cached = await fetch(fetchedAs, { cache: 'force-cache', credentials: 'same-origin' }).catch(() => null);
+  const body = await bodyIfHash(cached, file.sha256);
+  if (body) return keep(cache, url, cached, body);
   const fresh = await fetch(url, { cache: 'reload', credentials: 'same-origin' });
   const freshBody = await bodyIfHash(fresh, file.sha256);
   // The server holds another build's file already: that build's worker installs instead.

@@ -32,7 +32,8 @@ const timed = new Set(['performance']);
 const maxBlockingMs = 200;
 // Not yet within their targets on a quiet machine either: printed by `auto`, failed by `check`.
 const knownShort = true;
-const metrics = [['first-contentful-paint', 'first contentful paint'], ['largest-contentful-paint', 'largest contentful paint'],
+const metrics = [['first-contentful-paint', 'first contentful paint'],
+                 ['largest-contentful-paint', 'largest contentful paint'],
                  ['speed-index', 'speed index'], ['total-blocking-time', 'total blocking time'],
                  ['cumulative-layout-shift', 'cumulative layout shift'], ['interactive', 'time to interactive'],
                  ['total-byte-weight', 'bytes on the wire'], ['mainthread-work-breakdown', 'main-thread work']];
@@ -61,11 +62,14 @@ try {
   if (lhr.runtimeError) fail(`Lighthouse: ${lhr.runtimeError.code}: ${lhr.runtimeError.message}`);
   log(`one mobile run in ${((Date.now() - started) / 1000).toFixed(0)} s (${machineFigures(runnable, probeMs)})`);
 
-  const scores = Object.fromEntries(Object.keys(targets).map((id) => [id, Math.round(100 * (lhr.categories[id].score ?? 0))]));
-  console.log(`web-audit-e2e: scores: ${Object.entries(scores).map(([id, s]) => `${lhr.categories[id].title} ${s}`).join(', ')}`);
+  const scores = Object.fromEntries(Object.keys(targets)
+    .map((id) => [id, Math.round(100 * (lhr.categories[id].score ?? 0))]));
+  const named = Object.entries(scores).map(([id, s]) => `${lhr.categories[id].title} ${s}`);
+  console.log(`web-audit-e2e: scores: ${named.join(', ')}`);
   console.log('web-audit-e2e: metrics:');
   for (const [id, name] of metrics)
-    if (lhr.audits[id]) console.log(`  ${name.padEnd(26)} ${lhr.audits[id].displayValue || lhr.audits[id].numericValue}`);
+    if (lhr.audits[id])
+      console.log(`  ${name.padEnd(26)} ${lhr.audits[id].displayValue || lhr.audits[id].numericValue}`);
   for (const id of Object.keys(targets))
     for (const ref of lhr.categories[id].auditRefs) {
       const audit = lhr.audits[ref.id];
@@ -84,9 +88,11 @@ try {
     if (!timed.has(id) || checkTimed) problems.push(`${id} ${scores[id]}, target ${least}`);
   }
   const blockingMs = lhr.audits['total-blocking-time'].numericValue;
-  if (blockingMs > maxBlockingMs && checkTimed) problems.push(`total blocking time ${blockingMs.toFixed(0)} ms, target ${maxBlockingMs} ms`);
+  if (blockingMs > maxBlockingMs && checkTimed)
+    problems.push(`total blocking time ${blockingMs.toFixed(0)} ms, target ${maxBlockingMs} ms`);
   if (!checkTimed)
-    console.log(`web-audit-e2e: performance and blocking time NOT checked (${timesMode === 'report' ? '--times report' : why}): ` +
+    console.log('web-audit-e2e: performance and blocking time NOT checked ' +
+                `(${timesMode === 'report' ? '--times report' : why}): ` +
                 `performance ${scores.performance} (target ${targets.performance}), total blocking time ` +
                 `${blockingMs.toFixed(0)} ms (target ${maxBlockingMs} ms)`);
   if (problems.length) fail(problems.join('; '));

@@ -218,7 +218,7 @@ try {
     rows.set(name, (rows.get(name) || 0) + t.bytes);
   }
   const coldBytes = [...rows.values()].reduce((a, b) => a + b, 0);
-  console.log('web-offline-e2e: bytes before the first board (gzip where the server gzips, with headers):');
+  console.log('web-offline-e2e: bytes before the first board (brotli where the site folder has a copy, with headers):');
   for (const [name, bytes] of [...rows].sort((a, b) => b[1] - a[1]))
     console.log(`  ${(bytes / 1024).toFixed(1).padStart(8)} KB  ${name}`);
   console.log(`  ${(coldBytes / 1024).toFixed(1).padStart(8)} KB  total`);

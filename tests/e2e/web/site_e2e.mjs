@@ -31,7 +31,8 @@ const walk = (folder) => {
 };
 walk('');
 const served = files.filter((f) => !/\.(br|gz)$/.test(f));
-const expected = /^(index\.html|manifest\.webmanifest|tilepath\.(js|wasm)|build\.json|sw\.js|icons\/[\w-]+\.png|assets\/Videos\/tutorialVideo\.mp4|assets\/sets\/set\d+|assets\/music\/bgm\.ogg)$/;
+const expected = new RegExp('^(index\\.html|manifest\\.webmanifest|tilepath\\.(js|wasm)|build\\.json|sw\\.js|' +
+  'icons/[\\w-]+\\.png|assets/Videos/tutorialVideo\\.mp4|assets/sets/set\\d+|assets/music/bgm\\.ogg)$');
 const strangers = served.filter((f) => !expected.test(f));
 if (strangers.length) fail(`the site folder holds files that are not the game's: ${strangers.join(', ')}`);
 const named = JSON.parse(/^const PRECACHE = (.*);$/m.exec(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8'))[1]).files;

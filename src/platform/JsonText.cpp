@@ -1,7 +1,9 @@
 #include "platform/JsonText.h"
 
 #include <memory>
-#include <unordered_map>
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tp {
@@ -34,17 +36,20 @@ public:
         Json::object_t::Container& members = *object.value->get_ptr<Json::object_t*>();
         size_t at = members.size();
         if (object.index) {
-            if (auto it = object.index->find(name); it != object.index->end()) at = it->second;
+            object.index->probe = &name;
+            if (auto it = object.index->positions.find(KeyIndex::kProbe); it != object.index->positions.end())
+                at = *it;
         } else {
             for (size_t i = 0; i < members.size(); ++i)
                 if (members[i].first == name) at = i;
         }
         if (at == members.size()) {
-            if (object.index) object.index->emplace(name, at);
             members.emplace_back(std::move(name), nullptr);
-            if (!object.index && members.size() > kIndexFrom) {
-                object.index = std::make_unique<std::unordered_map<std::string, size_t>>();
-                for (size_t i = 0; i < members.size(); ++i) object.index->emplace(members[i].first, i);
+            if (object.index) {
+                object.index->positions.insert(at);
+            } else if (members.size() > kIndexFrom) {
+                object.index = std::make_unique<KeyIndex>(members);
+                for (size_t i = 0; i < members.size(); ++i) object.index->positions.insert(i);
             }
         }
         member_ = &members[at].second;
@@ -66,9 +71,27 @@ public:
 
 private:
     static constexpr size_t kIndexFrom = 8;
+    // The positions of an object's members, hashed by their keys (no key is copied); the position kProbe
+    // stands for the key being looked up.
+    struct KeyIndex {
+        static constexpr size_t kProbe = SIZE_MAX;
+        explicit KeyIndex(const Json::object_t::Container& list) : members(list) {}
+        std::string_view Key(size_t at) const { return at == kProbe ? *probe : members[at].first; }
+        struct Hash {
+            const KeyIndex* index;
+            size_t operator()(size_t at) const { return std::hash<std::string_view>{}(index->Key(at)); }
+        };
+        struct Equal {
+            const KeyIndex* index;
+            bool operator()(size_t a, size_t b) const { return index->Key(a) == index->Key(b); }
+        };
+        const Json::object_t::Container& members;
+        const std::string* probe = nullptr;
+        std::unordered_set<size_t, Hash, Equal> positions{64, Hash{this}, Equal{this}};
+    };
     struct Open {
         Json* value;
-        std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // objects of many keys only
+        std::unique_ptr<KeyIndex> index;  // objects of many keys only
     };
 
     // Places a value where the text puts it: the root, the next element of the open array, or the member of

@@ -1,6 +1,6 @@
 // tilepath: the desktop game. Reads the command line, opens the window and wires the engine, through the
 // shared start-up (app/frontend), to the SQLite preferences and the local service stand-ins; runs the start
-// scene and then the game, and saves on the way out.
+// scene and then the game, and saves on the way out. Its exit status is one of ExitStatus.h's.
 #include <SDL.h>
 #include <semaphore.h>
 
@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -18,8 +19,11 @@
 
 #include "DemoScene.h"
 #include "DesktopSetup.h"
+#include "DesktopShare.h"
+#include "ExitStatus.h"
 #include "FrontEnd.h"
 #include "GameStart.h"
+#include "HelpText.h"
 #include "Probe.h"
 #include "SqlitePreferences.h"
 #include "game_data/GameData.h"
@@ -27,6 +31,7 @@
 #include "game_data/LevelCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/JsonText.h"
+#include "platform/Random.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderers.h"
 #include "platform/services/Services.h"
@@ -49,6 +54,11 @@ std::string SystemLanguage() {
     if (language.empty())
         if (const char* env = std::getenv("LANG")) language = env;
     return language;
+}
+
+// CLI11 reads "-1" into an unsigned seed as its wrapped value and a seed past 2^64 as the largest one.
+std::string SeedCheck(const std::string& text) {
+    return tp::Random::ParseSeed(text) ? std::string() : "a seed is a whole number from 0 to 2^64 - 1";
 }
 
 std::atomic<bool> gScreenshotRequested{false};
@@ -145,8 +155,14 @@ struct EditedLevelsWriter {
     }
 };
 
-int Run(int argc, char** argv) {
-    CLI::App app{"Tilepath: join tiles of the same face by paths through empty cells."};
+using tp::desktop::ExitStatus;
+
+ExitStatus Run(int argc, char** argv) {
+    CLI::App app{
+        "Tilepath: join tiles of the same face by paths through empty cells. Link joins three tiles "
+        "by paths of any shape, Classic joins pairs by paths of at most two turns.",
+        "tilepath"};
+    app.footer(tp::desktop::HelpFooter());
     std::optional<std::string> mode;
     std::optional<int32_t> level;
     std::optional<uint64_t> seed;
@@ -166,7 +182,8 @@ int Run(int argc, char** argv) {
     app.add_option("--level", level,
                    "Save this level as the mode's level before opening its game screen (tests, screenshots)")
         ->check(CLI::Range(1, 99999));
-    app.add_option("--seed", seed, "Seed of the random draws, for a reproducible run");
+    app.add_option("--seed", seed, "Seed of the random draws, for a reproducible run (0 to 2^64 - 1)")
+        ->check(SeedCheck);
     app.add_option(
         "--data-dir", dataDir,
         "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
@@ -191,18 +208,34 @@ int Run(int argc, char** argv) {
     app.add_option("--probe", probePath,
                    "On SIGUSR1, write the texts, tiles and a joinable set as JSON to this file (for tests)");
     app.add_option("--stats", statsPath, "At exit, write frame timings as JSON to this file");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // CLI11 prints the help, or the error and a pointer to --help; its own codes (100 and up) are its
+        // error classes, not the game's.
+        return app.exit(error) == 0 ? ExitStatus::Closed : ExitStatus::BadCommandLine;
+    }
     height = heightOption ? *heightOption : width * 16 / 9;
 
     if (std::string noDisplay = tp::desktop::MissingDisplayMessage(); !noDisplay.empty()) {
         std::fprintf(stderr, "%s\n", noDisplay.c_str());
-        return 1;
+        return ExitStatus::CannotStart;
+    }
+    // The display is tried before anything is created: a run that cannot show a window leaves no data folder
+    // and no preferences store behind.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s\n", tp::desktop::NoWindowMessage(SDL_GetError()).c_str());
+        return ExitStatus::CannotStart;
+    }
+    if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
+        std::fprintf(stderr, "%s\n", invisible.c_str());
+        return ExitStatus::CannotStart;
     }
     tp::SeedRandom(seed);
     if (dataDir.empty()) dataDir = DefaultDataDir();
     if (!tp::Files::CreateDirectories(dataDir)) {
         std::fprintf(stderr, "%s\n", tp::desktop::DataFolderMessage(dataDir).c_str());
-        return 1;
+        return ExitStatus::CannotStart;
     }
     const bool onSignal = !screenshotPath.empty() || !probePath.empty();
     if (onSignal) {
@@ -218,6 +251,11 @@ int Run(int argc, char** argv) {
 
     tp::Services services =
         tp::MakeLocalServices(dataDir, tp::ParseLocalAdMode(adMode).value_or(tp::LocalAdMode::Normal));
+    // The desktop has no share sheet: the share text goes to the clipboard; the store page opens in the
+    // browser.
+    if (services.executor)
+        services.shareSheet = std::make_unique<tp::ClipboardShareSheet>(*services.executor);
+    services.urlOpener = std::make_unique<tp::DesktopUrlOpener>();
     tp::SqlitePreferences preferences(dataDir);
     auto engine = std::make_unique<tp::Engine>();
     engine->folders().persistentDataPath = dataDir;
@@ -231,14 +269,11 @@ int Run(int argc, char** argv) {
     options.audio = !noAudio;
     // Nothing here is polled frame by frame: the loop sleeps until input or the next due work.
     options.longestWaitSeconds = tp::IdleRule::kNoLongestWait;
-    if (SDL_Init(0) != 0 || !frontEnd.Open(options)) {
+    if (!frontEnd.Open(options)) {
         std::fprintf(stderr, "tilepath: cannot open a window: %s\n", SDL_GetError());
-        return 1;
+        return ExitStatus::CannotStart;
     }
     if (onSignal) WakeOnScreenshotSignal();
-    if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
-        std::fprintf(stderr, "%s\n", invisible.c_str());
-        return 1;
     }
     tp::desktop::SetWindowIcon(frontEnd.window());
 
@@ -296,13 +331,20 @@ int Run(int argc, char** argv) {
     }
     // Leaving this scope drops the front end, then the engine (and with it the scene), then the preferences
     // and the services it points at.
-    return 0;
+    return ExitStatus::Closed;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status = Run(argc, argv);
+    ExitStatus status = ExitStatus::Failed;
+    try {
+        status = Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tilepath: stopped by an unexpected error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "tilepath: stopped by an unexpected error\n");
+    }
     tp::SceneAssets::Close();
     SDL_Quit();
-    return status;
+    return tp::desktop::Code(status);
 }

@@ -62,6 +62,9 @@ public:
     // waits); with work in every frame, keeps the target frame rate.
     void WaitForWork();
     bool running() const { return running_; }
+    // The app goes to the background now (a web page hidden or being left): paused at once, as the window's
+    // hide event would pause it at the next frame, so that the game saves before the page can go.
+    void PauseNow() { SetPaused(true); }
     // Gamepads plugged in (on the web their buttons are seen only when a frame reads the browser's pads).
     size_t gamepadCount() const { return gamepads_.count(); }
 

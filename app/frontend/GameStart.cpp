@@ -12,6 +12,7 @@
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "screens/GameTexts.h"
+#include "screens/LanguageChoice.h"
 #include "screens/LevelEditorKey.h"
 
 namespace tp {
@@ -25,7 +26,8 @@ void SeedRandom(std::optional<uint64_t> seed) {
 
 void ConnectEngine(Engine& engine, Services& services, Preferences& preferences,
                    const std::string& language) {
-    GameTexts::Install(*services.localization, language);
+    // The player's own choice of language outranks the system's.
+    GameTexts::Install(*services.localization, LanguageChoice::StartLanguage(&preferences, language));
     engine.SetPreferences(&preferences);
     engine.SetServices(&services);
     Services* s = &services;

@@ -23,8 +23,9 @@ struct Services;
 // A seed makes the run reproducible (tests, screenshots); without one the draws are unseeded, as in play.
 void SeedRandom(std::optional<uint64_t> seed);
 
-// Installs the texts of `language` and hands the engine its preferences and services; the services' work
-// posted for the main thread runs each frame, and errors caught in the frame go to the crash reporter.
+// Installs the texts of the language the player chose (kept in `preferences`), else of the system's
+// `language`, and hands the engine its preferences and services; the services' work posted for the main
+// thread runs each frame, and errors caught in the frame go to the crash reporter.
 void ConnectEngine(Engine& engine, Services& services, Preferences& preferences, const std::string& language);
 
 // Wires the keys, registers the game's scenes, loads `firstScene` (the start scene opens the shared archive

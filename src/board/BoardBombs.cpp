@@ -11,8 +11,6 @@ namespace tp {
 namespace {
 // Draws of a random cell before giving up on placing a bomb for now.
 constexpr int32_t BOMB_PLACE_DRAWS = 101;
-// Link boards get bombs from this level on; Classic boards from the first level.
-constexpr int32_t LINK_FIRST_BOMB_LEVEL = 40;
 }  // namespace
 
 void BoardController::AddBombWork() {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameTile.h"
 #include "board/Int2.h"
 #include "board/PathFinding.h"
 #include "board/PathFindingClassic.h"
@@ -35,7 +36,6 @@ namespace tp {
 
 class Button;
 class GameObject;
-class GameTile;
 class GameUI;
 class PopUp;
 class Transform;
@@ -57,6 +57,51 @@ public:
     static constexpr float CHECK_DELAY = 0.1f;
     static constexpr float COMPLETION_DELAY = 1.5f;
     static constexpr float DEAL_DELAY = 0.4f;
+    static constexpr float DEAL_POP_SPREAD = 0.3f;  // each dealt tile pops in after a random delay up to this
+    // Tiles slide for this long after a removal (BoardMovement.cpp).
+    static constexpr float MOVE_TIME = 0.85f;
+
+    // Levels of the rules (levels count from 1). Levels 1 to 4 run a tutorial: the guided matches, then one
+    // per prop button; the clock runs from the first level after them.
+    static constexpr int32_t GUIDED_TUTORIAL_LEVEL = 1;
+    static constexpr int32_t HINT_TUTORIAL_LEVEL = 2;
+    static constexpr int32_t SHUFFLE_TUTORIAL_LEVEL = 3;
+    static constexpr int32_t SWITCH_TUTORIAL_LEVEL = 4;
+    static constexpr int32_t FIRST_TIMED_LEVEL = SWITCH_TUTORIAL_LEVEL + 1;
+    // The guided matches of the first level, and the pause between two of them.
+    static constexpr int32_t LINK_GUIDED_MATCHES = 4;
+    static constexpr int32_t CLASSIC_GUIDED_MATCHES = 2;
+    static constexpr float GUIDED_MATCH_GAP = 1.0f;
+    // Link's tiles slide (on a level that asks for it) and its bombs come from these levels on; Classic's
+    // from the first level.
+    static constexpr int32_t LINK_FIRST_MOVING_LEVEL = 80;
+    static constexpr int32_t LINK_FIRST_BOMB_LEVEL = 40;
+    // The auto-hint shows the set itself up to these levels, and pulses the hint button after them.
+    static constexpr int32_t LINK_LAST_FREE_HINT_LEVEL = 5;
+    static constexpr int32_t CLASSIC_LAST_FREE_HINT_LEVEL = 1;
+    // Levels whose end asks for a rating while the player has not answered yet, and every how many levels
+    // the end offers sharing.
+    static constexpr int32_t LINK_RATE_LEVEL = 2;
+    static constexpr int32_t CLASSIC_RATE_LEVEL = 5;
+    static constexpr int32_t SHARE_LEVEL_STEP = 50;
+
+    // Timings of the props, the clock and the panels (seconds).
+    static constexpr float FREE_HINT_WAIT = 5.0f;   // no match this long: a free hint
+    static constexpr float ATTENTION_WAIT = 10.0f;  // no match this long: the hint button pulses
+    // The hint holds the prop buttons through its pulses and one step more.
+    static constexpr float HINT_COOLDOWN = (2 * GameTile::HINT_PULSES + 1) * GameTile::HINT_PULSE_STEP;
+    static constexpr float HINT_TUTORIAL_SHOW_TIME = 1.0f;  // the hint tutorial's tiles stay marked this long
+    static constexpr float SHUFFLE_BTN_COOLDOWN = 1.5f;
+    static constexpr float SHUFFLE_SOUND_DELAY = 1.0f;
+    static constexpr float SHUFFLE_INPUT_PAUSE = 1.0f;
+    static constexpr float SHUFFLE_PULSE_STEP = 0.2f;
+    static constexpr float SHUFFLE_PULSE_SCALE = 0.7f;
+    static constexpr float SWITCH_COOLDOWN = 2.0f;
+    static constexpr float SWITCH_PAUSE = 1.5f;
+    static constexpr float SWEEP_STEP = 0.06f;       // the switch's sweep: delay per cell from the corner
+    static constexpr float SWEEP_SCALE_TIME = 0.2f;  // each half of a tile's flip
+    static constexpr float TIME_UP_DELAY = 0.5f;     // from the clock's end to the time-up panel
+    static constexpr float POPUP_SOUND_DELAY = 0.15f;
 
     const GameMode mode;
     bool IsLink() const { return mode == GameMode::Link; }

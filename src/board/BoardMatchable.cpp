@@ -30,11 +30,6 @@ namespace {
 constexpr int32_t MAX_SHUFFLE_PASSES = 256;
 // Link gives up looking for a partner after this many draws and leaves the tile's face as it is.
 constexpr int32_t LINK_PARTNER_DRAWS = 101;
-constexpr float SHUFFLE_BTN_COOLDOWN = 1.5f;
-constexpr float SHUFFLE_SOUND_DELAY = 1.0f;
-constexpr float SHUFFLE_INPUT_PAUSE = 1.0f;
-constexpr float SHUFFLE_PULSE_STEP = 0.2f;
-constexpr float SHUFFLE_PULSE_SCALE = 0.7f;
 
 // A tile still in play: on the board and not shrinking away.
 bool InPlay(const GameTile* tile) {

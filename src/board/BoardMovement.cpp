@@ -1,16 +1,15 @@
 // Tiles sliding toward one side after a removal.
 //
-// The level's movement value picks a direction number, and the number decides the side:
-//   1 slides left (toward column 1)             2 slides up (toward row maxRow - 2)
-//   3 slides right (toward column maxColumn - 2) 4 slides down (toward row 1)
-// So a level marked `right` (2) slides up and one marked `up` (3) slides right; only `left` and `down` go the
-// way their names say. `loop` steps on from the direction of the latest move of the whole run, kept in the
-// game data, whichever level or mode made it; `random` draws a direction for every move.
+// The level's movement value picks a direction number (game_data/Movements.h), and the number decides the
+// side. The movement's names are the level data's, not the directions: `right` slides up and `up` slides
+// right. `loop` steps on from the direction of the latest move of the whole run, kept in the game data,
+// whichever level or mode made it; `random` draws a direction for every move.
 #include <cstdint>
 
 #include "board/BoardController.h"
 #include "board/GameTile.h"
 #include "game_data/GameData.h"
+#include "game_data/Movements.h"
 #include "platform/Random.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -20,34 +19,41 @@ namespace tp {
 
 namespace {
 
-constexpr float MOVE_TIME = 0.85f;
-
 // One slide: which lines are compacted and toward which end.
 struct SlideRule {
-    bool alongRow;  // lines are rows and tiles change column (1, 3), or lines are columns (2, 4)
+    bool alongRow;  // lines are rows and tiles change column (left, right), or lines are columns (up, down)
     bool toHigh;    // tiles gather at the high end of the line (column maxColumn - 2 or row maxRow - 2)
 };
 
-SlideRule RuleOf(int32_t direction) {
+SlideRule RuleOf(SlideDirection direction) {
     switch (direction) {
-        case 1:
+        case SlideDirection::left:
             return {true, false};
-        case 2:
+        case SlideDirection::up:
             return {false, true};
-        case 3:
+        case SlideDirection::right:
             return {true, true};
         default:
-            return {false, false};  // 4
+            return {false, false};  // down
     }
 }
 
+// The direction number of the next move. A value that names no movement counts as a direction number when
+// below the table (none of the four, so nothing moves) and repeats the latest direction when above it.
 int32_t NextDirection(int32_t moveIndex, int32_t latest) {
-    constexpr int32_t LOOP = static_cast<int32_t>(Movement::loop);
-    constexpr int32_t RANDOM = static_cast<int32_t>(Movement::random);
-    if (moveIndex < LOOP) return moveIndex;
-    if (moveIndex == RANDOM) return Random::Range(1, 5);
-    if (moveIndex == LOOP) return latest + 1 > 4 ? 1 : latest + 1;
-    return latest;  // any other value repeats the latest direction
+    const MovementRow* movement = FindMovement(moveIndex);
+    if (!movement) return moveIndex < 0 ? moveIndex : latest;
+    switch (movement->kind) {
+        case MovementKind::still:
+            return static_cast<int32_t>(SlideDirection::none);
+        case MovementKind::fixed:
+            return static_cast<int32_t>(movement->direction);
+        case MovementKind::loop:
+            return latest + 1 > kSlideDirectionCount ? 1 : latest + 1;
+        case MovementKind::random:
+            return Random::Range(1, kSlideDirectionCount + 1);
+    }
+    return latest;
 }
 
 }  // namespace
@@ -57,10 +63,10 @@ float BoardController::MoveTile() {
     if (!gd) return 0;
     gd->tileMoveDirection = NextDirection(currentLevelMoveIndex, gd->tileMoveDirection);
     const int32_t direction = gd->tileMoveDirection;
-    if (direction < 1 || direction > 4) return 0;
+    if (direction < 1 || direction > kSlideDirectionCount) return 0;
     if (maxColumn < 3 || maxRow < 3 || tileArr.size() < static_cast<size_t>(maxColumn * maxRow)) return 0;
 
-    const SlideRule rule = RuleOf(direction);
+    const SlideRule rule = RuleOf(static_cast<SlideDirection>(direction));
     // Interior lines and the interior cells of a line.
     const int32_t lineLast = rule.alongRow ? maxRow - 2 : maxColumn - 2;
     const int32_t cellLast = rule.alongRow ? maxColumn - 2 : maxRow - 2;

@@ -12,14 +12,6 @@
 
 namespace tp {
 
-namespace {
-constexpr float POPUP_SOUND_DELAY = 0.15f;
-// Levels whose end asks for a rating while the player has not answered yet.
-constexpr int32_t LINK_RATE_LEVEL = 2;
-constexpr int32_t CLASSIC_RATE_LEVEL = 5;
-constexpr int32_t SHARE_LEVEL_STEP = 50;
-}  // namespace
-
 PopUp* BoardController::OpenPopUp(PopUpType popUpType) {
     GameData* gd = GameData::instance;
     GameUI* ui = gameUI ? gameUI : (gd ? gd->gameUI : nullptr);

@@ -24,17 +24,11 @@ namespace tp {
 
 namespace {
 
-constexpr float FREE_HINT_WAIT = 5.0f;
-constexpr float ATTENTION_WAIT = 10.0f;
-constexpr float HINT_COOLDOWN = 1.4f;
-constexpr float SWITCH_COOLDOWN = 2.0f;
-constexpr float SWITCH_PAUSE = 1.5f;
-constexpr float SWEEP_STEP = 0.06f;
-constexpr float SWEEP_SCALE_TIME = 0.2f;
+using B = BoardController;
 
-// Levels whose auto-hint shows the set itself: Link 1 to 5, Classic 1.
+// Levels whose auto-hint shows the set itself.
 bool IsFreeHintLevel(const BoardController& board, int32_t level) {
-    return level <= (board.IsLink() ? 5 : 1);
+    return level <= (board.IsLink() ? B::LINK_LAST_FREE_HINT_LEVEL : B::CLASSIC_LAST_FREE_HINT_LEVEL);
 }
 
 // Waits, then either shows a free hint (which restarts the countdown) or pulses the hint button, again and
@@ -44,11 +38,11 @@ Routine HintCountDown(BoardController* self) {
         GameData* gd = GameData::instance;
         if (!gd || gd->isEditorMode) co_return;
         if (IsFreeHintLevel(*self, gd->currentLvIndex)) {
-            co_await WaitForSeconds(FREE_HINT_WAIT);
+            co_await WaitForSeconds(B::FREE_HINT_WAIT);
             self->UseHint();  // starts a fresh countdown in place of this one
             co_return;
         }
-        co_await WaitForSeconds(ATTENTION_WAIT);
+        co_await WaitForSeconds(B::ATTENTION_WAIT);
         if (self->gameUI) self->ShowAttentionEffect(self->gameUI->hintBtnObj);
     }
 }

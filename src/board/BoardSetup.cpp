@@ -25,7 +25,8 @@
 namespace tp {
 
 BoardController::BoardController(GameMode boardMode) : mode(boardMode) {
-    for (const Prop& prop : Props()) RegisterOperation(prop.operation, [this, &prop] { (this->*prop.click)(); });
+    for (const Prop& prop : Props())
+        RegisterOperation(prop.operation, [this, &prop] { (this->*prop.click)(); });
     RegisterOperation(BoardOp::PauseBtnClick, [this] { PauseBtnClick(); });
     RegisterOperation(BoardOp::TimeBtnClick, [this] { TimeBtnClick(); });
     RegisterOperation(BoardOp::LevelEditorBtnClick, [this] { LevelEditorBtnClick(); });
@@ -197,7 +198,8 @@ void BoardController::SetUpData() {
     gd->isCurrentLvRevive = false;
     gd->currentLevelStar = 0;
     if (gameUI && gameUI->starDisplay) gameUI->starDisplay->UpdateStar();
-    if (gameUI && gameUI->levelTx) gameUI->levelTx->text = "Lv:" + std::to_string(gd->currentLvIndex);
+    if (gameUI && gameUI->levelTx)
+        gameUI->levelTx->text = GameTexts::Term("LEVEL_SHORT") + std::to_string(gd->currentLvIndex);
     StopTimeCountDown();
     int32_t baseTime = 0;
     if (IsLink()) {
@@ -293,7 +295,7 @@ void BoardController::SetupTile() {
             tile->UpdateTileSprite();
             tile->tileOriginScale = {fullScale, fullScale, 1};
             object->transform().localScale = {0, 0, 0};
-            const float delay = Random::Range(0.0f, 0.3f);
+            const float delay = Random::Range(0.0f, DEAL_POP_SPREAD);
             Ref<GameTile> popIn = tile->RefTo(tile);
             Helper::DW(delay, [popIn] {
                 if (GameTile* t = popIn.get()) DOScale(t->transform(), t->tileOriginScale, 0.2f);
@@ -344,7 +346,7 @@ void BoardController::RunGuidedMatches(int32_t remaining) {
         finish = [self, remaining] {
             GameData* gd = GameData::instance;
             if (gd && gd->gameTutorial) gd->gameTutorial->isTutorialMode = true;
-            Helper::DW(1.0f, [self, remaining] {
+            Helper::DW(GUIDED_MATCH_GAP, [self, remaining] {
                 if (BoardController* b = self.get()) b->RunGuidedMatches(remaining - 1);
             });
         };
@@ -370,12 +372,12 @@ void BoardController::StartPlayByLevel() {
         tutorial->StartTutorilalObj(std::move(finish), true, isCloseCover, 180);
     };
 
-    if (level == 1) {
+    if (level == GUIDED_TUTORIAL_LEVEL) {
         gd->StartBGM();
         // The guided matches show how; the caption says why, in the player's language.
         if (tutorial) tutorial->ShowRuleCaption(GameTexts::Term(IsLink() ? "RULE_LINK" : "RULE_CLASSIC"));
-        RunGuidedMatches(IsLink() ? 4 : 2);
-    } else if (level == 2 && !(IsLink() ? record.isClickHint : record.isClickHintClassic)) {
+        RunGuidedMatches(IsLink() ? LINK_GUIDED_MATCHES : CLASSIC_GUIDED_MATCHES);
+    } else if (level == HINT_TUTORIAL_LEVEL && !(IsLink() ? record.isClickHint : record.isClickHintClassic)) {
         // Point at the hint button, then show the tiles a hint would show.
         buttonTutorial(gameUI ? gameUI->hintBtnObj : nullptr, false, [self] {
             BoardController* b = self.get();
@@ -388,15 +390,16 @@ void BoardController::StartPlayByLevel() {
                 tiles.push_back(tile->gameObject());
             }
             if (data->gameTutorial) data->gameTutorial->HighLighObjects(tiles, false);
-            Helper::DW(1.0f, [self] {
+            Helper::DW(HINT_TUTORIAL_SHOW_TIME, [self] {
                 GameData* later = GameData::instance;
                 if (later && later->gameTutorial) later->gameTutorial->FinishHighLight();
                 if (BoardController* board = self.get()) board->StartOfPlay();
             });
         });
-    } else if (level == 3 && !(IsLink() ? record.isClickShuffle : record.isClickShuffleClassic)) {
+    } else if (level == SHUFFLE_TUTORIAL_LEVEL &&
+               !(IsLink() ? record.isClickShuffle : record.isClickShuffleClassic)) {
         buttonTutorial(gameUI ? gameUI->shuffleBtnObj : nullptr, true, startOfPlay);
-    } else if (level == 4 && !record.isClickSwitch) {
+    } else if (level == SWITCH_TUTORIAL_LEVEL && !record.isClickSwitch) {
         buttonTutorial(gameUI ? gameUI->switchBtnObj : nullptr, true, startOfPlay);
     } else {
         StopTimeCountDown();

@@ -13,8 +13,6 @@ namespace tp {
 
 namespace {
 
-constexpr float TIME_UP_DELAY = 0.5f;
-
 // One step per second of game time: show the time, check for time up, count down.
 Routine LevelClock(BoardController* self) {
     for (bool first = true;; first = false) {
@@ -29,7 +27,7 @@ Routine LevelClock(BoardController* self) {
         if (gd->currentLevelTime <= 0 && gd->currentGameState == GameState::normal) {
             gd->currentGameState = GameState::pause;
             Ref<BoardController> board = self->RefTo(self);
-            Helper::DW(TIME_UP_DELAY, [board] {
+            Helper::DW(BoardController::TIME_UP_DELAY, [board] {
                 // Not when the level was left in the meantime.
                 if (BoardController* b = board.get(); b && b->isActiveAndEnabled()) {
                     b->StopBomb();
@@ -56,7 +54,7 @@ void BoardController::StartTimeCountDown() {
     if (IsLevelFinished()) return;  // a start of play that comes after the last set (a tutorial's)
     if (GameData* gd = GameData::instance) {
         gd->StartBGM();
-        if (gd->currentLvIndex > 4) timeCountDownHandle = StartRoutine(LevelClock(this));
+        if (gd->currentLvIndex >= FIRST_TIMED_LEVEL) timeCountDownHandle = StartRoutine(LevelClock(this));
     }
 }
 
@@ -112,8 +110,8 @@ void BoardController::SetPropBtnOff(Button* button, bool off) {
 void BoardController::RefreshPropBtns() {
     for (Button* button : usePropNeedDisableBtns) {
         if (!button) continue;
-        const bool offByRule = std::find(propBtnsOffByRule.begin(), propBtnsOffByRule.end(), button) !=
-                               propBtnsOffByRule.end();
+        const bool offByRule =
+            std::find(propBtnsOffByRule.begin(), propBtnsOffByRule.end(), button) != propBtnsOffByRule.end();
         button->interactable = !isPropCooldown && !offByRule;
     }
 }

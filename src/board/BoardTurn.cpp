@@ -380,7 +380,7 @@ void BoardController::LinkAfterRemoval() {
     GameData* gd = GameData::instance;
     if (currentLevelMoveIndex != 0 && gd) {
         const float r = Random::Range(0.0f, 1.0f);
-        if (r < gd->tileMoveChance && gd->currentLvIndex >= 80) {
+        if (r < gd->tileMoveChance && gd->currentLvIndex >= LINK_FIRST_MOVING_LEVEL) {
             MoveThenCheck();
             return;
         }

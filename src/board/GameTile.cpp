@@ -42,9 +42,9 @@ void GameTile::ShowHintEffect() {
     pulse.AppendCallback([] {
         if (GameData::instance) GameData::instance->PlaySound("hint", -1, true);
     });
-    pulse.Append(DOScale(frame, 0.7f, 0.2f));
-    pulse.Append(DOScale(frame, 1.0f, 0.2f));
-    pulse.SetLoops(3).SetTarget(&frame).SetLink(LifetimeToken());
+    pulse.Append(DOScale(frame, HINT_PULSE_SCALE, HINT_PULSE_STEP));
+    pulse.Append(DOScale(frame, 1.0f, HINT_PULSE_STEP));
+    pulse.SetLoops(HINT_PULSES).SetTarget(&frame).SetLink(LifetimeToken());
 }
 
 void GameTile::SetUpBomb(float time) {

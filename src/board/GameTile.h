@@ -45,7 +45,12 @@ public:
     void IsSelected(bool value);
 
     void PlayClearEffect() { isCleaning = true; }
-    // Three pulses of the frame with the "hint" sound.
+    // The hint's pulses of the frame, each with the "hint" sound: down to HINT_PULSE_SCALE and back, each way
+    // in HINT_PULSE_STEP seconds.
+    static constexpr int32_t HINT_PULSES = 3;
+    static constexpr float HINT_PULSE_STEP = 0.2f;
+    static constexpr float HINT_PULSE_SCALE = 0.7f;
+    static constexpr float HINT_EFFECT_TIME = HINT_PULSES * 2 * HINT_PULSE_STEP;
     void ShowHintEffect();
 
     void SetUpBomb(float time);

@@ -1,5 +1,8 @@
 #include "board/Props.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "board/BoardController.h"
 #include "board/BoardOperations.h"
 #include "game_data/PlayerData.h"
@@ -20,18 +23,54 @@ constexpr Prop::CountWrite Writes(Prop::CountWrite write) {
 }
 
 constexpr Prop kProps[] = {
-    {RewardType::shuffle, BoardOp::ShuffleBtnClick, &BoardController::ShuffleBtnClick,
-     Reads(&PlayerData::shuffle), Writes(&PlayerData::shuffle), "SHUFFLE", "HOW_SHUFFLE", "iconShuffle",
-     "buttonGreen", Palette::kGreen, "ShuffleBtn", "ShuffleContent", &GameUI::shuffleBtnObj,
-     &GameUI::shufflePropTx, &GetPropRewardPanel::shuffleContent, &LevelCompletePanel::shuffleTx},
-    {RewardType::hint, BoardOp::HintBtnClick, &BoardController::HintBtnClick, Reads(&PlayerData::hint),
-     Writes(&PlayerData::hint), "HINT", "HOW_HINT", "iconHint", "buttonOrange", Palette::kOrange, "HintBtn",
-     "HintContent", &GameUI::hintBtnObj, &GameUI::hintPropTx, &GetPropRewardPanel::hintContent,
-     &LevelCompletePanel::hintTx},
-    {RewardType::switchSet, BoardOp::SwitchSetBtnClick, &BoardController::SwitchSetBtnClick,
-     Reads(&PlayerData::switchSet), Writes(&PlayerData::switchSet), "SWITCH_SET", "HOW_SWITCH",
-     "iconSwitchSet", "buttonBlue", Palette::kBlue, "SwitchBtn", "SwitchContent", &GameUI::switchBtnObj,
-     &GameUI::switchPropTx, &GetPropRewardPanel::switchContent, &LevelCompletePanel::switchTx},
+    {.type = RewardType::shuffle,
+     .operation = BoardOp::ShuffleBtnClick,
+     .click = &BoardController::ShuffleBtnClick,
+     .count = Reads(&PlayerData::shuffle),
+     .setCount = Writes(&PlayerData::shuffle),
+     .term = "SHUFFLE",
+     .howToTerm = "HOW_SHUFFLE",
+     .icon = "iconShuffle",
+     .buttonSprite = "buttonGreen",
+     .colour = Palette::kGreen,
+     .hudName = "ShuffleBtn",
+     .offerName = "ShuffleContent",
+     .button = &GameUI::shuffleBtnObj,
+     .countTx = &GameUI::shufflePropTx,
+     .offer = &GetPropRewardPanel::shuffleContent,
+     .summaryTx = &LevelCompletePanel::shuffleTx},
+    {.type = RewardType::hint,
+     .operation = BoardOp::HintBtnClick,
+     .click = &BoardController::HintBtnClick,
+     .count = Reads(&PlayerData::hint),
+     .setCount = Writes(&PlayerData::hint),
+     .term = "HINT",
+     .howToTerm = "HOW_HINT",
+     .icon = "iconHint",
+     .buttonSprite = "buttonOrange",
+     .colour = Palette::kOrange,
+     .hudName = "HintBtn",
+     .offerName = "HintContent",
+     .button = &GameUI::hintBtnObj,
+     .countTx = &GameUI::hintPropTx,
+     .offer = &GetPropRewardPanel::hintContent,
+     .summaryTx = &LevelCompletePanel::hintTx},
+    {.type = RewardType::switchSet,
+     .operation = BoardOp::SwitchSetBtnClick,
+     .click = &BoardController::SwitchSetBtnClick,
+     .count = Reads(&PlayerData::switchSet),
+     .setCount = Writes(&PlayerData::switchSet),
+     .term = "SWITCH_SET",
+     .howToTerm = "HOW_SWITCH",
+     .icon = "iconSwitchSet",
+     .buttonSprite = "buttonBlue",
+     .colour = Palette::kBlue,
+     .hudName = "SwitchBtn",
+     .offerName = "SwitchContent",
+     .button = &GameUI::switchBtnObj,
+     .countTx = &GameUI::switchPropTx,
+     .offer = &GetPropRewardPanel::switchContent,
+     .summaryTx = &LevelCompletePanel::switchTx},
 };
 
 }  // namespace
@@ -51,7 +90,10 @@ int32_t PropCount(const Prop& prop, const PlayerData& record) {
 }
 
 void AddPropCount(const Prop& prop, PlayerData& record, int32_t pieces) {
-    (record.*prop.setCount)(PropCount(prop, record) + pieces);
+    // A stored count at the end of the range stays there instead of wrapping.
+    const int64_t sum = static_cast<int64_t>(PropCount(prop, record)) + pieces;
+    (record.*prop.setCount)(static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
 }
 
 }  // namespace tp

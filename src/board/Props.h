@@ -43,7 +43,8 @@ struct Prop {
     const char* offerName;
     GameObject* GameUI::*button;
     Text* GameUI::*countTx;
-    // Its offer in the prop reward panel and its counter in the level complete panel's summary.
+    // Its offer in the prop reward panel, and its counter in the level complete panel's summary (null for a
+    // prop that no node of the progress bar grants, LevelCompletePanel::NODE_REWARDS).
     GameObject* GetPropRewardPanel::*offer;
     Text* LevelCompletePanel::*summaryTx;
 };

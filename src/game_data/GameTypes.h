@@ -32,7 +32,9 @@ enum class LevelType : int32_t {
 // The enumerator's own name ("LevelType4"), as the engine analytics name a level's events.
 const char* LevelTypeName(LevelType type);
 
-// How the remaining tiles move after a removal.
+// How the remaining tiles move after a removal. The names are the level data's, not the directions: the
+// value is used as a direction number, so `right` (2) slides the tiles up and `up` (3) slides them right;
+// only `left` and `down` go the way they say. game_data/Movements.h tells each value's direction.
 enum class Movement : int32_t { no = 0, left = 1, right = 2, up = 3, down = 4, loop = 5, random = 6 };
 
 // The two play modes; each has its own catalogue, saved level and board controller.

@@ -2,6 +2,7 @@
 
 #include "game_data/BuiltInLevels.h"
 #include "game_data/JsonRead.h"
+#include "game_data/Movements.h"
 #include "platform/Log.h"
 
 namespace tp {
@@ -25,8 +26,8 @@ std::optional<GeneratorTables> GeneratorTables::Parse(std::string_view json) {
     if (!doc || !doc->is_object()) return std::nullopt;
     GeneratorTables t;
     if (!ReadTable(*doc, "levelTypes", static_cast<int32_t>(LevelType::LevelType9), t.levelTypes) ||
-        !ReadTable(*doc, "movements", static_cast<int32_t>(Movement::random), t.movements) ||
-        !ReadTable(*doc, "movementsClassic", static_cast<int32_t>(Movement::random), t.movementsClassic))
+        !ReadTable(*doc, "movements", kMaxMovement, t.movements) ||
+        !ReadTable(*doc, "movementsClassic", kMaxMovement, t.movementsClassic))
         return std::nullopt;
     return t;
 }

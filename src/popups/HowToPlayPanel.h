@@ -22,9 +22,10 @@ public:
     static constexpr float HOLD_TIME = 1.2f;   // both paths shown before the drawing starts again
 
     struct Example {
-        std::vector<Image*> joined;   // segments of the joined example's paths, in drawing order (filled images)
-        std::vector<Image*> refused;  // the refused example's: a joined pair first in Link, then the refused
-                                      // path up to where it is stopped
+        // Segments of the joined example's paths, in drawing order (filled images).
+        std::vector<Image*> joined;
+        // The refused example's: in Link a joined pair first, then the refused path up to where it stops.
+        std::vector<Image*> refused;
         GameObject* refusedMark = nullptr;  // the cross where the refused path stops
     };
 

@@ -117,8 +117,8 @@ void LevelCompletePanel::Init() {
     const bool rated = gd->currentPlayerData.isSubmitRate;
     Show(rateBtnObj, !rated);
     Show(shareBtnObj, rated);
-    for (const Prop& prop : Props())
-        if (Text* t = this->*prop.summaryTx) t->text = "0";
+    for (RewardType type : NODE_REWARDS)
+        if (Text* t = this->*PropOf(type).summaryTx) t->text = "0";
 
     Ref<LevelCompletePanel> self = RefTo(this);
     Helper::DW(kBarDelay, [self, nodesPassed, p] {
@@ -179,10 +179,11 @@ void LevelCompletePanel::PlayTxAddAnim(Text* text) {
 // ---------------------------------------------------------------- Next and Restart
 
 void LevelCompletePanel::NextBtnClick() {
-    Helper::ShowAdWork([this] {
-        if (isQuit) return;
-        isQuit = true;
-        Close();
+    Helper::ShowAdWork([self = RefTo(this)] {
+        LevelCompletePanel* p = self.get();
+        if (!p || p->isQuit) return;
+        p->isQuit = true;
+        p->Close();
         GameData* gd = GameData::instance;
         if (!gd) return;
         gd->currentLvIndex = PlayerData::NextLevel(gd->currentLvIndex);
@@ -192,10 +193,11 @@ void LevelCompletePanel::NextBtnClick() {
 }
 
 void LevelCompletePanel::RestartBtnClick() {
-    Helper::ShowAdWork([this] {
-        if (isQuit) return;
-        isQuit = true;
-        Close();
+    Helper::ShowAdWork([self = RefTo(this)] {
+        LevelCompletePanel* p = self.get();
+        if (!p || p->isQuit) return;
+        p->isQuit = true;
+        p->Close();
         Log::Info("RestartBtnClick");
         AskCurrentBoard({BoardOp::ReSetupTile});
         GameData* gd = GameData::instance;

@@ -45,7 +45,8 @@ public:
     GameObject* rateBtnObj = nullptr;
     std::vector<float> progressBarNodeArr{0.7f, 0.85f, 1.0f};
     // The prop each node of progressBarNodeArr grants, in order.
-    static constexpr RewardType NODE_REWARDS[] = {RewardType::switchSet, RewardType::shuffle, RewardType::hint};
+    static constexpr RewardType NODE_REWARDS[] = {RewardType::switchSet, RewardType::shuffle,
+                                                  RewardType::hint};
     float lastNode = 0;
     int rateStar = 0;
 

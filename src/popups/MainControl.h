@@ -3,21 +3,10 @@
 // when the panel opens, a keyboard or gamepad player's focus lands on it (screens/KeyFocus.h).
 #pragma once
 
-#include <vector>
-
-#include "platform/Component.h"
+#include "popups/ControlMark.h"
 
 namespace tp {
 
-class MainControl : public Component {
-public:
-    MainControl();
-    ~MainControl() override;
-    MainControl(const MainControl&) = delete;
-    MainControl& operator=(const MainControl&) = delete;
-    // Every mark that exists, in the order they were made, so that the focus finds the open panel's without
-    // walking the whole scene each frame; the caller keeps to its own engine's and to the shown ones.
-    static const std::vector<MainControl*>& All();
-};
+class MainControl : public ControlMark<MainControl> {};
 
 }  // namespace tp

@@ -38,9 +38,9 @@ constexpr const char* kClocksAndBombs[] = {BoardOp::StartTimeCountDown, BoardOp:
                                            BoardOp::ResumeBomb};
 
 // Every panel's way back to play: `delay` seconds after the panel starts closing, while the board of the
-// current mode is still on the screen, the panel's own change to the level (`restore`), then the board is asked
-// for `operations` in order and the state is `normal` again. The asked operations run on the next pass of
-// deferred calls, after all of this, so the state is set before any of them runs, whatever order a panel's
+// current mode is still on the screen, the panel's own change to the level (`restore`), then the board is
+// asked for `operations` in order and the state is `normal` again. The asked operations run on the next pass
+// of deferred calls, after all of this, so the state is set before any of them runs, whatever order a panel's
 // rule lists these steps in (the time-up continue names its bombs after the state).
 void ResumePlayAfterPanel(float delay, std::span<const char* const> operations,
                           std::function<void(GameData&)> restore = {}) {

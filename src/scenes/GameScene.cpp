@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasScaler.h"
 #include "platform/render/Renderers.h"
+#include "scenes/LevelEditorScene.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "scenes/TutorialScene.h"

@@ -8,6 +8,7 @@
 #include "platform/render/Renderers.h"
 #include "popups/HowToPlayPanel.h"
 #include "popups/MainControl.h"
+#include "popups/WayBack.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 #include "screens/GameTexts.h"
@@ -86,10 +87,10 @@ std::vector<Image*> DrawBoard(SceneContext& ctx, GameObject* parent, const char*
             const Vec3 p = CentreOf(path.points[i - 1]), q = CentreOf(path.points[i]);
             const bool across = p.y == q.y;
             const Vec3 mid{(p.x + q.x) / 2, (p.y + q.y) / 2, 0};
-            const Vec2 size = across ? Vec2{std::abs(q.x - p.x) + kLine, kLine}
-                                     : Vec2{kLine, std::abs(q.y - p.y) + kLine};
-            Image* s = ImageNode(e, path.refused ? "RefusedPath" : "Path", grid, mid, size, "white", colour,
-                                 colour);
+            const Vec2 size =
+                across ? Vec2{std::abs(q.x - p.x) + kLine, kLine} : Vec2{kLine, std::abs(q.y - p.y) + kLine};
+            Image* s =
+                ImageNode(e, path.refused ? "RefusedPath" : "Path", grid, mid, size, "white", colour, colour);
             s->raycastTarget = false;
             s->type = Image::Type::Filled;
             s->fillMethod = across ? Image::FillMethod::Horizontal : Image::FillMethod::Vertical;
@@ -117,8 +118,9 @@ void PropLine(SceneContext& ctx, GameObject* parent, float y, const char* icon, 
         ->alignment = Text::Align::Left;
 }
 
-// Link: any shape joins, and the set is three, each two joined (the two shortest paths are drawn); a tile wall
-// that shuts the third away refuses. Classic: a pair joins with at most two turns; the third turn refuses.
+// Link: any shape joins, and the set is three, each two joined (the two shortest paths are drawn); a tile
+// wall that shuts the third away refuses. Classic: a pair joins with at most two turns; the third turn
+// refuses.
 void Examples(bool link, Board& joined, Board& refused) {
     if (link) {
         joined = {{{1, 0}, {2, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}},
@@ -129,9 +131,8 @@ void Examples(bool link, Board& joined, Board& refused) {
                    {{{{0, 1}, {0, 0}, {2, 0}}}, {{{2, 0}, {2, 1}}, true}}};
     } else {
         joined = {{{2, 0}, {3, 0}, {2, 1}, {3, 1}}, {{0, 0}, {4, 2}}, {{{{0, 0}, {1, 0}, {1, 2}, {4, 2}}}}};
-        refused = {{{1, 0}, {2, 0}, {3, 0}, {2, 1}},
-                   {{0, 1}, {4, 1}},
-                   {{{{0, 1}, {1, 1}, {1, 2}, {3, 2}}, true}}};
+        refused = {
+            {{1, 0}, {2, 0}, {3, 0}, {2, 1}}, {{0, 1}, {4, 1}}, {{{{0, 1}, {1, 1}, {1, 2}, {3, 2}}, true}}};
     }
 }
 
@@ -211,6 +212,7 @@ HowToPlayPanel* BuildHowToPlayPanel(SceneContext& ctx, GameObject* popupCanvas) 
                                "buttonRed", Palette::kRed);
     IconNode(e, close->gameObject(), {0, 0, 0}, 64, "iconClose", Palette::kCream);
     close->gameObject()->AddComponent<MainControl>();  // a page to read: its default action is done
+    close->gameObject()->AddComponent<WayBack>();
     close->AddListener([panel] { panel->Close(); });
     return panel;
 }

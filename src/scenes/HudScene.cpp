@@ -73,8 +73,8 @@ void TopBar(SceneContext& ctx, GameUI& ui) {
     Image* levelBack = ImageNode(e, "Level", row, {-205, 0, 0}, {270, kTopControlHeight}, "buttonBlue",
                                  Color::White(), Palette::kBlue);
     levelBack->raycastTarget = false;
-    ui.levelTx =
-        TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100}, "Lv:1", 58, Palette::kCream);
+    ui.levelTx = TextNode(e, "LevelText", levelBack->gameObject(), {0, 2, 0}, {250, 100},
+                          GameTexts::Term(e, "LEVEL_SHORT") + "1", 58, Palette::kCream);
     ui.levelTx->outlineColor = {0, 0, 0, 0.25f};
 
     Button* time =
@@ -148,6 +148,7 @@ void BuildHud(SceneContext& ctx) {
     BottomBar(ctx, ui);
     ui.tip = Notice(ctx, "Tip", 560, "TIP_NO_VIDEO", 44);
     ui.saveNotice = Notice(ctx, "SaveNotice", 380, "SAVE_FAILED", 40);
+    ui.copiedNotice = Notice(ctx, "CopiedNotice", 200, "SHARE_COPIED", 40);
 }
 
 }  // namespace tp

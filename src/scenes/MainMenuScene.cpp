@@ -11,6 +11,7 @@
 #include "popups/LevelCompletePanel.h"
 #include "popups/MainControl.h"
 #include "popups/UiEffects.h"
+#include "popups/WayBack.h"
 #include "scenes/LevelCompleteLayout.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
@@ -55,11 +56,14 @@ Button* ModeButton(SceneContext& ctx, GameObject* root, const char* name, float 
     Engine& e = ctx.engine;
     Button* b = ButtonNode(e, name, root, {0, y, 0}, {kModeButtonWidth, kModeButtonHeight}, sprite, fallback);
     GameObject* o = b->gameObject();
-    IconNode(e, o, {-kModeButtonWidth / 2 + 95, 0, 0}, 130, icon, Palette::kCream);
-    Text* label = TextNode(e, "Label", o, {55, 36, 0}, {440, 110}, GameTexts::ToUpper(T(ctx, term)), 88,
-                           Palette::kCream);
+    IconNode(e, o, {-kModeButtonWidth / 2 + 90, 0, 0}, 120, icon, Palette::kCream);
+    // The texts' boxes start clear of the icon, so KLASSISCH shrinks before it reaches it.
+    const float left = -kModeButtonWidth / 2 + 164, right = kModeButtonWidth / 2 - 20;
+    const float textX = (left + right) / 2, textWidth = right - left;
+    Text* label = TextNode(e, "Label", o, {textX, 36, 0}, {textWidth, 110}, GameTexts::ToUpper(T(ctx, term)),
+                           88, Palette::kCream);
     label->outlineColor = {0, 0, 0, 0.25f};
-    *levelTx = TextNode(e, "LevelText", o, {55, -56, 0}, {440, 70}, "", 50, Palette::kCream);
+    *levelTx = TextNode(e, "LevelText", o, {textX, -56, 0}, {textWidth, 70}, "", 50, Palette::kCream);
     (*levelTx)->outlineColor = {0, 0, 0, 0.2f};
     return b;
 }
@@ -98,9 +102,18 @@ void Settings(SceneContext& ctx, GameObject* root, MainSceneUI& menu) {
         if (menu.settingBtns.empty()) b->gameObject()->AddComponent<MainControl>();
         menu.settingBtns.push_back(b->gameObject());
     }
+    // The language: the code of the one spoken now; each press picks the next of the game's languages.
+    Button* language = ButtonNode(e, "LanguageBtn", group, {0, 0, 0},
+                                  {kSettingButtonSize, kSettingButtonSize}, "buttonBlue", Palette::kBlue);
+    menu.languageTx =
+        TextNode(e, "Label", language->gameObject(), {0, 2, 0}, {120, 80}, "", 48, Palette::kCream);
+    language->AddListener([m] { m->LanguageBtnClick(); });
+    menu.settingBtns.push_back(language->gameObject());
     Button* settings = RoundButton(ctx, root, "SettingBtn", at, kRoundButtonSize, "roundButton",
                                    Palette::kOrange, "iconSettings");
     settings->AddListener([m] { m->SettingBtnClick(); });
+    // Folded out, the settings are a small panel whose way back is the button that folds them in again.
+    settings->gameObject()->AddComponent<WayBack>()->isOpen = [m] { return m->isFolded; };
 }
 
 BlackConver* Cover(SceneContext& ctx, GameObject* canvas) {

@@ -13,6 +13,7 @@
 #include "popups/MainControl.h"
 #include "popups/Panels.h"
 #include "popups/UiEffects.h"
+#include "popups/WayBack.h"
 #include "scenes/LevelCompleteLayout.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
@@ -74,13 +75,17 @@ Button* WideButton(SceneContext& ctx, GameObject* parent, const char* name, Vec3
                    const char* sprite, Color fallback, const char* icon, const std::string& label) {
     Engine& e = ctx.engine;
     Button* b = ButtonNode(e, name, parent, pos, {width, 150}, sprite, fallback);
-    float textX = 0;
+    // With an icon at the left the label's box starts clear of it (by more than the 4 CSS px the label test
+    // asks), so a long word (Recommencer) shrinks before it reaches the icon.
+    float textX = 0, textWidth = width - 120;
     if (icon && *icon) {
-        IconNode(e, b->gameObject(), {-width / 2 + 80, 0, 0}, 80, icon, Palette::kCream);
-        textX = 40;
+        IconNode(e, b->gameObject(), {-width / 2 + 62, 0, 0}, 72, icon, Palette::kCream);
+        const float left = -width / 2 + 112, right = width / 2 - 22;
+        textX = (left + right) / 2;
+        textWidth = right - left;
     }
     Text* t =
-        TextNode(e, "Label", b->gameObject(), {textX, 2, 0}, {width - 120, 120}, label, 58, Palette::kCream);
+        TextNode(e, "Label", b->gameObject(), {textX, 2, 0}, {textWidth, 120}, label, 58, Palette::kCream);
     t->outlineColor = {0, 0, 0, 0.25f};
     return b;
 }
@@ -147,8 +152,8 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
         Image* mark = ImageNode(e, "Node", sum, {x, 110, 0}, {20, 90}, "white", Palette::kInk, Palette::kInk);
         mark->raycastTarget = false;
         const float cx = -260 + static_cast<float>(i) * 260;
-        Image* chip =
-            ImageNode(e, "Prop", sum, {cx, -30, 0}, {130, 130}, prop.buttonSprite, Color::White(), prop.colour);
+        Image* chip = ImageNode(e, "Prop", sum, {cx, -30, 0}, {130, 130}, prop.buttonSprite, Color::White(),
+                                prop.colour);
         chip->raycastTarget = false;
         IconNode(e, chip->gameObject(), {0, 0, 0}, 76, prop.icon, Palette::kCream);
         p->*prop.summaryTx = TextNode(e, "Count", sum, {cx + 100, -30, 0}, {100, 90}, "0", 60, Palette::kInk);
@@ -199,6 +204,7 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     submit->AddListener([p] { p->SubmitBtnClick(); });
     Button* rateClose = CloseCorner(ctx, rateView, H);
     p->closeBtnObj = rateClose->gameObject();
+    rateClose->gameObject()->AddComponent<WayBack>();
     rateClose->AddListener([p] { p->RateContentCloseBtnClick(); });
 
     // Sharing.
@@ -211,7 +217,9 @@ LevelCompletePanel* LevelComplete(SceneContext& ctx, bool forMainMenu) {
     shareNow->gameObject()->AddComponent<ButtonTipEffect>();
     shareNow->gameObject()->AddComponent<MainControl>();
     shareNow->AddListener([p] { p->ShareContentShareBtnClick(); });
-    CloseCorner(ctx, shareView, H)->AddListener([p] { p->ShareContentCloseBtn(); });
+    Button* shareClose = CloseCorner(ctx, shareView, H);
+    shareClose->gameObject()->AddComponent<WayBack>();
+    shareClose->AddListener([p] { p->ShareContentCloseBtn(); });
 
     p->ResetContents();
     (void)body;
@@ -251,11 +259,20 @@ TimeUpPanel* TimeUp(SceneContext& ctx) {
     IconNode(ctx.engine, root, {0, 230, 0}, 150, "iconTime", Palette::kOrange);
     p->watchVideoContent = View(ctx, root, "WatchVideoContent");
     ContinueOffer(ctx, p->watchVideoContent, p, 90, T(ctx, "TIME_UP_TEXT"));
+    // After the one continue: the same three rows, the message saying why only a restart is left, Restart in
+    // the continue's place and Home in the give-up's.
     p->restartContent = View(ctx, root, "RestartContent");
-    Button* restart = WideButton(ctx, p->restartContent, "RestartBtn", {0, -120, 0}, 560, "buttonOrange",
+    Line(ctx, p->restartContent, "Text", 90, T(ctx, "TIME_UP_AGAIN_TEXT"), 50);
+    Button* restart = WideButton(ctx, p->restartContent, "RestartBtn", {0, -80, 0}, 600, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
     restart->gameObject()->AddComponent<MainControl>();
     restart->AddListener([p] { p->RestartBtnClick(); });
+    Button* home = WideButton(ctx, p->restartContent, "HomeBtn", {0, -260, 0}, 460, "buttonBlue",
+                              Palette::kBlue, "iconHome", T(ctx, "HOME"));
+    GameUI* ui = ctx.gameUI;
+    home->AddListener([ui, root] {
+        if (ui) ui->HomeBtnClick(root);
+    });
     p->restartContent->SetActive(false);
     (void)body;
     return p;
@@ -308,6 +325,7 @@ GamePausePanel* Pause(SceneContext& ctx) {
     Button* resume = WideButton(ctx, root, "ResumeBtn", {0, -60, 0}, 600, "buttonGreen", Palette::kGreen,
                                 "iconPlay", T(ctx, "RESUME"));
     resume->gameObject()->AddComponent<MainControl>();
+    resume->gameObject()->AddComponent<WayBack>();  // back to play
     resume->AddListener([p] { p->ResumeBtnClick(); });
     Button* restart = WideButton(ctx, root, "RestartBtn", {-160, -260, 0}, 420, "buttonOrange",
                                  Palette::kOrange, "iconRestart", T(ctx, "RESTART"));
@@ -333,8 +351,8 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
     p->gameUI = ctx.gameUI;
     for (const Prop& prop : Props()) {
         GameObject* view = View(ctx, root, prop.offerName);
-        Image* chip =
-            ImageNode(e, "Prop", view, {0, 220, 0}, {190, 190}, prop.buttonSprite, Color::White(), prop.colour);
+        Image* chip = ImageNode(e, "Prop", view, {0, 220, 0}, {190, 190}, prop.buttonSprite, Color::White(),
+                                prop.colour);
         chip->raycastTarget = false;
         IconNode(e, chip->gameObject(), {0, 0, 0}, 110, prop.icon, Palette::kCream);
         Line(ctx, view, "Name", 80, "+1 " + T(ctx, prop.term), 58);
@@ -348,6 +366,7 @@ GetPropRewardPanel* PropReward(SceneContext& ctx) {
     free->gameObject()->AddComponent<MainControl>();
     free->AddListener([p] { p->GetRewardBtnClick(); });
     Button* close = CloseCorner(ctx, root, H);
+    close->gameObject()->AddComponent<WayBack>();
     close->AddListener([p] { p->ClockBtnClick(); });
     (void)body;
     return p;

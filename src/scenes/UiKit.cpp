@@ -5,6 +5,7 @@
 #include "platform/render/Renderers.h"
 #include "popups/UiEffects.h"
 #include "scenes/SceneAssets.h"
+#include "screens/LanguageChoice.h"
 
 namespace tp::UiKit {
 
@@ -42,6 +43,7 @@ Text* TextNode(Engine& engine, const std::string& name, GameObject* parent, Vec3
     t->fontSize = fontSize;
     t->color = color;
     t->bold = bold;
+    LanguageChoice::TagTerm(*t);  // so that it can take another language later
     return t;
 }
 

@@ -35,11 +35,24 @@ std::string Install(Localization& localization, const std::string& systemLanguag
     return static_cast<TableLocalization&>(localization).SetLanguage(systemLanguage);
 }
 
+namespace {
+std::pair<std::string, std::string>& Last() {
+    thread_local std::pair<std::string, std::string> last;  // each engine builds on its own thread
+    return last;
+}
+}  // namespace
+
+const std::pair<std::string, std::string>& LastTerm() {
+    return Last();
+}
+
 std::string Term(Engine& engine, const std::string& key) {
     Services* services = engine.services();
     if (!services || !services->localization) return key;
     EnsureTables(*services->localization);
-    return services->localization->Term(key);
+    std::string text = services->localization->Term(key);
+    Last() = {key, text};
+    return text;
 }
 
 std::string Term(const std::string& key) {

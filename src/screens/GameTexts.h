@@ -24,6 +24,10 @@ std::string Install(Localization& localization, const std::string& systemLanguag
 std::string Term(Engine& engine, const std::string& key);
 // The same through the current engine.
 std::string Term(const std::string& key);
+// The term looked up last and its text: a label made right after from that text knows its term (scenes'
+// TextNode tags it), so it can take the term's text in another language even where a language gives two
+// terms the same text (German "Weiter" for Resume, Next and Continue).
+const std::pair<std::string, std::string>& LastTerm();
 // Upper case of a UTF-8 text: ASCII letters and the Latin-1 and Latin Extended-A letters.
 std::string ToUpper(std::string_view text);
 }  // namespace GameTexts

@@ -19,12 +19,6 @@
 
 namespace tp {
 
-namespace {
-constexpr float TIP_POP_TIME = 0.4f;
-constexpr float TIP_SHOW_TIME = 2.0f;
-constexpr float SAVE_NOTICE_SHOW_TIME = 4.0f;
-}  // namespace
-
 void GameUI::Awake() {
     if (GameData::instance) GameData::instance->gameUI = this;
 }
@@ -154,9 +148,9 @@ void PopNotice(GameUI& ui, GameObject* notice, bool GameUI::*showing, float show
     Ref<GameUI> self = ui.RefTo(&ui);
     Ref<GameObject> shown = notice->ref();
     Sequence seq = MakeSequence();
-    seq.Append(DOScale(t, Vec3{1, 1, 1}, TIP_POP_TIME).SetEase(Ease::OutBack))
+    seq.Append(DOScale(t, Vec3{1, 1, 1}, GameUI::TIP_POP_TIME).SetEase(Ease::OutBack))
         .AppendInterval(showTime)
-        .Append(DOScale(t, Vec3{0, 0, 1}, TIP_POP_TIME).SetEase(Ease::InBack))
+        .Append(DOScale(t, Vec3{0, 0, 1}, GameUI::TIP_POP_TIME).SetEase(Ease::InBack))
         .AppendCallback([self, shown, showing] {
             if (GameObject* o = shown.get()) o->SetActive(false);
             if (GameUI* u = self.get()) u->*showing = false;
@@ -171,6 +165,10 @@ void GameUI::ShowTip() {
 
 void GameUI::ShowSaveNotice() {
     PopNotice(*this, saveNotice, &GameUI::isShowingSaveNotice, SAVE_NOTICE_SHOW_TIME);
+}
+
+void GameUI::ShowCopiedNotice() {
+    PopNotice(*this, copiedNotice, &GameUI::isShowingCopiedNotice, COPIED_NOTICE_SHOW_TIME);
 }
 
 void GameUI::ShowBlackCover() {

@@ -43,6 +43,7 @@ public:
     BlackConver* blackConver = nullptr;
     GameObject* tip = nullptr;
     GameObject* saveNotice = nullptr;           // "progress cannot be saved", shown once per run
+    GameObject* copiedNotice = nullptr;         // the share text is on the clipboard, to paste
     Component* tileContainer = nullptr;         // the Link board (a TileContainer)
     Component* tileContainerClassic = nullptr;  // the Classic board (a TileContainerClassic)
     GameObject* gameSceneObj = nullptr;
@@ -59,9 +60,15 @@ public:
     static constexpr float TOP_BAR_HEIGHT = 250;
     static constexpr float BOTTOM_UI_Y = 170;
     static constexpr float BOTTOM_BAR_HEIGHT = 340;
+    // The tip and the notices pop in and out in TIP_POP_TIME and stay this long in between.
+    static constexpr float TIP_POP_TIME = 0.4f;
+    static constexpr float TIP_SHOW_TIME = 2.0f;
+    static constexpr float SAVE_NOTICE_SHOW_TIME = 4.0f;
+    static constexpr float COPIED_NOTICE_SHOW_TIME = 2.5f;
 
     bool isShowingTip = false;
     bool isShowingSaveNotice = false;
+    bool isShowingCopiedNotice = false;
 
     void Awake() override;
     void Start() override;
@@ -84,6 +91,8 @@ public:
     std::vector<GameTile*>* GetCurrentContainerArr();
     void ShowTip();
     void ShowSaveNotice();
+    // Where there is no share sheet the share text goes to the clipboard: this says so.
+    void ShowCopiedNotice();
     void ShowBlackCover();
     void CloseBlockCover();
     void HomeBtnClick(GameObject* panel);

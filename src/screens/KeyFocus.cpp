@@ -90,7 +90,7 @@ const KeyFocus::Target* MainOf(const std::vector<KeyFocus::Target>& targets) {
 // The same from the marks alone, without walking the scene: cheap enough for every frame.
 std::optional<KeyFocus::Target> OpenMain(Engine& engine) {
     std::optional<KeyFocus::Target> main;
-    for (MainControl* mark : MainControl::All()) {
+    for (auto* mark : MainControl::All()) {
         GameObject* o = mark->gameObject();
         if (!o || &o->engine() != &engine || o->destroyed() || !o->activeInHierarchy()) continue;
         // A panel on its way out has no main control any more: the focus is not sent into it.

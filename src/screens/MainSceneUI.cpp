@@ -4,14 +4,18 @@
 
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
+#include "platform/services/Localization.h"
+#include "platform/services/Services.h"
 #include "platform/tween/TweenShortcuts.h"
 #include "popups/BlackConver.h"
 #include "popups/HowToPlayPanel.h"
 #include "popups/LevelCompletePanel.h"
 #include "screens/GameTexts.h"
 #include "screens/GameUI.h"
+#include "screens/LanguageChoice.h"
 
 namespace tp {
 
@@ -41,6 +45,9 @@ void MainSceneUI::Init() {
     if (linkLvTx) linkLvTx->text = level + std::to_string(record.lv());
     if (classicLvTx) classicLvTx->text = level + std::to_string(record.lvC());
     if (rateBtn) rateBtn->SetActive(true);
+    if (languageTx)
+        if (Services* s = engine().services(); s && s->localization)
+            languageTx->text = GameTexts::ToUpper(s->localization->CurrentLanguage());
 }
 
 // ---------------------------------------------------------------- modes
@@ -76,6 +83,13 @@ void MainSceneUI::SettingBtnClick() {
         }
     }
     isFolded = !isFolded;
+}
+
+void MainSceneUI::LanguageBtnClick() {
+    Services* s = engine().services();
+    if (!s || !s->localization) return;
+    LanguageChoice::Choose(engine(), LanguageChoice::Next(s->localization->CurrentLanguage()));
+    Init();  // the level texts are made of a term and a number
 }
 
 void MainSceneUI::SwitchBtnWork(bool& isOn, Image* clockImg) {

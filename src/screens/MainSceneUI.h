@@ -1,5 +1,5 @@
 // The main menu: Play (Link) and Classic with the level reached in each mode, the settings buttons that fold
-// out above the settings button (sound, music, vibration) and the rating and sharing panel.
+// out above the settings button (sound, music, vibration, language) and the rating and sharing panel.
 #pragma once
 
 #include <vector>
@@ -33,6 +33,7 @@ public:
     GameObject* rateBtn = nullptr;
     Text* linkLvTx = nullptr;
     Text* classicLvTx = nullptr;
+    Text* languageTx = nullptr;  // on the settings' language button: the code of the language spoken now
 
     bool isInit = false;
     bool isFolded = false;  // true while the settings buttons are spread out
@@ -49,6 +50,8 @@ public:
     void SoundBtnClick();
     void MusicBtnClick();
     void ShakeBtnClick();
+    // The next of the game's languages: stored apart from the player record, every text switches to it.
+    void LanguageBtnClick();
     // Shows `clockImg` (the off mark) when the setting is on and about to go off, then flips `isOn`.
     void SwitchBtnWork(bool& isOn, Image* clockImg);
     void RateBtnClick();

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/services/Services.h"
 #include "screens/GameTexts.h"
+#include "screens/GameUI.h"
 #include "tilepath/BuildSettings.h"
 
 namespace tp {
@@ -75,7 +76,9 @@ void ShareGame() {
 }
 
 void ShareResultCallback(ShareResult result, const std::string& shareTarget) {
-    (void)shareTarget;
+    // No share sheet here: the text went to the clipboard, and the player is told to paste it.
+    if (shareTarget == "clipboard" && GameData::instance && GameData::instance->gameUI)
+        GameData::instance->gameUI->ShowCopiedNotice();
     LogCustomEvent(std::string(GameEvents::kSharedResult) + ShareResultName(result));
 }
 

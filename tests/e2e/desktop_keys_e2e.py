@@ -145,6 +145,13 @@ def board_keys(binary, work, env, screenshots):
         key(game, "Return")
         wait_for(game, "play again", lambda p: p.get("gameState") == 0 and not button(p, "ResumeBtn"))
         check(True, "Escape pauses with the ring on Resume, and Return there plays on")
+        time.sleep(0.6)  # the pause panel has gone, its cover with it
+        key(game, "Escape")
+        wait_for(game, "the pause panel again", lambda p: button(p, "ResumeBtn"))
+        time.sleep(0.6)  # the panel has grown
+        key(game, "Escape")
+        wait_for(game, "play again", lambda p: p.get("gameState") == 0 and not button(p, "ResumeBtn"))
+        check(True, "Escape on the pause panel stands for Resume: play goes on")
         code = game.close_window()
         check(code == 0, f"the game exits with 0 (got {code})")
     finally:

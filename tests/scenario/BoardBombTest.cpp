@@ -27,8 +27,12 @@ TEST(Bombs, AppearOnLinkFromLevelFortyAndOnClassicFromTheStart) {
         int32_t bombCnt;
         int32_t shown;
     } cases[] = {
-        {GameMode::Link, 6, 3, 0},  {GameMode::Link, 39, 1, 0},   {GameMode::Link, 40, 1, 1},
-        {GameMode::Link, 80, 0, 0}, {GameMode::Classic, 1, 1, 1}, {GameMode::Classic, 6, 2, 1},
+        {GameMode::Link, 6, 3, 0},
+        {GameMode::Link, BoardController::LINK_FIRST_BOMB_LEVEL - 1, 1, 0},
+        {GameMode::Link, BoardController::LINK_FIRST_BOMB_LEVEL, 1, 1},
+        {GameMode::Link, 80, 0, 0},
+        {GameMode::Classic, 1, 1, 1},
+        {GameMode::Classic, 6, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " level " + std::to_string(c.level));

@@ -11,6 +11,7 @@
 #include "board/BoardController.h"
 #include "board/GameTile.h"
 #include "game_data/GameData.h"
+#include "game_data/Movements.h"
 #include "platform/GameObject.h"
 #include "support/GameFixture.h"
 
@@ -21,9 +22,9 @@ using testing::GameFixture;
 
 constexpr int32_t kLevel = 20;
 constexpr float kFrame = 1.0f / 60.0f;
-// Settle 0.6 s after the tap, then a 0.85 s slide.
+// Settle 0.6 s after the tap, then the slide.
 constexpr float kSettle = 0.6f;
-constexpr float kMove = 0.85f;
+constexpr float kMove = BoardController::MOVE_TIME;
 
 LevelUnitData ClassicLevel(int32_t movement) {
     LevelUnitData level;
@@ -156,6 +157,13 @@ const Picture kSlidDown = {
 
 // clang-format on
 
+constexpr int32_t M(Movement movement) {
+    return static_cast<int32_t>(movement);
+}
+constexpr int32_t D(SlideDirection direction) {
+    return static_cast<int32_t>(direction);
+}
+
 struct SlideCase {
     const char* name;
     int32_t movement;
@@ -199,15 +207,20 @@ TEST_P(Slide, AfterARemovalTheTilesGatherOnOneSide) {
 INSTANTIATE_TEST_SUITE_P(
     Board, Slide,
     ::testing::Values(
-        // The level's movement value is the direction number: only left (1) and down (4) go as named.
-        SlideCase{"LeftSlidesLeft", 1, 0, 1, &kSlidLeft}, SlideCase{"RightSlidesUp", 2, 0, 2, &kSlidUp},
-        SlideCase{"UpSlidesRight", 3, 0, 3, &kSlidRight}, SlideCase{"DownSlidesDown", 4, 0, 4, &kSlidDown},
-        // Loop steps on from the run's latest move, whichever level made it, and wraps after 4.
-        SlideCase{"LoopFirstMoveOfTheRun", 5, 0, 1, &kSlidLeft},
-        SlideCase{"LoopAfterADownMove", 5, 4, 1, &kSlidLeft},
-        SlideCase{"LoopAfterAnUpMove", 5, 2, 3, &kSlidRight},
+        // The level's movement value is the direction number: only left and down go as named.
+        SlideCase{"LeftSlidesLeft", M(Movement::left), 0, D(SlideDirection::left), &kSlidLeft},
+        SlideCase{"RightSlidesUp", M(Movement::right), 0, D(SlideDirection::up), &kSlidUp},
+        SlideCase{"UpSlidesRight", M(Movement::up), 0, D(SlideDirection::right), &kSlidRight},
+        SlideCase{"DownSlidesDown", M(Movement::down), 0, D(SlideDirection::down), &kSlidDown},
+        // Loop steps on from the run's latest move, whichever level made it, and wraps after the fourth.
+        SlideCase{"LoopFirstMoveOfTheRun", M(Movement::loop), 0, D(SlideDirection::left), &kSlidLeft},
+        SlideCase{"LoopAfterADownMove", M(Movement::loop), D(SlideDirection::down), D(SlideDirection::left),
+                  &kSlidLeft},
+        SlideCase{"LoopAfterAnUpMove", M(Movement::loop), D(SlideDirection::up), D(SlideDirection::right),
+                  &kSlidRight},
         // A movement value the game does not know repeats the latest direction.
-        SlideCase{"UnknownValueRepeatsTheLatest", 9, 4, 4, &kSlidDown}),
+        SlideCase{"UnknownValueRepeatsTheLatest", kMaxMovement + 3, D(SlideDirection::down),
+                  D(SlideDirection::down), &kSlidDown}),
     [](const ::testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
 
 TEST(BoardMovement, LoopCarriesOnFromMoveToMove) {

@@ -61,9 +61,10 @@ TEST(AutoHint, FreeHintOnEarlyLinkLevelsEveryFiveSecondsWithoutSpendingHints) {
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        const float due = start + 5.0f * static_cast<float>(round);
+        const float due = start + BoardController::FREE_HINT_WAIT * static_cast<float>(round);
         EXPECT_FALSE(AnyPulsed(LowestFrameScales(f, due - 0.05f - Seconds(f))));
-        const auto lowest = LowestFrameScales(f, 1.3f);  // the hint, then its 1.2 s of pulses
+        // The hint, then its pulses.
+        const auto lowest = LowestFrameScales(f, GameTile::HINT_EFFECT_TIME + 0.1f);
         for (GameTile* t : set) EXPECT_LT(lowest.at(t), 0.75f);
         for (const auto& [tile, scale] : lowest)
             if (std::find(set.begin(), set.end(), tile) == set.end()) {
@@ -97,7 +98,7 @@ TEST(AutoHint, LaterLevelsPulseTheHintButtonEveryTenSecondsAndNoTile) {
         bool tilePulsed = false;
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE(round);
-            const float due = start + 10.0f * static_cast<float>(round);
+            const float due = start + BoardController::ATTENTION_WAIT * static_cast<float>(round);
             float lowestButton = 1;
             auto watchAll = [&] {
                 lowestButton = std::min(lowestButton, ButtonScale(f));
@@ -133,14 +134,15 @@ TEST(HintProp, ShowsTheSetSpendsOneHintAndCoolsTheButtonsDown) {
     EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
     EXPECT_TRUE(f.gd().currentPlayerData.isClickHint);
     for (Button* b : board.usePropNeedDisableBtns) EXPECT_FALSE(b->interactable);
-    const auto lowest = LowestFrameScales(f, 1.3f);
+    const auto lowest = LowestFrameScales(f, BoardController::HINT_COOLDOWN - 0.1f);
     for (GameTile* t : set) EXPECT_LT(lowest.at(t), 0.75f);
-    for (Button* b : board.usePropNeedDisableBtns) EXPECT_FALSE(b->interactable);  // 1.3 s < 1.4 s
+    for (Button* b : board.usePropNeedDisableBtns) EXPECT_FALSE(b->interactable);  // still cooling down
     f.Step(0.15f);
     for (Button* b : board.usePropNeedDisableBtns) EXPECT_TRUE(b->interactable);
     // The hint restarted the auto-hint countdown: the button pulses 10 s after the hint, not before.
     float lowestButton = 1;
-    Watch(f, 10.0f - 1.45f - 0.1f, [&] { lowestButton = std::min(lowestButton, ButtonScale(f)); });
+    Watch(f, BoardController::ATTENTION_WAIT - 1.45f - 0.1f,
+          [&] { lowestButton = std::min(lowestButton, ButtonScale(f)); });
     EXPECT_FLOAT_EQ(lowestButton, 1.0f);
 }
 

@@ -4,6 +4,7 @@
 
 #include "PropsClockBombSupport.h"
 #include "board/BoardOperations.h"
+#include "board/Props.h"
 #include "game_data/Helper.h"
 #include "scenes/Scenes.h"
 
@@ -23,11 +24,12 @@ TEST(BoardClockFormat, MinutesAndSecondsClampedToTheShownRange) {
     for (const Case& c : cases) EXPECT_EQ(BoardController::FormatTime(c.seconds), c.shown) << c.seconds;
 }
 
-TEST(BoardClock, LevelFourShowsDashesAndNeverTimesOut) {
+TEST(BoardClock, TheLastLevelBeforeTheClockShowsDashesAndNeverTimesOut) {
+    constexpr int32_t level = BoardController::FIRST_TIMED_LEVEL - 1;
     GameFixture f;
     SkipButtonTutorials(f);
-    f.SetLevel(GameMode::Link, 4, LinkLevel());
-    f.Enter(GameMode::Link, 4);
+    f.SetLevel(GameMode::Link, level, LinkLevel());
+    f.Enter(GameMode::Link, level);
     const int32_t fullTime = f.gd().currentLevelMaxTime;
     ASSERT_GT(fullTime, 0);
     bool alwaysDashes = true;
@@ -230,7 +232,7 @@ TEST(BoardPause, CooldownDisablesThePropButtonsAndEachCallEnablesThemAfterItsOwn
     f.SetLevel(GameMode::Link, 6, LinkLevel());
     f.Enter(GameMode::Link, 6);
     BoardController& board = f.board();
-    ASSERT_EQ(board.usePropNeedDisableBtns.size(), 3u);
+    ASSERT_EQ(board.usePropNeedDisableBtns.size(), Props().size());
     auto allEnabled = [&] {
         for (Button* b : board.usePropNeedDisableBtns)
             if (!b->interactable) return false;
@@ -258,7 +260,7 @@ TEST(BoardPause, AButtonARuleTurnedOffStaysOffWhenACooldownEnds) {
     f.SetLevel(GameMode::Link, 6, LinkLevel());
     f.Enter(GameMode::Link, 6);
     BoardController& board = f.board();
-    ASSERT_EQ(board.usePropNeedDisableBtns.size(), 3u);
+    ASSERT_EQ(board.usePropNeedDisableBtns.size(), Props().size());
     Button* off = board.usePropNeedDisableBtns[1];
     Button* other = board.usePropNeedDisableBtns[0];
 

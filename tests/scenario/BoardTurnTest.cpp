@@ -365,6 +365,27 @@ TEST(BoardRemoval, LinkOnAMovingLevelPausesInput) {
     EXPECT_EQ(game.board().selectList.size(), 1u);
 }
 
+TEST(BoardRemoval, LinkTilesSlideOnlyFromTheFirstMovingLevelOn) {
+    for (const int32_t level :
+         {BoardController::LINK_FIRST_MOVING_LEVEL - 1, BoardController::LINK_FIRST_MOVING_LEVEL}) {
+        SCOPED_TRACE(level);
+        GameFixture game;
+        game.SetLevel(GameMode::Link, level, LinkLevel(static_cast<int32_t>(Movement::left)));
+        game.Enter(GameMode::Link, level);
+        game.SetAllFacesDistinct();
+        for (Cell c : std::vector<Cell>{{5, 4}, {5, 5}, {5, 6}}) game.SetFace(c.column, c.row, 9);
+        for (Cell c : std::vector<Cell>{{1, 1}, {2, 1}, {3, 1}}) game.SetFace(c.column, c.row, 1);
+        game.gd().tileMoveChance = 1;  // every removal may move the tiles
+        GameTile* follower = game.Tile(4, 1);
+        game.TapCell(1, 1);
+        game.TapCell(2, 1);
+        game.TapCell(3, 1);
+        game.Step(BoardController::SHRINK_TIME + 0.1f);
+        const bool slid = game.board().TileAt(1, 1) == follower;
+        EXPECT_EQ(slid, level >= BoardController::LINK_FIRST_MOVING_LEVEL);
+    }
+}
+
 TEST(BoardRemoval, ClassicTimeline) {
     GameFixture game;
     // A two-turn pair along the top border ring, and another pair to tap while the first goes.

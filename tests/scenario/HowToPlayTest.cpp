@@ -8,9 +8,9 @@
 #include "game_data/PlayerRecordStore.h"
 #include "popups/BlackConver.h"
 #include "popups/HowToPlayPanel.h"
+#include "scenes/Scenes.h"
 #include "screens/GameTexts.h"
 #include "screens/MainSceneUI.h"
-#include "scenes/Scenes.h"
 #include "testing/Headless.h"
 
 namespace tp::testing {

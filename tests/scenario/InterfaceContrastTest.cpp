@@ -1,7 +1,9 @@
 // Every text of the interface against what lies under it: at least 4.5 : 1, or 3 : 1 for large text,
 // as the web's accessibility guidelines ask. The background is found as the renderer would draw it:
 // the images on the way from the scene root down to the text, and those of earlier siblings, that
-// cover the text's centre, each sampled from its sprite under the text and laid over the one before.
+// cover the text's centre, each sampled from its sprite under the text and laid over the one before. A text
+// counts as large only at the size it is drawn at in every language (a label that shrinks to fit its box is
+// held to the ratio of the size it shrinks to).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +12,11 @@
 #include <vector>
 
 #include "ColourScience.h"
+#include "TextFitSupport.h"
 #include "platform/GameObject.h"
 #include "platform/render/Renderers.h"
+#include "render/FontAtlas.h"
+#include "render/TextFit.h"
 #include "support/GameFixture.h"
 
 namespace tp {
@@ -124,7 +129,29 @@ void CollectTexts(const GameObject* o, std::vector<const Text*>& out) {
     for (const auto& child : o->children()) CollectTexts(child.get(), out);
 }
 
+// The smallest size `text` is drawn at in its box: its own text, and for a term's label the term's text in
+// every language.
+float SmallestDrawnSize(const render::FontAtlas& font, const std::map<std::string, render::Table>& tables,
+                        const Text& text) {
+    const Vec2 box = text.transform().size;
+    float smallest = render::FitText(font, text.text, text.fontSize, box.x, box.y).size;
+    const render::Table& english = tables.at("en");
+    for (const auto& [term, shown] : english) {
+        const bool upper = text.text == GameTexts::ToUpper(shown) && text.text != shown;
+        if (text.text != shown && !upper) continue;
+        for (const auto& [language, table] : tables)
+            if (auto found = table.find(term); found != table.end()) {
+                const std::string t = upper ? GameTexts::ToUpper(found->second) : found->second;
+                smallest = std::min(smallest, render::FitText(font, t, text.fontSize, box.x, box.y).size);
+            }
+    }
+    return smallest;
+}
+
 std::vector<Finding> CheckAllTexts(const Engine& engine) {
+    render::FontAtlas font;
+    EXPECT_TRUE(font.Load(render::GameFont()));
+    const std::map<std::string, render::Table> tables = render::Tables();
     std::vector<const Text*> texts;
     for (const auto& root : engine.roots()) CollectTexts(root.get(), texts);
     std::vector<Finding> findings;
@@ -149,7 +176,7 @@ std::vector<Finding> CheckAllTexts(const Engine& engine) {
         float scale = 1;
         for (const GameObject* p = o; p; p = p->parent())
             scale *= p->transform().localScale.y != 0 ? std::abs(p->transform().localScale.y) : 1;
-        const float size = text->fontSize * scale;
+        const float size = SmallestDrawnSize(font, tables, *text) * scale;
         const bool large = size >= kLargeText || (text->bold && size >= kLargeBoldText);
         const float needed = large ? 3.0f : 4.5f;
         findings.push_back({PathOf(o) + (Shown(o) ? "" : " (hidden now)"), text->text, ratio, needed});

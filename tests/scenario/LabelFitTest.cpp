@@ -1,7 +1,7 @@
 // Every label box of the game's scenes, with the text of its term in every language: drawn with the game's
-// font and the renderer's fitting (wrap first, then shrink to a floor), no text runs out of its box, and none
-// is drawn smaller than a phone reads: 12 CSS px on a 390 x 844 phone, where the 1080-unit canvas fits the
-// 390 px width.
+// font and the renderer's fitting (wrap first, then shrink to a floor), no text runs out of its box, none
+// comes near an icon beside it, and none is drawn smaller than a phone reads: 12 CSS px on a 390 x 844 phone,
+// where the 1080-unit canvas fits the 390 px width.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/Headless.h"
+#include "TextFitSupport.h"
 #include "platform/render/Renderers.h"
 #include "render/FontAtlas.h"
 #include "render/TextFit.h"
@@ -20,35 +20,26 @@
 #include "scenes/Scenes.h"
 #include "screens/GameTexts.h"
 #include "support/GameFixture.h"
+#include "testing/Headless.h"
 
 namespace tp::render {
 namespace {
 
-// The game's font from the start archive, else Debian's copy of the same family.
-std::string GameFont() {
-    if (testing::GameFixture::HasAssets()) {
-        SceneAssets::Open(testing::GameFixture::AssetPath());
-        if (auto bytes = SceneAssets::FontBytes()) return *bytes;
-    }
-    std::ifstream in("/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-using Table = std::map<std::string, std::string>;  // term -> text
-
 // 12 CSS px in design units on a 390 px wide phone.
 constexpr float kMinReadableSize = 12.0f * 1080.0f / 390.0f;
+// The least gap between a label as drawn and an icon beside it: 4 CSS px on that phone.
+constexpr float kIconClearance = 4.0f * 1080.0f / 390.0f;
 
-std::map<std::string, Table> Tables() {
-    std::map<std::string, Table> tables;
-    for (const auto& [language, json] : GameTexts::BuiltInTables()) {
-        const nlohmann::json document = nlohmann::json::parse(json);
-        for (const auto& [key, value] : document.items())
-            if (value.is_string()) tables[language][key] = value.get<std::string>();
+struct Area {
+    float left, bottom, right, top;
+    bool Meets(const Area& o, float margin) const {
+        return left < o.right + margin && o.left < right + margin && bottom < o.top + margin &&
+               o.bottom < top + margin;
     }
-    return tables;
+};
+
+Area AreaOf(Vec3 centre, Vec2 size) {
+    return {centre.x - size.x / 2, centre.y - size.y / 2, centre.x + size.x / 2, centre.y + size.y / 2};
 }
 
 struct Box {
@@ -57,7 +48,34 @@ struct Box {
     bool upper;  // the label shows its term in capitals
     std::string term;
     bool designerTool;  // the level editor: not a player's screen, not held to the phone's reading size
+    Vec3 at;            // the box's centre in its parent
+    Text::Align align;
+    std::vector<Area> icons;  // the icons beside the label (its parent's other children), in its parent
 };
+
+// The icons a label sits beside: its siblings that draw an icon or carry one (a prop's chip).
+std::vector<Area> IconsBeside(const Text& t) {
+    std::vector<Area> icons;
+    const GameObject* parent = t.gameObject()->parent();
+    if (!parent) return icons;
+    for (const auto& sibling : parent->children())
+        if (sibling.get() != t.gameObject() && (sibling->name == "Icon" || sibling->name == "Chip") &&
+            sibling->GetComponent<Image>())
+            icons.push_back(AreaOf(sibling->transform().localPosition, sibling->transform().size));
+    return icons;
+}
+
+// Where the fitted text is drawn in its parent: its widest line across, its lines' height, placed in the box
+// as the renderer places it (across by the alignment, centred up and down).
+Area DrawnArea(const FontAtlas& font, const FittedText& fitted, const Box& box) {
+    float widest = 0;
+    for (std::string_view line : fitted.lines) widest = std::max(widest, font.Width(line, fitted.size));
+    const float height = BlockHeight(font, fitted.lines.size(), fitted.size);
+    float x = box.at.x;
+    if (box.align == Text::Align::Left) x = box.at.x - box.width / 2 + widest / 2;
+    if (box.align == Text::Align::Right) x = box.at.x + box.width / 2 - widest / 2;
+    return AreaOf({x, box.at.y, 0}, {widest, height});
+}
 
 bool InLevelEditor(const GameObject* o) {
     for (; o; o = o->parent())
@@ -92,10 +110,25 @@ TEST(LabelFit, EveryTermFitsEveryLabelBoxItAppearsInInEveryLanguage) {
             if (!plain && !upper) continue;
             const Vec2 size = t->transform().size;
             boxes.push_back({t->gameObject()->Path(), size.x, size.y, t->fontSize, upper && !plain, key,
-                             InLevelEditor(t->gameObject())});
+                             InLevelEditor(t->gameObject()), t->transform().localPosition, t->alignment,
+                             IconsBeside(*t)});
         }
     }
     ASSERT_GE(boxes.size(), 10u) << "the scenes show their terms";
+    // Labels that are empty as built and get a term's text in play.
+    struct Filled {
+        const char* path;
+        const char* term;
+    } filled[] = {{"GameUI/GameScreen/HudCanvas/BottomUI/RuleCaption/Text", "RULE_LINK"},
+                  {"GameUI/GameScreen/HudCanvas/BottomUI/RuleCaption/Text", "RULE_CLASSIC"}};
+    for (const Filled& later : filled) {
+        const Text* t = nullptr;
+        for (const Text* candidate : texts)
+            if (candidate->gameObject()->Path() == later.path) t = candidate;
+        ASSERT_NE(t, nullptr) << later.path;
+        boxes.push_back({later.path, t->transform().size.x, t->transform().size.y, t->fontSize, false,
+                         later.term, false, t->transform().localPosition, t->alignment, IconsBeside(*t)});
+    }
     // Texts that are no term (numbers, a level, a count) are set at a size a phone reads too.
     for (const Text* t : texts) {
         if (InLevelEditor(t->gameObject())) continue;
@@ -116,6 +149,11 @@ TEST(LabelFit, EveryTermFitsEveryLabelBoxItAppearsInInEveryLanguage) {
                 << language << " \"" << text << "\" in " << box.path << " (" << box.width << " x "
                 << box.height << ", size " << box.fontSize << ")";
             EXPECT_GE(fitted.size, box.fontSize * kMinFontScale - 1e-3f);
+            const Area drawn = DrawnArea(font, fitted, box);
+            for (const Area& icon : box.icons)
+                EXPECT_FALSE(drawn.Meets(icon, kIconClearance))
+                    << language << " \"" << text << "\" in " << box.path << " comes within " << kIconClearance
+                    << " of its icon";
             if (!box.designerTool) {
                 EXPECT_GE(fitted.size, kMinReadableSize)
                     << language << " \"" << text << "\" in " << box.path << " is drawn at " << fitted.size;
@@ -181,7 +219,8 @@ TEST(LabelFit, ALongSentenceWrapsFirstAndShrinksOnlyWhenTheWrappedLinesDoNotFit)
     EXPECT_LT(smaller.size, size);
     EXPECT_GE(smaller.size, size * kMinFontScale);
     EXPECT_FALSE(Overflows(font, smaller, wordWidth * 1.5f, low));
-    EXPECT_TRUE(Overflows(font, FitText(font, sentence, smaller.size * 1.02f, wordWidth * 1.5f, 0), wordWidth * 1.5f, low))
+    EXPECT_TRUE(Overflows(font, FitText(font, sentence, smaller.size * 1.02f, wordWidth * 1.5f, 0),
+                          wordWidth * 1.5f, low))
         << "a little larger would not fit";
     // Far too long even at the floor: drawn at the floor, wrapped, and reported as running out.
     FittedText floor = FitText(font, sentence, size, wordWidth, BlockHeight(font, 1, size));

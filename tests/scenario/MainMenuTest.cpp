@@ -6,13 +6,13 @@
 #include "PopupSupport.h"
 #include "game_data/PlayerRecordStore.h"
 #include "platform/audio/AudioSource.h"
-#include "testing/RecordingServices.h"
 #include "popups/LevelCompletePanel.h"
 #include "popups/UiEffects.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "screens/MainSceneUI.h"
 #include "screens/Start.h"
+#include "testing/RecordingServices.h"
 
 namespace tp::testing {
 namespace {
@@ -137,12 +137,12 @@ TEST(MainMenu, HomeAfterALinkLevelShowsTheNewLinkLevelAndTheClassicLevelAsItWas)
 TEST(MainMenu, TheSettingsButtonSpreadsTheSwitchesAndFoldsThemBack) {
     GameFixture f;
     MainSceneUI& menu = Menu(f);
-    ASSERT_EQ(menu.settingBtns.size(), 3u);
+    ASSERT_EQ(menu.settingBtns.size(), 4u);  // sound, music, vibration, language
     GameObject* settings = MenuChild(f, "SettingBtn");
     TapObject(f, settings);
     f.Step(kFold);
     EXPECT_TRUE(menu.isFolded);
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < menu.settingBtns.size(); ++i)
         EXPECT_NEAR(menu.settingBtns[i]->transform().localPosition.y, 200.0f * static_cast<float>(i + 1),
                     1e-3f);
     TapObject(f, settings);
@@ -289,6 +289,36 @@ TEST(MainMenu, SharingOpensTheSheetLogsTheClickAndClosesThePanel) {
     const std::vector<ServiceCall> analytics = f.headless().calls().CallsOf("analytics");
     ASSERT_EQ(analytics.size(), 1u);
     EXPECT_EQ(analytics[0].args["name"], "sharedResultShared");
+}
+
+// Where the share text goes to the clipboard (no share sheet: the desktop, a browser without one), a short
+// notice says it is there to paste, over the menu; a real share sheet's outcome shows none.
+TEST(MainMenu, ATextSharedToTheClipboardIsToldWithANotice) {
+    struct Case {
+        ShareResult result;
+        const char* target;
+        bool notice;
+    } cases[] = {{ShareResult::Unknown, "clipboard", true},
+                 {ShareResult::Shared, "", false},
+                 {ShareResult::NotShared, "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ShareResultName(c.result)) + " " + c.target);
+        GameFixture f;
+        MainSceneUI& menu = Menu(f);
+        TapObject(f, MenuChild(f, "ShareBtn"));
+        f.Step(kPopIn);
+        TapObject(f, menu.levelCompletePanel->shareContent->Find("ShareBtn"));
+        f.Step(kPopIn);
+        ASSERT_TRUE(
+            Recording<RecordingShareSheet>(f.headless().services().shareSheet).Finish(c.result, c.target));
+        f.Step(0.5f);
+        EXPECT_EQ(Shown(Ui(f).copiedNotice), c.notice);
+        if (c.notice) {
+            EXPECT_EQ(Ui(f).copiedNotice->transform().localScale.x, 1.0f);
+            f.Step(3.0f);
+            EXPECT_FALSE(Shown(Ui(f).copiedNotice)) << "a short notice";
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "board/BombEffect.h"
 #include "board/GameTile.h"
 #include "game_data/PlayerRecordStore.h"
+#include "screens/GameTexts.h"
 #include "services/AdManager.h"
 #include "testing/RecordingServices.h"
 
@@ -76,6 +77,18 @@ protected:
         f.SetLevel(GameMode::Link, kPlayLevel, LinkRecord());
         f.Enter(GameMode::Link, kPlayLevel);
     }
+    // A Link level whose clock ran out, continued once after an ad, and run out again: the time-up panel is
+    // open a second time.
+    void ContinueOnceAndRunOutAgain() {
+        EnterLink();
+        LoadAd();
+        TimeUp();
+        Tap(timeUp(), "WatchVideoContent/FreeBtn");
+        WatchAd();
+        f.Step(1.0f);
+        ASSERT_EQ(f.gd().currentGameState, GameState::normal);
+        TimeUp();
+    }
 
 private:
     std::unique_ptr<int> reDeals_;
@@ -122,15 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Panels, TimeUpContinue,
                                            ReviveCase{125, 38}, ReviveCase{155, 46}));
 
 TEST_F(PanelsTest, ASecondTimeUpAfterAContinueOffersRestartOnlyAndAGiveUpOffersTheContinueAgain) {
-    EnterLink();
-    LoadAd();
-    TimeUp();
-    Tap(timeUp(), "WatchVideoContent/FreeBtn");
-    WatchAd();
-    f.Step(1.0f);
-    ASSERT_EQ(f.gd().currentGameState, GameState::normal);
-
-    TimeUp();
+    ContinueOnceAndRunOutAgain();
     EXPECT_TRUE(Shown(timeUp()->restartContent));
     EXPECT_FALSE(Shown(timeUp()->watchVideoContent));
     int* reDeals = CountReDeals();
@@ -145,6 +150,32 @@ TEST_F(PanelsTest, ASecondTimeUpAfterAContinueOffersRestartOnlyAndAGiveUpOffersT
     TimeUp();
     EXPECT_TRUE(Shown(timeUp()->watchVideoContent));
     EXPECT_FALSE(Shown(timeUp()->restartContent));
+}
+
+// After the one continue the time-up panel is laid out whole: a message in the continue's message row,
+// Restart in the continue's row and Home in the give-up's, no row left blank; Home leaves for the menu.
+TEST_F(PanelsTest, TheRestartOnlyViewFillsTheRowsOfTheContinueView) {
+    ContinueOnceAndRunOutAgain();
+    ASSERT_TRUE(Shown(timeUp()->restartContent));
+    struct Row {
+        const char* offer;
+        const char* restartOnly;
+    } rows[] = {{"Text", "Text"}, {"FreeBtn", "RestartBtn"}, {"NoThankBtn", "HomeBtn"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.restartOnly);
+        GameObject* offer = timeUp()->watchVideoContent->Find(r.offer);
+        GameObject* shown = timeUp()->restartContent->Find(r.restartOnly);
+        ASSERT_TRUE(offer && shown);
+        EXPECT_TRUE(Shown(shown));
+        EXPECT_FLOAT_EQ(shown->transform().localPosition.y, offer->transform().localPosition.y);
+    }
+    EXPECT_EQ(timeUp()->restartContent->Find("Text")->GetComponent<Text>()->text,
+              GameTexts::Term(f.engine(), "TIME_UP_AGAIN_TEXT"));
+    Tap(timeUp(), "RestartContent/HomeBtn");
+    f.Step(0.5f);
+    EXPECT_FALSE(Shown(timeUp()));
+    EXPECT_FALSE(CoverShown(f));
+    EXPECT_TRUE(Shown(ui().mainSceneObj));
 }
 
 TEST_F(PanelsTest, GiveUpTappedTwiceQuicklyReDealsOnceAndKeepsTheSavedLevel) {
@@ -247,8 +278,8 @@ TEST_F(BombPanelTest, GiveUpTappedTwiceReDealsOnceWithTheLevelsBombs) {
 
 // ---------------------------------------------------------------- an ad closed before its end
 
-// The player closes the ad before its countdown's end: the ad has closed, so it counts. Each offer grants what
-// it offers, closes, and play goes on; the next ad starts loading.
+// The player closes the ad before its countdown's end: the ad has closed, so it counts. Each offer grants
+// what it offers, closes, and play goes on; the next ad starts loading.
 enum class Offer { TimeUp, Bomb, Prop };
 
 void PrintTo(Offer o, std::ostream* out) {
@@ -261,25 +292,25 @@ TEST_P(AdClosedEarly, GrantsTheOfferClosesItAndPlaysOn) {
     PopUp* panel = nullptr;
     const char* button = nullptr;
     switch (GetParam()) {
-    case Offer::TimeUp:
-        EnterLink();
-        LoadAd();
-        TimeUp();
-        panel = timeUp(), button = "WatchVideoContent/FreeBtn";
-        break;
-    case Offer::Bomb:
-        LoadAd();
-        Explode();
-        panel = ui().bombExplodePanel, button = "FreeBtn";
-        break;
-    case Offer::Prop:
-        EnterLink();
-        LoadAd();
-        f.gd().currentPlayerData.hint(0);
-        TapObject(f, ui().hintBtnObj);
-        f.Step(0.5f);
-        panel = reward(), button = "GetRewardBtn";
-        break;
+        case Offer::TimeUp:
+            EnterLink();
+            LoadAd();
+            TimeUp();
+            panel = timeUp(), button = "WatchVideoContent/FreeBtn";
+            break;
+        case Offer::Bomb:
+            LoadAd();
+            Explode();
+            panel = ui().bombExplodePanel, button = "FreeBtn";
+            break;
+        case Offer::Prop:
+            EnterLink();
+            LoadAd();
+            f.gd().currentPlayerData.hint(0);
+            TapObject(f, ui().hintBtnObj);
+            f.Step(0.5f);
+            panel = reward(), button = "GetRewardBtn";
+            break;
     }
     const int loadsBefore = Loads();
     Tap(panel, button);
@@ -290,16 +321,16 @@ TEST_P(AdClosedEarly, GrantsTheOfferClosesItAndPlaysOn) {
     f.Step(0.5f);
     EXPECT_EQ(f.gd().currentGameState, GameState::normal);
     switch (GetParam()) {
-    case Offer::TimeUp:
-        EXPECT_TRUE(f.gd().isCurrentLvRevive);
-        EXPECT_EQ(f.gd().currentLevelTime, 30);
-        break;
-    case Offer::Bomb:
-        EXPECT_EQ(f.gd().currentBombCnt, 0);
-        break;
-    case Offer::Prop:
-        EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
-        break;
+        case Offer::TimeUp:
+            EXPECT_TRUE(f.gd().isCurrentLvRevive);
+            EXPECT_EQ(f.gd().currentLevelTime, 30);
+            break;
+        case Offer::Bomb:
+            EXPECT_EQ(f.gd().currentBombCnt, 0);
+            break;
+        case Offer::Prop:
+            EXPECT_EQ(f.gd().currentPlayerData.hint(), 1);
+            break;
     }
     f.Step(0.3f);
     EXPECT_FALSE(Shown(panel));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,14 @@ inline bool CoverShown(GameFixture& f) {
 inline void TapObject(GameFixture& f, GameObject* o) {
     f.headless().TapWorld(o->transform().position());
     f.headless().StepFrame(kDt);
+}
+
+// The world rectangle an interface object covers, its scales and its parents' included.
+inline Rect WorldRect(const Transform& t) {
+    const Rect local = t.LocalRect();
+    const Vec3 a = t.TransformPoint({local.x, local.y, 0});
+    const Vec3 b = t.TransformPoint({local.x + local.width, local.y + local.height, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 constexpr float kPopIn = 0.45f;  // a panel has grown to full size

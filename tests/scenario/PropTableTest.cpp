@@ -2,6 +2,7 @@
 // offer belong to that prop and to no other, so a row pointing at another prop's field shows up here.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -60,8 +61,21 @@ TEST(PropTable, EachHudButtonShowsItsOwnCountAndOpensItsOwnOffer) {
         auto* reward = dynamic_cast<GetPropRewardPanel*>(ui.getPropRewardPanel);
         ASSERT_TRUE(Shown(reward));
         EXPECT_EQ(reward->rewardType, prop.type);
-        for (const Prop& other : Props()) EXPECT_EQ(Shown(reward->*other.offer), &other == &prop) << other.term;
+        for (const Prop& other : Props())
+            EXPECT_EQ(Shown(reward->*other.offer), &other == &prop) << other.term;
         EXPECT_EQ((reward->*prop.offer)->name, prop.offerName);
+    }
+}
+
+TEST(PropTable, AGrantToACountAtTheEndOfTheRangeKeepsItThere) {
+    // A hand-edited record may hold the largest count; a reward then must not wrap it to a negative one.
+    for (const Prop& prop : Props()) {
+        PlayerData record;
+        (record.*prop.setCount)(std::numeric_limits<int32_t>::max());
+        AddPropCount(prop, record, 1);
+        EXPECT_EQ(PropCount(prop, record), std::numeric_limits<int32_t>::max()) << prop.term;
+        AddPropCount(prop, record, -1);
+        EXPECT_EQ(PropCount(prop, record), std::numeric_limits<int32_t>::max() - 1) << prop.term;
     }
 }
 

@@ -12,5 +12,6 @@ void RegisterLevelCommands(CLI::App& app);   // level, levels
 void RegisterRecordCommand(CLI::App& app);
 void RegisterPlayCommand(CLI::App& app);   // the level bot
 void RegisterGradeCommand(CLI::App& app);  // the level bot over many levels and seeds
+void RegisterRulesCommand(CLI::App& app);  // movements and level thresholds, for the lab's scripts
 
 }  // namespace tp::cli

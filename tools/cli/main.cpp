@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     tp::cli::RegisterRecordCommand(app);
     tp::cli::RegisterPlayCommand(app);
     tp::cli::RegisterGradeCommand(app);
+    tp::cli::RegisterRulesCommand(app);
 
     CLI11_PARSE(app, argc, argv);
     return 0;

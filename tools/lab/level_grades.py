@@ -7,11 +7,23 @@ plays seeds seed + SEED_STRIDE * L onwards, one grade process a level, `jobs` le
 """
 import concurrent.futures
 import csv
+import json
 import os
 import subprocess
 import tempfile
 
 SEED_STRIDE = 1000  # level L plays seeds seed + 1000 L onwards
+
+
+def game_rules(cli):
+    """The game's movements and the level thresholds of its rules, from tilepath-cli rules."""
+    out = subprocess.run([cli, "rules"], check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
+def sliding_movements(rules):
+    """The movement values that slide the tiles (every one but "no")."""
+    return [m["value"] for m in rules["movements"] if m["slides"]]
 
 
 def grade_level(cli, mode, catalogue, level, runs, seed, player="average"):

@@ -24,18 +24,21 @@ import os
 import sys
 import tempfile
 
-from level_grades import grade_levels
+from level_grades import game_rules, grade_levels, sliding_movements
 from tune_catalogue import record, write_catalogue
 
-# Link's (levelType, faces, movement, bombs), and the levels over which to measure it: the 63-tile boards where
-# they can be lost, the smaller ones (which the average player hardly loses) where the catalogue uses them.
-LADDER = (
-    [((7, f, 0, b), (35, 100)) for f in (2, 3, 5, 8) for b in (0, 1, 2)]
-    + [((7, f, m, b), (80, 100)) for f in (16, 21) for m in range(1, 7) for b in (0, 1, 2)]
-    + [((5, f, 0, b), (40, 100)) for f in (10, 16) for b in (0, 1, 2)]
-    + [((1, f, 0, 0), (5, 45)) for f in (5, 11)]
-    + [((3, f, 0, b), (5, 70)) for f in (6, 13) for b in (0, 1)]
-)
+def ladder(rules):
+    """Link's (levelType, faces, movement, bombs), and the levels over which to measure it: the 63-tile boards
+    where they can be lost (every sliding movement from the level Link starts sliding at), the smaller ones
+    (which the average player hardly loses) where the catalogue uses them."""
+    moving = rules["linkFirstMovingLevel"]
+    return (
+        [((7, f, 0, b), (35, 100)) for f in (2, 3, 5, 8) for b in (0, 1, 2)]
+        + [((7, f, m, b), (moving, 100)) for f in (16, 21) for m in sliding_movements(rules) for b in (0, 1, 2)]
+        + [((5, f, 0, b), (40, 100)) for f in (10, 16) for b in (0, 1, 2)]
+        + [((1, f, 0, 0), (5, 45)) for f in (5, 11)]
+        + [((3, f, 0, b), (5, 70)) for f in (6, 13) for b in (0, 1)]
+    )
 
 
 def key(recipe):
@@ -66,7 +69,7 @@ def main():
         first, last = (int(v) for v in (a.range or "5-100").split("-"))
         todo = [(tuple(int(v) for v in r.split(",")), (first, last)) for r in a.recipes.split()]
     elif a.mode == "link":
-        todo = LADDER
+        todo = ladder(game_rules(a.cli))
     else:
         sys.exit("name the Classic recipes to measure with --recipes")
     with tempfile.TemporaryDirectory() as work:

@@ -20,6 +20,8 @@ import subprocess
 import sys
 import tempfile
 
+from level_grades import game_rules
+
 # (levelType, faces, movement, bombs); bombs count in Link only from level 40 on.
 LINK_LADDER = [
     (0, 4, 0, 0), (0, 6, 0, 0), (0, 8, 0, 0), (0, 10, 0, 0),
@@ -144,9 +146,10 @@ def main():
             json.dump({"ladder": ladder, "fails": measured}, f)
 
     # Level by level, the candidate nearest the target among those that neither shrink the board nor show
-    # fewer faces than the level before (the curve only rises) and whose board fits the schedule. Link slides its tiles only from level 80 on
-    # and shows bombs only from 40 on, and the tutorial levels 1 to 4 stay plain: a record never promises
-    # what the game skips.
+    # fewer faces than the level before (the curve only rises) and whose board fits the schedule. Link slides
+    # its tiles and shows bombs only from the game's levels for them on (80 and 40), and the tutorial levels
+    # 1 to 4 stay plain: a record never promises what the game skips.
+    rules = game_rules(a.cli)
     def size(candidate):
         if a.mode == "link":
             return (LINK_TILES[candidate[0]], candidate[1])
@@ -158,9 +161,10 @@ def main():
         best = None
         for candidate, fails in zip(ladder, measured):
             movement, bombs = candidate[-2], candidate[-1]
-            if level <= 4 and (movement or bombs):
+            if level <= rules["lastTutorialLevel"] and (movement or bombs):
                 continue
-            if a.mode == "link" and ((bombs and level < 40) or (movement and level < 80)):
+            if a.mode == "link" and ((bombs and level < rules["linkFirstBombLevel"])
+                                     or (movement and level < rules["linkFirstMovingLevel"])):
                 continue
             tiles, faces = size(candidate)
             if tiles < last[0] or faces < last[1] or tiles not in allowed_tiles(a.mode, level):

@@ -1,7 +1,7 @@
-// Fitting a label into its box: a text too wide for its rectangle first wraps at spaces; only when the wrapped
-// lines do not fit either is it drawn smaller, down to a floor of its size, wrapped again at each size. The
-// renderer draws what this returns; the label test checks every localized term in every box with it, and that
-// none is drawn below the smallest size a phone reads.
+// Fitting a label into its box: a text too wide for its rectangle first wraps at spaces; only when the
+// wrapped lines do not fit either is it drawn smaller, down to a floor of its size, wrapped again at each
+// size. The renderer draws what this returns; the label test checks every localized term in every box with
+// it, and that none is drawn below the smallest size a phone reads.
 #pragma once
 
 #include <string_view>
@@ -20,8 +20,8 @@ struct FittedText {
 };
 
 // Lays out `text` (its own line breaks kept) at `size` into a box of `width` x `height` in the same units; a
-// width or height of 0 or less does not bound. When it is too wide, it wraps at spaces; when the wrapped block
-// is too tall (or a word too wide), the size shrinks to the largest that fits wrapped, but not below
+// width or height of 0 or less does not bound. When it is too wide, it wraps at spaces; when the wrapped
+// block is too tall (or a word too wide), the size shrinks to the largest that fits wrapped, but not below
 // size x kMinFontScale.
 FittedText FitText(const FontAtlas& font, std::string_view text, float size, float width, float height);
 // The same into `out`, reusing its storage (the renderer's per-frame path allocates nothing).

@@ -5,7 +5,7 @@
 // task time per drawn frame (the browser's own counters), with the machine's load average.
 // A measuring script, not a test: nothing fails on the figures.
 //
-//   node tests/e2e/web/frame_measure.mjs --dir build/web/app/web [--seconds 10] [--runs 3] [--dpr 2]
+//   node tests/e2e/web/frame_measure.mjs --dir build/web/site [--seconds 10] [--runs 3] [--dpr 2]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -14,7 +14,7 @@ import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
 const { option, log, fail, requireBuilt } = scriptKit('frame-measure');
-const dir = path.resolve(option('--dir', 'build/web/app/web'));
+const dir = path.resolve(option('--dir', 'build/web/site'));
 const seconds = Number(option('--seconds', '10'));
 const runs = Number(option('--runs', '3'));
 const dpr = Number(option('--dpr', '2'));

@@ -7,7 +7,7 @@
 // Both watches end before the hint button's first pulse (10 s without a match): each begins when the board is
 // dealt (and the tutorial done) and settled, and lasts 5 s.
 //
-//   node idle_e2e.mjs --dir build/web/app/web
+//   node idle_e2e.mjs --dir build/web/site
 //
 // Prints the frames run and drawn in each watch, what each ran for, the loop's calls and the touch's delay.
 import fs from 'node:fs';
@@ -17,7 +17,7 @@ import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
 const { option, log, fail, requireBuilt } = scriptKit('idle-e2e');
-const dir = path.resolve(option('--dir', 'build/web/app/web'));
+const dir = path.resolve(option('--dir', 'build/web/site'));
 const watchSeconds = 5;
 const settleSeconds = 1.5;  // the deal's pop-in is over
 const tapDrawnWithinMs = 500;

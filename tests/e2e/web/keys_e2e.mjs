@@ -8,7 +8,7 @@
 //   - a standard gamepad (the page's Gamepad API given one pad) walks the main menu with its d-pad and its
 //     left stick, and its A button presses Classic, which opens the Classic board.
 //
-//   node keys_e2e.mjs --dir build/web/app/web [--seed 7]
+//   node keys_e2e.mjs --dir build/web/site [--seed 7]
 //
 // Exits non-zero with a reason on any failure.
 import fs from 'node:fs';
@@ -18,7 +18,7 @@ import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
 const { option, log, fail, requireBuilt } = scriptKit('keys-e2e');
-const dir = path.resolve(option('--dir', 'build/web/app/web'));
+const dir = path.resolve(option('--dir', 'build/web/site'));
 const seed = option('--seed', '7');
 const viewport = { width: 390, height: 844 };
 
@@ -130,10 +130,21 @@ try {
   const paused = await level.waitFor('the ring on the pause panel\'s Resume', (s) => !!button(s, 'ResumeBtn') &&
     s.focusRing && near(s.focusRing.window, button(s, 'ResumeBtn').window, 10));
   log(`Escape paused and the ring stands on Resume (${paused.focusRing.window.map(Math.round)})`);
+  // A screen reader hears the screen change: the pause panel's title over the board, then the board again.
+  const hears = async (what, start) => {
+    const said = () => level.page.evaluate(() => document.getElementById('game-said').textContent);
+    for (let end = Date.now() + 3000; Date.now() < end && !(await said()).startsWith(start);)
+      await level.page.waitForTimeout(100);
+    const text = await said();
+    if (!text.startsWith(start)) fail(`${what}: the live region says "${text}", not "${start}..."`);
+    return text;
+  };
+  const pausedSaid = await hears('paused', 'Paused. Level 6. Time');
   await level.page.waitForTimeout(300);  // the panel has grown
   await level.page.keyboard.press('Enter');
   await level.waitFor('play again after Resume', (s) => s.gameState === 0 && !button(s, 'ResumeBtn'));
-  log('Enter on Resume took the game back');
+  const playSaid = await hears('resumed', 'Level 6. Time');
+  log(`Enter on Resume took the game back; a screen reader heard "${pausedSaid}", then "${playSaid}"`);
   await keys.close();
 
   // ---- A standard gamepad on the main menu: the d-pad walks to Classic and A presses it.

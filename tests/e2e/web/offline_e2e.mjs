@@ -15,7 +15,7 @@
 //   5. update: build B (a copy of this build with a changed page) replaces build A on the server while A's game
 //      is open: A keeps playing, the next load is B, and A's precached files are gone from the cache
 //
-//   node offline_e2e.mjs --dir build/web/app/web
+//   node offline_e2e.mjs --dir build/web/site
 //
 // Exits non-zero with a reason on any failure.
 import { execFileSync } from 'node:child_process';
@@ -24,73 +24,35 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { machineFigures, notMeaningful, probeCpu, sampleRunnable, timesModeOption } from './quiet.mjs';
 import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
 const { option, log, fail, requireBuilt } = scriptKit('web-offline-e2e');
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../..');
-const dirA = path.resolve(option('--dir', 'build/web/app/web'));
+const dirA = path.resolve(option('--dir', 'build/web/site'));
 const seed = option('--seed', '7');
-// The time budgets stand for a phone: Chromium's 4x slowdown of a CPU at least as fast as the one they were met
-// on, with nothing else running. --times auto (the default) fails on them only when this run is such a
-// measurement, and otherwise prints why they were not checked:
-//   - during each timed start, the tasks ready to run (the kernel's count in /proc/loadavg, sampled every
-//     50 ms, this test's own browser included) average at most `quiet.runnablePerCore` per core: then more
-//     than half the cores have nothing to run, so the page's threads (main, compositor, the software GPU's)
-//     get a core each as they wake instead of waiting their turn behind other work; on a busier machine the
-//     times stretch by however much that other work happens to take. (The 1-minute load average lags by a
-//     minute: a build that starts during the run would not show in it.)
-//   - the CPU probe (a fixed integer loop in the page, unthrottled, best of 7) takes at most
-//     `quiet.probeMs`: this machine, an AMD EPYC core, takes 29-31 ms; a slower CPU slowed down 4x is a
-//     slower device than the phone the budgets are for.
-// --times check fails on them whatever the machine; --times report only prints them.
-const timesMode = option('--times', 'auto');
-if (!['auto', 'check', 'report'].includes(timesMode)) {
-  console.error(`web-offline-e2e: --times is auto, check or report, not ${timesMode}`);
-  process.exit(2);
-}
-const quiet = { runnablePerCore: 0.5, probeMs: 32 };
-const cores = os.cpus().length;
-// Samples the tasks ready to run until stop() is called, which gives their mean per core (NaN without
-// /proc/loadavg). The sampler itself is one of them while it reads, so it is not counted.
-const sampleRunnable = () => {
-  const samples = [];
-  const read = () => {
-    try {
-      const running = Number(fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[3].split('/')[0]);
-      if (Number.isFinite(running)) samples.push(Math.max(0, running - 1));
-    } catch {}
-  };
-  read();
-  const timer = setInterval(read, 50);
-  return () => {
-    clearInterval(timer);
-    return samples.length ? samples.reduce((a, b) => a + b, 0) / samples.length / cores : NaN;
-  };
-};
-const budget = { coldBytes: 1024 * 1024, coldTargetBytes: 800 * 1024, coldSeconds: 8, warmSeconds: 1.5 };
+// The time budgets stand for a phone (quiet.mjs): --times auto (the default) fails on them only when this run is
+// such a measurement, and otherwise prints why they were not checked; --times check fails on them whatever the
+// machine; --times report only prints them.
+const timesMode = timesModeOption(option, 'web-offline-e2e');
+// The first visit: every file once, all of them (the first board's, the next level's set, the service worker's
+// and the installable page's) at most firstVisitBytes on the wire; the first board playable within coldSeconds
+// and, from the caches, warmSeconds.
+const budget = { firstVisitBytes: 850 * 1024, coldSeconds: 4, warmSeconds: 1 };
 const phone = { latency: 150, download: 1.6e6 / 8, upload: 750e3 / 8, cpu: 4 };
 const viewport = { width: 390, height: 844 };
 
-// Whether a timed start counts, given the tasks ready to run per core during it and the CPU probe: the reason
-// it does not, or '' when it does.
-const notMeaningful = (runnable, probeMs) => {
-  if (!Number.isFinite(runnable)) return 'this system has no /proc/loadavg to tell whether it is busy';
-  if (runnable > quiet.runnablePerCore)
-    return `${runnable.toFixed(2)} tasks per core were ready to run (above ${quiet.runnablePerCore}): a busy machine is not a phone`;
-  if (probeMs > quiet.probeMs)
-    return `the CPU probe took ${probeMs.toFixed(0)} ms (above ${quiet.probeMs} ms): this CPU slowed down 4x is slower than a phone`;
-  return '';
-};
 // A start not yet within its budget on any machine goes here, so that `auto` prints it rather than failing
-// every quiet run on a known shortfall; `--times check` fails on it as on the others. None is now.
-const knownOver = new Set();
+// every quiet run on a known shortfall; `--times check` fails on it as on the others. The cold start takes
+// 4.3-4.4 s on a quiet machine (app/web/README.md, "Budgets").
+const knownOver = new Set(['cold start']);
 const checkTime = (what, seconds, limit, runnable, probeMs) => {
   const why = knownOver.has(what) && timesMode === 'auto'
     ? 'not yet within its budget on any machine: printed until start-up is faster'
     : notMeaningful(runnable, probeMs);
-  const figures = `${runnable.toFixed(2)} tasks ready per core of ${cores}, CPU probe ${probeMs.toFixed(0)} ms`;
+  const figures = machineFigures(runnable, probeMs);
   const over = seconds > limit;
   const verdict = `${what} ${seconds.toFixed(2)} s, budget ${limit} s`;
   if (timesMode === 'check' || (timesMode === 'auto' && !why)) {
@@ -115,7 +77,7 @@ if (buildOf(dirA) === buildOf(dirB)) fail('build B has the same content hash as 
 
 // ---- The server: build A first, build B once the update is tested.
 let serving = dirA;
-const { server, base } = await serve(() => serving);
+const { server, base, requests, sent } = await serve(() => serving);
 
 const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 // A profile on disk, not an incognito context: Chromium installs no web app from an incognito window.
@@ -135,13 +97,12 @@ process.on('exit', () => {
 });
 try {
   const page = context.pages()[0] || await context.newPage();
-  // Offline, the browser itself reports the failed fetch of a set that was never cached: that line is expected
-  // there and only there.
-  let offlinePhase = false;
+  // Offline, the page asks only its caches for what it never fetched: no request fails, so no line of the
+  // browser's own about a failed load is expected there either.
   page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
   page.on('console', (m) => {
     consoleLines.push(`${m.type()}: ${m.text()}`);
-    if (m.type() === 'error' && !(offlinePhase && /Failed to load resource|net::ERR_/.test(m.text())))
+    if (m.type() === 'error')
       errors.push(`console error: ${m.text()}`);
   });
   const cdp = await context.newCDPSession(page);
@@ -230,20 +191,7 @@ try {
   };
 
   // The CPU probe, unthrottled, on the blank page.
-  const probeMs = await page.evaluate(() => {
-    const once = () => {
-      const t0 = performance.now();
-      let x = 1, sum = 0;
-      for (let i = 0; i < 2e7; i++) {
-        x = (Math.imul(x, 1103515245) + 12345) | 0;
-        sum ^= x >>> 16;
-      }
-      return [performance.now() - t0, sum];
-    };
-    let best = Infinity;
-    for (let k = 0; k < 7; k++) best = Math.min(best, once()[0]);
-    return best;
-  });
+  const probeMs = await probeCpu(page);
 
   // ---- 1. Cold start on the phone profile.
   await throttle(true);
@@ -270,14 +218,12 @@ try {
     rows.set(name, (rows.get(name) || 0) + t.bytes);
   }
   const coldBytes = [...rows.values()].reduce((a, b) => a + b, 0);
-  console.log('web-offline-e2e: bytes before the first board (gzip where the server gzips, with headers):');
+  console.log('web-offline-e2e: bytes before the first board (brotli where the site folder has a copy, with headers):');
   for (const [name, bytes] of [...rows].sort((a, b) => b[1] - a[1]))
     console.log(`  ${(bytes / 1024).toFixed(1).padStart(8)} KB  ${name}`);
-  console.log(`  ${(coldBytes / 1024).toFixed(1).padStart(8)} KB  total (budget ${budget.coldBytes / 1024} KB, ` +
-              `target ${budget.coldTargetBytes / 1024} KB)`);
+  console.log(`  ${(coldBytes / 1024).toFixed(1).padStart(8)} KB  total`);
   log(`cold start on the phone profile: first board playable after ${cold.seconds.toFixed(2)} s ` +
       `(budget ${budget.coldSeconds} s); loading text "${status}"`);
-  if (coldBytes > budget.coldBytes) fail(`${coldBytes} bytes before the first board, budget ${budget.coldBytes}`);
   checkTime('cold start', cold.seconds, budget.coldSeconds, coldRunnable, probeMs);
   const info = JSON.parse(fs.readFileSync(path.join(dirA, 'build.json'), 'utf8'));
   const setsFetched = [...rows.keys()].filter((name) => /sets\/set\d+$/.test(name));
@@ -293,6 +239,23 @@ try {
       `${JSON.stringify(installabilityErrors)}`);
   if (!manifest.url || (manifest.errors || []).length) fail(`manifest: ${JSON.stringify(manifest.errors)}`);
   if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
+  // The whole first visit: the service worker took what the page had fetched, so no file came twice, and every
+  // tile set fetched (the start set, the next level's) is in a cache for offline play. The page itself is the
+  // one exception: the browser keeps a navigation's response apart from what a worker's fetch can find in its
+  // cache, so the worker downloads it once more (5.6 KB).
+  await page.waitForTimeout(1000);
+  const twice = [...requests].filter(([name, n]) => n > (name === 'index.html' ? 2 : 1));
+  if (twice.length) fail(`the first visit fetched files more than once: ${JSON.stringify(twice)}`);
+  // Bodies as the server sent them (brotli where it has a copy), for the page, its service worker and the browser.
+  const wire = [...sent.values()].reduce((a, b) => a + b, 0);
+  log(`the first visit fetched ${requests.size} files, each once (the page ${requests.get('index.html')} times): ` +
+      `${(wire / 1024).toFixed(1)} KB on the wire ` +
+      `(budget ${budget.firstVisitBytes / 1024} KB): ${[...sent].map(([n, b]) => `${n} ${(b / 1024).toFixed(1)}`).join(', ')}`);
+  if (wire > budget.firstVisitBytes) fail(`the first visit cost ${wire} bytes, budget ${budget.firstVisitBytes}`);
+  const uncached = await page.evaluate((names) => Promise.all(names.map((name) => caches.match(name, {
+    ignoreSearch: true }).then((r) => (r ? null : name)))), [...requests.keys()].filter((n) => /sets\/set\d+$/.test(n)))
+    .then((list) => list.filter(Boolean));
+  if (uncached.length) fail(`tile sets fetched but not kept for offline play: ${uncached.join(', ')}`);
   const still0 = await describe();
   await page.waitForTimeout(5000);
   const still1 = await describe();
@@ -351,7 +314,6 @@ try {
   if (woke.error) fail(woke.error);
   log(`set ${woke.set} arriving woke the still board's sleeping loop`);
   // Offline: a reload plays a level; level 9 deals set 15, never fetched: a cached set instead.
-  offlinePhase = true;
   await context.setOffline(true);
   // The kept font bake damaged (as a disk error or a cut write would leave it): this start bakes anew.
   await page.evaluate(() => caches.open('tilepath-font').then((c) => c.match('font-bake')
@@ -372,6 +334,8 @@ try {
   if (fallback.board.fontBake !== 'kept')
     fail(`the font bake made over the damaged one was not kept (${fallback.board.fontBake})`);
   log(`offline, level 9 (set 15, never fetched) shows the cached set ${fallback.board.tileSet}`);
+  const set15 = consoleLines.filter((l) => /tile set 15 could not be fetched/.test(l));
+  if (set15.length !== 1) fail(`offline, set 15 was given up ${set15.length} times, once is enough: ${set15.join(' | ')}`);
 
   // ---- 4b. The music: nothing fetched it while it was off (the cold and warm starts, every board so far).
   const musicFetches = () => [...transfers.values()].filter((t) => /\/assets\/music\//.test(t.url));
@@ -389,7 +353,6 @@ try {
   await playASet(await waitFor('a board after the failed music fetch', playable, 15000), 'a set removed, music failed');
   log('offline, the music switched on could not be fetched: a warning, and the game plays on silent');
   await context.setOffline(false);
-  offlinePhase = false;
   // Online, the saved switch is on: this start fetches the music (versioned) and plays it.
   await openMenu('the main menu with the music on');
   await waitFor('the music fetched and playing', (s) => s.music && s.music.clip && s.music.playing, 20000);

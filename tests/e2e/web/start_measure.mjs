@@ -5,7 +5,7 @@
 // tasks ready to run during the run.
 // A measuring script, not a test: nothing fails on the figures.
 //
-//   node tests/e2e/web/start_measure.mjs --dir build/web/app/web [--runs 3] [--query mode=link&seed=7]
+//   node tests/e2e/web/start_measure.mjs --dir build/web/site [--runs 3] [--query mode=link&seed=7]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,7 +15,7 @@ import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
 const { option, log, requireBuilt } = scriptKit('start-measure');
-const dir = path.resolve(option('--dir', 'build/web/app/web'));
+const dir = path.resolve(option('--dir', 'build/web/site'));
 const runs = Number(option('--runs', '3'));
 const query = option('--query', 'mode=link&seed=7');
 requireBuilt(dir, ['tilepath.js', 'sw.js']);

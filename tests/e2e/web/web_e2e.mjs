@@ -3,9 +3,11 @@
 // checks that it shows the board, taps a joinable set of tiles with touch events and waits for it to be removed,
 // hides the page (the game pauses and saves: the record must reach local storage and IndexedDB) and shows it
 // again (the game's clock must run on); then a German desktop browser opens the main menu, clicks Classic, must
-// show German texts and take a pair played with mouse clicks.
+// show German texts and take a pair played with mouse clicks, and its screen reader hears the board in German;
+// the page in each of the game's languages: its lang, its cover and its description in that language, zoom
+// allowed, the canvas named and keeping the browser's gestures off the board.
 //
-//   node web_e2e.mjs --dir build/web/app/web [--screenshot out.png] [--seed 7]
+//   node web_e2e.mjs --dir build/web/site [--screenshot out.png] [--seed 7]
 //
 // Exits non-zero with a reason on any failure.
 import fs from 'node:fs';
@@ -16,7 +18,7 @@ import { scriptKit } from './script.mjs';
 import { serve } from './static_server.mjs';
 
 const { option, log, fail, requireBuilt } = scriptKit('web-e2e');
-const dir = path.resolve(option('--dir', 'build/web/app/web'));
+const dir = path.resolve(option('--dir', 'build/web/site'));
 const screenshotPath = option('--screenshot', '');
 const seed = option('--seed', '7');
 const viewport = { width: 390, height: 844 };
@@ -154,6 +156,18 @@ try {
   const audioAfter = await audioState();
   log(`audio before the first touch: ${audioBefore}, after: ${audioAfter}`);
   if (audioAfter !== 'running') fail(`audio is ${audioAfter} after the first touch`);
+  // The sound goes through an AudioWorklet: SDL's mixer fills block after block for it, and the browser never
+  // warns of a deprecated ScriptProcessorNode.
+  const blocks = () => page.evaluate(() => {
+    const node = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode;
+    return node && node.worklet instanceof AudioWorkletNode ? node.blocksFilled : -1;
+  });
+  const blocks0 = await blocks();
+  await page.waitForTimeout(1000);
+  const blocks1 = await blocks();
+  if (blocks0 < 0 || blocks1 <= blocks0) fail(`the sound does not go through the worklet (blocks ${blocks0}, ${blocks1})`);
+  if (consoleLines.some((l) => /ScriptProcessorNode/.test(l))) fail('the browser warned of a ScriptProcessorNode');
+  log(`the sound goes through an AudioWorklet: ${blocks1 - blocks0} blocks mixed in 1 s`);
 
   // Hiding the page (the phone's home button) pauses the game, which saves the record: to local storage and to
   // the data folder, which then goes to IndexedDB.
@@ -220,6 +234,9 @@ try {
   }
   const classicButton = (menu.texts || []).find((t) => /MainMenu\/ClassicBtn\/Label$/.test(t.path));
   if (!classicButton) fail('the main menu shows no Classic button');
+  const menuSaid = () => germanPage.evaluate(() => document.getElementById('game-said').textContent);
+  for (let i = 0; i < 30 && (await menuSaid()) !== 'Tilepath'; i++) await germanPage.waitForTimeout(100);
+  if ((await menuSaid()) !== 'Tilepath') fail(`on the main menu the live region says "${await menuSaid()}"`);
   await germanPage.mouse.click(classicButton.window[0], classicButton.window[1]);
   let label = null;
   for (let i = 0; i < 50 && !(label && label.text === 'Mischen'); i++) {
@@ -253,7 +270,74 @@ try {
   if (clicked.tiles.length > mouseBoard.tiles.length - mouseBoard.matchable.length)
     fail(`mouse clicks on a joinable set did not remove it (${clicked.tiles.length} tiles left)`);
   log('the main menu\'s Classic button opened a Classic board; mouse clicks removed a pair');
+  // The live region says the screen and the HUD's level, time and props, in the game's language.
+  const said = await germanPage.evaluate(() => document.getElementById('game-said').textContent);
+  const wanted = ['Klassisch', `Level ${clicked.level}`, 'Mischen', 'Zeit'];
+  if (!wanted.every((w) => said.includes(w))) fail(`the live region says "${said}", wanted ${wanted.join(', ')}`);
+  const gameLang = await germanPage.evaluate(() => document.documentElement.lang);
+  if (gameLang !== 'de') fail(`the page's lang is "${gameLang}" for the German game`);
+  log(`a screen reader hears "${said}", in the page's language "${gameLang}"`);
   await german.close();
+
+  // The player picks another language in the settings: the page's lang follows at once, and the next visit's
+  // cover speaks it before the game runs.
+  const chooser = await browser.newContext({ viewport, deviceScaleFactor: 1, locale: 'de-DE' });
+  const chooserPage = await chooser.newPage();
+  await chooserPage.goto(`${base}/index.html?seed=${encodeURIComponent(seed)}`);
+  await chooserPage.waitForSelector('html[data-game-ready="1"]', { timeout: 60000 });
+  const menuState = async () => JSON.parse(await chooserPage.evaluate(() => Module.UTF8ToString(Module._tp_web_describe())));
+  const clickStill = async (name) => {
+    let last = null;
+    for (let i = 0; i < 60; i++) {
+      const b = ((await menuState()).buttons || []).find((x) => x.name === name);
+      if (b && last && b.window[0] === last.window[0] && b.window[1] === last.window[1])
+        return chooserPage.mouse.click(b.window[0], b.window[1]);
+      last = b;
+      await chooserPage.waitForTimeout(200);
+    }
+    fail(`the main menu's ${name} never stood still to be clicked`);
+  };
+  await clickStill('SettingBtn');
+  await clickStill('LanguageBtn');
+  const pageLang = () => chooserPage.evaluate(() => document.documentElement.lang);
+  for (let i = 0; i < 30 && (await pageLang()) === 'de'; i++) await chooserPage.waitForTimeout(100);
+  const picked = await pageLang();
+  if (picked === 'de') fail('the language button left the page\'s lang at "de"');
+  await chooserPage.reload({ waitUntil: 'domcontentloaded' });
+  const reloaded = await chooserPage.evaluate(() => ({ lang: document.documentElement.lang,
+    cover: document.getElementById('loading-status').textContent }));
+  await chooser.close();
+  if (reloaded.lang !== picked || /Das Spiel/.test(reloaded.cover))
+    fail(`after picking "${picked}" the next visit's page is "${reloaded.lang}" with the cover "${reloaded.cover}"`);
+  log(`the player picked "${picked}" on a German browser: the page's lang followed, and the next cover reads ` +
+      `"${reloaded.cover}"`);
+
+  // The page before the game starts, in every language of the game and one it does not have (English then).
+  const pages = [['en-US', 'en', 'Loading the game'], ['de-AT', 'de', 'Das Spiel wird geladen'],
+                 ['es-ES', 'es', 'Cargando el juego'], ['fr-CA', 'fr', 'Chargement du jeu'],
+                 ['ja-JP', 'en', 'Loading the game']];
+  for (const [locale, lang, cover] of pages) {
+    const ctx = await browser.newContext({ viewport, locale });
+    const p = await ctx.newPage();
+    await p.goto(`${base}/index.html`, { waitUntil: 'domcontentloaded' });
+    const shell = await p.evaluate(() => ({
+      lang: document.documentElement.lang,
+      cover: document.getElementById('loading-status').textContent,
+      description: document.querySelector('meta[name="description"]').content,
+      viewport: document.querySelector('meta[name="viewport"]').content,
+      canvasName: document.getElementById('canvas').getAttribute('aria-label'),
+      canvasTouch: getComputedStyle(document.getElementById('canvas')).touchAction,
+      bodyTouch: getComputedStyle(document.body).touchAction,
+    }));
+    await ctx.close();
+    if (shell.lang !== lang || !shell.cover.startsWith(cover) || !shell.description)
+      fail(`a ${locale} browser: lang "${shell.lang}", cover "${shell.cover}", description "${shell.description}"`);
+    if (/user-scalable\s*=\s*no|maximum-scale/.test(shell.viewport)) fail(`zoom is forbidden: ${shell.viewport}`);
+    if (!shell.canvasName || shell.canvasTouch !== 'none' || shell.bodyTouch === 'none')
+      fail(`the canvas: name "${shell.canvasName}", touch-action ${shell.canvasTouch} (page ${shell.bodyTouch})`);
+  }
+  log(`the page in ${pages.map((p) => p[0]).join(', ')}: lang, cover and description in the game's language; ` +
+      'zoom allowed, the canvas named and alone without the browser\'s gestures');
 
   if (errors.length) fail(errors.join('\n'));
   log('passed');

@@ -207,7 +207,7 @@ TEST(HudTest, TwoTipsASecondApartShowTheTipOnceForAboutTwoPointEightSeconds) {
     EXPECT_NEAR(ui.tip->transform().localScale.x, 1.0f, 1e-4);
     ui.ShowTip();
     EXPECT_TRUE(f.headless().StepUntil([&] { return !ui.tip->activeSelf(); }, 5.0f, kDt));
-    EXPECT_NEAR(f.engine().time() - start, 2.8, 0.05);
+    EXPECT_NEAR(f.engine().time() - start, 2 * GameUI::TIP_POP_TIME + GameUI::TIP_SHOW_TIME, 0.05);
     EXPECT_FALSE(ui.isShowingTip);
     ui.ShowTip();  // and again later
     EXPECT_TRUE(ui.tip->activeSelf());

@@ -274,7 +274,6 @@ ExitStatus Run(int argc, char** argv) {
         return ExitStatus::CannotStart;
     }
     if (onSignal) WakeOnScreenshotSignal();
-    }
     tp::desktop::SetWindowIcon(frontEnd.window());
 
     tp::RegisterDemoScene(*engine);

@@ -279,9 +279,16 @@ void FrontEnd::WaitForWork() {
     if (!running_) return;
     // While paused only waits on real time count (the engine's game time stands still), shown at the loop
     // rate at most.
-    double due = paused_ ? std::max(1.0 / IdleRule::kLoopFrameRate,
-                                    IdleRule::NextFrame(engine_, false, longestWait_).seconds)
-                         : SecondsUntilNextFrame();
+    double due = 0;
+    if (!paused_) {
+        due = SecondsUntilNextFrame();
+    } else {
+        due = IdleRule::NextFrame(engine_, false, longestWait_).seconds;
+        // The audio device, paused with the app, still closes once silent.
+        if (const double audio = audio_.SecondsUntilSilenceCheck(engine_.realtimeSinceStartup()); audio >= 0)
+            due = std::min(due, audio);
+        due = std::max(1.0 / IdleRule::kLoopFrameRate, due);
+    }
     double spent = Seconds(lastCounter_, SDL_GetPerformanceCounter());
     if (due > 0) {
         // Work posted from other threads (the ad network) pushes an event that ends the wait.

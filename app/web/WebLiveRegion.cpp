@@ -24,12 +24,12 @@ EM_JS(void, tp_js_say, (const char* text), {
     var region = document.getElementById("game-said");
     if (region) region.textContent = UTF8ToString(text);
 });
-EM_JS(void, tp_js_page_language, (const char* code), {
-    document.documentElement.lang = UTF8ToString(code);
-});
+EM_JS(void, tp_js_page_language, (const char* code), { document.documentElement.lang = UTF8ToString(code); });
 // clang-format on
 
-bool Shown(const Component* c) { return c && c->gameObject() && c->gameObject()->activeInHierarchy(); }
+bool Shown(const Component* c) {
+    return c && c->gameObject() && c->gameObject()->activeInHierarchy();
+}
 
 // The panels over the board, with the title the panel shows, first the one on top.
 struct PanelTitle {
@@ -44,7 +44,9 @@ const PanelTitle kPanels[] = {
     {[](const GameUI& ui) -> const Component* { return ui.gamePausePanel; }, "PAUSED"},
 };
 
-std::string TextOf(const Text* t) { return t ? t->text : std::string(); }
+std::string TextOf(const Text* t) {
+    return t ? t->text : std::string();
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ std::string WebLiveRegion::Compose(Engine& engine, std::string* withoutTime) {
     if (!screen.empty()) screen += ". ";
     std::string level = term("LEVEL") + " " + std::to_string(data->currentLvIndex) + ". ";
     std::string props = term("SHUFFLE") + " " + TextOf(ui->shufflePropTx) + ", " + term("HINT") + " " +
-                        TextOf(ui->hintPropTx) + ", " + term("SWITCH_SET") + " " + TextOf(ui->switchPropTx) + ".";
+                        TextOf(ui->hintPropTx) + ", " + term("SWITCH_SET") + " " + TextOf(ui->switchPropTx) +
+                        ".";
     std::string time = term("TIME") + " " + TextOf(ui->timeTx) + ". ";
     if (withoutTime) *withoutTime = screen + level + props;
     return screen + level + time + props;
@@ -84,7 +87,8 @@ std::string WebLiveRegion::Compose(Engine& engine, std::string* withoutTime) {
 void WebLiveRegion::Update(Engine& engine, double now) {
     if (Services* services = engine.services(); services && services->localization) {
         std::string language = services->localization->CurrentLanguage();
-        if (!language.empty() && language != pageLanguage_) tp_js_page_language((pageLanguage_ = language).c_str());
+        if (!language.empty() && language != pageLanguage_)
+            tp_js_page_language((pageLanguage_ = language).c_str());
     }
     std::string withoutTime;
     std::string said = Compose(engine, &withoutTime);

@@ -2,8 +2,8 @@
 // canvas's content) says the screen shown, and on a board the level, time and props as the HUD shows them, in
 // the game's language. It is rewritten when any of that but the time changes, and for the time alone at most
 // every kTimeSaidEverySeconds, so that the clock's every second is not read out. The page's lang follows the
-// game's language (a screen reader picks its voice by it), also when the player picks another in the settings;
-// the cover set it the same way before the code ran.
+// game's language (a screen reader picks its voice by it), also when the player picks another in the
+// settings; the cover set it the same way before the code ran.
 #pragma once
 
 #include <string>

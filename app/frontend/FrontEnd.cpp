@@ -66,7 +66,11 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     }
     Log::Info("front end: renderer " + render::RasteriserName(sdlRenderer_));
     renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
-    if (renderer_->RedrawInPlaceWherePossible()) Log::Info("front end: changed regions are redrawn in place");
+    if (renderer_->RedrawInPlaceWherePossible()) {
+        Log::Info("front end: changed regions are redrawn in place");
+        present_ = std::make_unique<render::SubBufferPresent>(window_, sdlRenderer_);
+        if (present_->usable()) Log::Info("front end: only changed regions are presented");
+    }
 #ifdef __EMSCRIPTEN__
     // A browser starts sound only after a tap: a device closed in a silence might not sound again.
     audio_.SetCloseWhenSilent(false);
@@ -348,7 +352,12 @@ bool FrontEnd::Frame() {
         lastDrawSeconds_ = 0;
     }
     audio_.Update(engine_);
-    if (drewThisFrame_) SDL_RenderPresent(sdlRenderer_);
+    if (drewThisFrame_) {
+        if (present_)
+            present_->Present(renderer_->changedInPlace());
+        else
+            SDL_RenderPresent(sdlRenderer_);
+    }
     return true;
 }
 

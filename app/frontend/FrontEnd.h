@@ -16,6 +16,7 @@
 #include "IdleRule.h"
 #include "audio/AudioOutput.h"
 #include "render/Renderer.h"
+#include "render/SubBufferPresent.h"
 
 namespace tp {
 
@@ -124,6 +125,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<render::SubBufferPresent> present_;  // where frames are redrawn in place
     audio::AudioOutput audio_;
     Gamepads gamepads_;
     bool running_ = false;

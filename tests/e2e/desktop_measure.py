@@ -69,21 +69,28 @@ class Sleeps:
 
     def __init__(self, pid):
         self.pid, self.last, self.total = pid, None, 0
+        self.by_thread = {}  # thread name -> switches (threads of one name added up)
         self.sample()
 
     def sample(self):
-        now = {}
+        now, names = {}, {}
         for tid in os.listdir(f"/proc/{self.pid}/task"):
             try:
                 with open(f"/proc/{self.pid}/task/{tid}/status") as f:
                     for line in f:
-                        if line.startswith("voluntary_ctxt_switches:"):
+                        if line.startswith("Name:"):
+                            names[tid] = line.split(None, 1)[1].strip() if len(line.split()) > 1 else "?"
+                        elif line.startswith("voluntary_ctxt_switches:"):
                             now[tid] = int(line.split()[1])
             except (FileNotFoundError, ProcessLookupError):
                 pass
         if self.last is not None:
             # A thread started since the last sample counts from its start.
-            self.total += sum(v - self.last.get(tid, 0) for tid, v in now.items())
+            for tid, v in now.items():
+                step = v - self.last.get(tid, 0)
+                self.total += step
+                name = "main" if tid == str(self.pid) else names.get(tid, "?")
+                self.by_thread[name] = self.by_thread.get(name, 0) + step
         self.last = now
 
     def wait(self, until):
@@ -313,7 +320,9 @@ def measure_once(binary, work, env, xvfb_pid, name, seconds, run, extra):
         memory = memory_of(pid)
         _, after = game.snapshot()
         return {"game": 100 * (cpu1 - cpu0) / (t1 - t0), "x": 100 * (x1 - x0) / (t1 - t0),
-                "wakeups": sleeps.total / (t1 - t0), "memory": memory,
+                "wakeups": sleeps.total / (t1 - t0),
+                "wakeupsByThread": {k: v / (t1 - t0) for k, v in sleeps.by_thread.items() if v},
+                "memory": memory,
                 "frames": frames_between(before, after)}
     finally:
         game.stop()
@@ -351,10 +360,12 @@ def main():
             x = [r["x"] for r in runs]
             wakeups = [r["wakeups"] for r in runs]
             memory = {k: statistics.median(r["memory"][k] for r in runs) for k in ("pss", "anon", "rss")}
-            frames = runs[game.index(statistics.median_low(game))]["frames"]
+            median_run = runs[game.index(statistics.median_low(game))]
+            frames = median_run["frames"]
             results["screens"][name] = {"median": statistics.median(game), "runs": game,
                                         "xMedian": statistics.median(x), "wakeups": statistics.median(wakeups),
-                                        "wakeupRuns": wakeups, "memory": memory, "frames": frames}
+                                        "wakeupRuns": wakeups, "wakeupsByThread": median_run["wakeupsByThread"],
+                                        "memory": memory, "frames": frames}
             print(f"{name:10s} game {statistics.median(game):7.2f} %  (runs {', '.join(f'{v:.2f}' for v in game)})"
                   f"   X server {statistics.median(x):6.2f} %   wake-ups {statistics.median(wakeups):6.1f}/s"
                   f"   PSS {memory['pss']:5.1f} MiB (anon {memory['anon']:.1f})   RSS {memory['rss']:5.1f} MiB",
@@ -364,6 +375,11 @@ def main():
                 print(f"{'':10s} frames {frames.get('run', 0)} run, {frames.get('drawn', 0)} drawn in "
                       f"{args.seconds:g} s ({why}), {frames.get('redrawn', 0):.2f} windows of pixels redrawn",
                       flush=True)
+            # Which threads woke, in the run whose frames are shown, and what a frame run costs in wake-ups.
+            threads = sorted(median_run["wakeupsByThread"].items(), key=lambda kv: -kv[1])
+            per_frame = (median_run["wakeups"] * args.seconds / frames["run"]) if frames.get("run") else 0
+            print(f"{'':10s} wake-ups by thread: {', '.join(f'{k} {v:.1f}/s' for k, v in threads) or 'none'}"
+                  f"; {per_frame:.1f} a frame run", flush=True)
         results["loadAfter"] = os.getloadavg()[0]
         print(f"load average {results['loadBefore']:.1f} before, {results['loadAfter']:.1f} after, "
               f"{results['cpus']} cores")

@@ -181,6 +181,14 @@ void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
         if (regions) SDL_RenderSetClipRect(sdl_, nullptr);
         stats_.redrawn = redrawn;
     }
+    changedInPlace_ = inPlace && !whole;
+    changed_ = {};
+    for (size_t i = 0; changedInPlace_ && i < regions; ++i) {
+        if (i == 0)
+            changed_ = damage_[0];
+        else
+            SDL_UnionRect(&changed_, &damage_[i], &changed_);
+    }
     if (kept) {
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_RenderCopy(sdl_, keptFrame_, nullptr, nullptr);

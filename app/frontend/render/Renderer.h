@@ -86,6 +86,9 @@ public:
     // Redraws in place where the rasteriser draws on the CPU and the target keeps its picture (probed); true
     // when it does. Elsewhere the frame is kept in a texture.
     bool RedrawInPlaceWherePossible();
+    // The bounds of what the last Draw changed on the target when it drew in place and not whole (empty when
+    // it changed nothing), else null: only that part of the target needs presenting.
+    const SDL_Rect* changedInPlace() const { return changedInPlace_ ? &changed_ : nullptr; }
     void SetTargetKeepsPicture(bool keeps) {
         inPlace_ = keeps;
         frameValid_ = false;
@@ -149,6 +152,8 @@ private:
     uint64_t lastFrameHash_ = 0;
     bool adCardShown_ = false, lastAdCardShown_ = false;
     DamageRegions damage_;
+    bool changedInPlace_ = false;
+    SDL_Rect changed_{};
     std::vector<int> regionIndices_;    // the triangles of the items reaching into the redrawn region
     SDL_Texture* keptFrame_ = nullptr;  // the frame as last drawn
     int keptWidth_ = 0, keptHeight_ = 0;

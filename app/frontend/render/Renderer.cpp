@@ -182,13 +182,8 @@ void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
         stats_.redrawn = redrawn;
     }
     changedInPlace_ = inPlace && !whole;
-    changed_ = {};
-    for (size_t i = 0; changedInPlace_ && i < regions; ++i) {
-        if (i == 0)
-            changed_ = damage_[0];
-        else
-            SDL_UnionRect(&changed_, &damage_[i], &changed_);
-    }
+    changed_.count = changedInPlace_ ? regions : 0;
+    for (size_t i = 0; i < changed_.count; ++i) changed_.regions[i] = damage_[i];
     if (kept) {
         SDL_SetRenderTarget(sdl_, nullptr);
         SDL_RenderCopy(sdl_, keptFrame_, nullptr, nullptr);

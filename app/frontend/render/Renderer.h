@@ -16,6 +16,8 @@
 
 #include <SDL.h>
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,9 +88,13 @@ public:
     // Redraws in place where the rasteriser draws on the CPU and the target keeps its picture (probed); true
     // when it does. Elsewhere the frame is kept in a texture.
     bool RedrawInPlaceWherePossible();
-    // The bounds of what the last Draw changed on the target when it drew in place and not whole (empty when
-    // it changed nothing), else null: only that part of the target needs presenting.
-    const SDL_Rect* changedInPlace() const { return changedInPlace_ ? &changed_ : nullptr; }
+    // The regions the last Draw changed on the target when it drew in place and not whole (none when it
+    // changed nothing), else null: only they need presenting.
+    struct Changed {
+        std::array<SDL_Rect, DamageRegions::kMaxRegions> regions{};
+        size_t count = 0;
+    };
+    const Changed* changedInPlace() const { return changedInPlace_ ? &changed_ : nullptr; }
     void SetTargetKeepsPicture(bool keeps) {
         inPlace_ = keeps;
         frameValid_ = false;
@@ -153,7 +159,7 @@ private:
     bool adCardShown_ = false, lastAdCardShown_ = false;
     DamageRegions damage_;
     bool changedInPlace_ = false;
-    SDL_Rect changed_{};
+    Changed changed_;
     std::vector<int> regionIndices_;    // the triangles of the items reaching into the redrawn region
     SDL_Texture* keptFrame_ = nullptr;  // the frame as last drawn
     int keptWidth_ = 0, keptHeight_ = 0;

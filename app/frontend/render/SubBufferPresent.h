@@ -1,28 +1,36 @@
-// Presenting only the changed part of a frame drawn in place. Mesa's software GL under X revalidates the
-// window after every buffer swap, asking the X server for its size (a round trip, one more wake-up of the
-// game a frame); copying the changed rectangle to the window instead (GLX_MESA_copy_sub_buffer) leaves
-// the back buffer as it was, asks nothing and sends the X server only that rectangle.
+// Presenting only the changed regions of a frame drawn in place. Mesa's software GL under X asks the X
+// server for the window's size after every buffer swap and waits for the server after putting the picture
+// (two round trips, two more wake-ups of the game a frame). A frame that changed a few regions instead reads
+// them back from the GL target (drawn on the CPU already, so this is a copy) and sends them with XPutImage,
+// which waits for no answer: the game sleeps only until its next frame.
 #pragma once
 
 #include <SDL.h>
+
+#include <vector>
+
+#include "render/Renderer.h"
 
 namespace tp::render {
 
 class SubBufferPresent {
 public:
-    // Usable where the window is an X window drawn by GL with the extension; otherwise Present swaps.
-    explicit SubBufferPresent(SDL_Window* window, SDL_Renderer* sdl);
-    bool usable() const { return copy_ != nullptr; }
-    // Shows the frame: only `changed` (pixels, top-left origin) when given and usable, else the whole frame.
-    void Present(const SDL_Rect* changed);
+    // Usable where the window is an X window drawn by SDL's GL renderer with a 24-bit true-colour visual;
+    // otherwise Present swaps as SDL does.
+    SubBufferPresent(SDL_Window* window, SDL_Renderer* sdl);
+    ~SubBufferPresent();
+    SubBufferPresent(const SubBufferPresent&) = delete;
+    SubBufferPresent& operator=(const SubBufferPresent&) = delete;
+    bool usable() const { return x11_ != nullptr; }
+    // Shows the frame: only the changed regions when given and usable, else the whole frame.
+    void Present(const Renderer::Changed* changed);
 
 private:
-    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
-    SDL_Window* window_;
+    struct X11;
     SDL_Renderer* sdl_;
-    CopySubBuffer copy_ = nullptr;
-    void* display_ = nullptr;
-    unsigned long drawable_ = 0;
+    X11* x11_ = nullptr;
+    std::vector<Uint32> pixels_;
+    void PutRegion(const SDL_Rect& region, int targetHeight);
 };
 
 }  // namespace tp::render

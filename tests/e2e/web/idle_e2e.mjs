@@ -2,14 +2,16 @@
 // 3 after its tutorial) left
 // alone for 5 s draws at most 2 frames and the browser stops calling the game's loop; a board with its clock
 // (Link level 6) draws at most one frame per clock step plus 2 (the step's own text and a frame that was
-// already due when the watch began); a touch then wakes the loop at once and is drawn.
+// already due when the watch began); a touch then wakes the loop at once and is drawn. Link levels 2 to 4
+// after their tutorial's tap draw only their free hint's pulse (5 s without a match) over 6.5 s.
 //
-// Both watches end before the hint button's first pulse (10 s without a match): each begins when the board is
-// dealt (and the tutorial done) and settled, and lasts 5 s.
+// The two still watches end before the hint button's first pulse (10 s without a match): each begins when
+// the board is dealt (and the tutorial done) and settled, and lasts 5 s.
 //
 //   node idle_e2e.mjs --dir build/web/site
 //
-// Prints the frames run and drawn in each watch, what each ran for, the loop's calls and the touch's delay.
+// Prints the frames run and drawn in each watch, what each ran for, the loop's calls and the touch's delay,
+// and on Link 2 to 4 the frames drawn in and outside the free hint's burst.
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchChromium } from './chromium.mjs';

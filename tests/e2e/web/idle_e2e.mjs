@@ -90,7 +90,8 @@ async function stillBoard(name, query, limit, bringUp = async () => {}) {
 // Link `level` after its tutorial's tap on the button `name`: over a watch that holds the first free hint
 // (FREE_HINT_WAIT 5 s after the tutorial ends) and ends before the second, frames are drawn only in one
 // burst no longer than the hint's pulse (HINT_EFFECT_TIME 1.2 s) and its frames differ from each other;
-// outside it at most 2 frames are drawn.
+// outside it at most 2 frames are drawn, and frames run only at the loop's longest wait (a hidden hand still
+// tapping would run them at the loop rate and draw nothing).
 async function freeHintOnly(level, name) {
   const what = `Link level ${level} after its tutorial's ${name}`;
   const freeHintPulseSeconds = 1.2;
@@ -107,15 +108,17 @@ async function freeHintOnly(level, name) {
   // The tutorial ends with the tap (level 2: its tiles stay marked 1 s more), the tap's own effect ends.
   await page.waitForTimeout(2000);
   const start = await describe();
-  const drawnAt = [];  // seconds into the watch of each sample that saw frames drawn, and how many
+  const drawnAt = [];  // seconds into the watch of each sample that saw frames drawn, how many, how many run
   let prev = start;
   let shots = null;
   const t0 = Date.now();
-  while (Date.now() - t0 < 6500) {
+  const watch = 6500;
+  while (Date.now() - t0 < watch) {
     await page.waitForTimeout(100);
     const s = await describe();
     const drawn = s.frameCounts.drawn - prev.frameCounts.drawn;
-    if (drawn > 0) drawnAt.push([(Date.now() - t0) / 1000, drawn]);
+    const run = s.frameCounts.run - prev.frameCounts.run;
+    if (drawn > 0) drawnAt.push([(Date.now() - t0) / 1000, drawn, run]);
     if (drawn > 0 && !shots) {
       // Two pictures within the pulse: the frames drawn show the set at another size.
       shots = [await page.screenshot()];
@@ -135,14 +138,20 @@ async function freeHintOnly(level, name) {
     if (frames > best[2]) best = [i, j, frames];
     i = j + 1;
   }
+  const end = await describe();
+  const runOutside = end.frameCounts.run - start.frameCounts.run -
+                     drawnAt.slice(best[0], best[1] + 1).reduce((n, [, , r]) => n + r, 0);
+  const runAllowed = Math.ceil(watch / 1000) + 2;  // a wake each second at most (IdleRule::kMaxWaitSeconds)
   const burstSeconds = drawnAt.length ? drawnAt[best[1]][0] - drawnAt[best[0]][0] : 0;
   const outside = total - best[2];
   log(`${what}: ${total} frames drawn in 6.5 s, ${best[2]} of them in the free hint's ` +
-      `${burstSeconds.toFixed(1)} s burst, ${outside} outside it (allowed 2)`);
+      `${burstSeconds.toFixed(1)} s burst, ${outside} outside it (allowed 2); ${runOutside} run outside it ` +
+      `(allowed ${runAllowed})`);
   if (!best[2]) fail(`${what}: no free hint was drawn within 6.5 s`);
   if (burstSeconds > freeHintPulseSeconds + 0.4)
     fail(`${what}: frames were drawn for ${burstSeconds.toFixed(1)} s, longer than the free hint's pulse`);
   if (outside > 2) fail(`${what}: ${outside} frames drawn outside the free hint's pulse`);
+  if (runOutside > runAllowed) fail(`${what}: ${runOutside} frames run outside the free hint's pulse`);
   if (shots && Buffer.compare(shots[0], shots[1]) === 0)
     fail(`${what}: two screenshots 130 ms apart within the free hint's pulse are the same`);
   await board.context.close();

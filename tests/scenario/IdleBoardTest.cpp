@@ -1,8 +1,10 @@
 // A still board costs no frames: the loop sleeps until the clock's next step or the hint button's next
-// pulse, shows the pulse at the loop rate, and the game keeps its times as it does at 60 frames a second.
+// pulse, shows the pulse at the loop rate, and the game keeps its times as it does at 60 frames a second;
+// after a tutorial step on Link 2 to 4 only the free hint asks for frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "IdleRule.h"

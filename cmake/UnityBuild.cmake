@@ -18,6 +18,11 @@ tilepath_compile_alone(scenario
     ${PROJECT_SOURCE_DIR}/tests/scenario/BoardTurnTest.cpp
     ${PROJECT_SOURCE_DIR}/tests/scenario/TutorialTest.cpp)
 tilepath_compile_alone(unit_board ${PROJECT_SOURCE_DIR}/tests/unit/board/PathFindingLinkTest.cpp)
+# The front end's tests each keep their own drawing fixtures (targets, fonts) under the same short names, and
+# any new file regroups the batches into another clash: they compile one by one.
+if(TARGET unit_frontend)
+    set_target_properties(unit_frontend PROPERTIES UNITY_BUILD OFF)
+endif()
 tilepath_compile_alone(unit_platform ${PROJECT_SOURCE_DIR}/tests/unit/platform/RoutineTest.cpp)
 tilepath_compile_alone(tilepath-monkey ${PROJECT_SOURCE_DIR}/tests/monkey/Invariants.cpp)
 tilepath_compile_alone(tilepath_bench ${PROJECT_SOURCE_DIR}/bench/LevelLabBench.cpp)

@@ -42,6 +42,12 @@ std::string InvisibleDriverMessage() {
            "' driver works here): " + kPlayInBrowser + ".";
 }
 
+std::string NoWindowMessage(const std::string& why) {
+    const char* display = std::getenv("DISPLAY");
+    return std::string("tilepath: no display could be opened") +
+           (display ? std::string(" at DISPLAY=") + display : "") + " (" + why + "): " + kPlayInBrowser + ".";
+}
+
 std::string DataFolderMessage(const std::string& folder) {
     return "tilepath: cannot create the data folder " + folder +
            " (saves and logs go there): choose a writable folder with --data-dir DIR.";

@@ -16,6 +16,9 @@ std::string MissingDisplayMessage();
 // for. Empty when the driver shows a window.
 std::string InvisibleDriverMessage();
 
+// The line for a display that is named but cannot be opened (no server there); `why` is SDL's reason.
+std::string NoWindowMessage(const std::string& why);
+
 // The line for a data folder that cannot be created.
 std::string DataFolderMessage(const std::string& folder);
 

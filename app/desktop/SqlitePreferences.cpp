@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/Log.h"
@@ -37,9 +39,47 @@ bool Exec(sqlite3* db, const char* sql) {
 }
 }  // namespace
 
+int SqlitePreferences::OnBusy(void* self, int) {
+    auto* store = static_cast<SqlitePreferences*>(self);
+    if (std::chrono::steady_clock::now() - store->operationStart_ >= store->busyBudget_) return 0;
+    sqlite3_sleep(5);
+    return 1;
+}
+
+void SqlitePreferences::StartOperation() {
+    operationStart_ = std::chrono::steady_clock::now();
+}
+
+std::string SqlitePreferences::ReadableCopy(const std::string& path) {
+    std::error_code ec;
+    bool journal = false;
+    for (const char* suffix : {"-journal", "-wal"})
+        journal = journal || std::filesystem::file_size(path + suffix, ec) > 0;
+    if (!journal) return path;
+    // A journal beside the database: the game rolls it back (or plays it in) when it opens the store, which a
+    // read-only connection cannot. The same is done to a private copy, so that what is read is what the game
+    // would read, and nothing of the data folder changes.
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "tilepath-prefs-XXXXXX").string();
+    if (ec || !::mkdtemp(folder.data())) return path;
+    copyFolder_ = folder;
+    const std::string copy = folder + kFileName;
+    for (const char* suffix : {"", "-journal", "-wal"}) {
+        if (!Files::Exists(path + suffix)) continue;
+        std::filesystem::copy_file(path + suffix, copy + suffix, ec);
+        if (ec) return path;
+    }
+    return copy;
+}
+
 SqlitePreferences::SqlitePreferences(const std::string& persistentDataPath, Access access) : access_(access) {
     const std::string path = persistentDataPath + kFileName;
-    const int result = Open(path);
+    StartOperation();
+    busyBudget_ = kOpenBusyBudget;
+    const std::string opened = access_ == Access::ReadOnly ? ReadableCopy(path) : path;
+    if (opened != path) access_ = Access::ReadWrite;  // the private copy may be rolled back
+    const int result = Open(opened);
+    busyBudget_ = kBusyBudget;
+    if (opened != path) access_ = Access::ReadOnly;
     if (result == SQLITE_OK) return;
     const std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
     const bool corrupt = result == SQLITE_NOTADB || result == SQLITE_CORRUPT;
@@ -63,6 +103,10 @@ SqlitePreferences::SqlitePreferences(const std::string& persistentDataPath, Acce
 
 SqlitePreferences::~SqlitePreferences() {
     if (db_) sqlite3_close(db_);
+    if (!copyFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(copyFolder_, ec);
+    }
 }
 
 int SqlitePreferences::Open(const std::string& path) {
@@ -70,7 +114,7 @@ int SqlitePreferences::Open(const std::string& path) {
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                       SQLITE_OPEN_FULLMUTEX;
     if (int r = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); r != SQLITE_OK) return r;
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_handler(db_, &SqlitePreferences::OnBusy, this);
     // A corrupt or foreign file shows itself on the first statements.
     for (const char* sql :
          {"PRAGMA synchronous=FULL",
@@ -113,6 +157,7 @@ void SqlitePreferences::FallBackToMemory(const std::string& why) {
 
 std::optional<std::string> SqlitePreferences::GetString(const std::string& key) {
     if (!db_) return memory_.GetString(key);
+    StartOperation();
     Statement s(db_, "SELECT value FROM prefs WHERE key = ?1 AND typeof(value) = 'text'");
     s.BindText(1, key);
     if (!s.ok() || sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
@@ -123,6 +168,7 @@ std::optional<std::string> SqlitePreferences::GetString(const std::string& key) 
 
 std::optional<float> SqlitePreferences::GetFloat(const std::string& key) {
     if (!db_) return memory_.GetFloat(key);
+    StartOperation();
     Statement s(db_, "SELECT value FROM prefs WHERE key = ?1 AND typeof(value) = 'real'");
     s.BindText(1, key);
     if (!s.ok() || sqlite3_step(s.get()) != SQLITE_ROW) return std::nullopt;
@@ -130,7 +176,11 @@ std::optional<float> SqlitePreferences::GetFloat(const std::string& key) {
 }
 
 bool SqlitePreferences::Write(const std::string& key, const std::string* text, const float* number) {
-    if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
+    StartOperation();
+    if (!Exec(db_, "BEGIN IMMEDIATE")) {
+        Log::Error(std::string("preferences: writing \"") + key + "\" failed (" + sqlite3_errmsg(db_) + ")");
+        return false;
+    }
     Statement s(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
     s.BindText(1, key);
     if (s.ok()) {
@@ -163,13 +213,18 @@ bool SqlitePreferences::SetFloat(const std::string& key, float value) {
 
 bool SqlitePreferences::HasKey(const std::string& key) {
     if (!db_) return memory_.HasKey(key);
+    StartOperation();
     Statement s(db_, "SELECT 1 FROM prefs WHERE key = ?1");
     s.BindText(1, key);
     return s.ok() && sqlite3_step(s.get()) == SQLITE_ROW;
 }
 
 bool SqlitePreferences::DeleteKey(const std::string& key) {
-    if (!db_) return memory_.DeleteKey(key);
+    if (!db_) {
+        memory_.DeleteKey(key);
+        return false;  // gone for this run only: the database may still hold it
+    }
+    StartOperation();
     Statement s(db_, "DELETE FROM prefs WHERE key = ?1");
     s.BindText(1, key);
     if (s.ok() && sqlite3_step(s.get()) == SQLITE_DONE) return true;

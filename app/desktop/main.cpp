@@ -2,6 +2,7 @@
 // shared start-up (app/frontend), to the SQLite preferences and the local service stand-ins; runs the start
 // scene and then the game, and saves on the way out. Its exit status is one of ExitStatus.h's.
 #include <SDL.h>
+#include <semaphore.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "DemoScene.h"
 #include "DesktopSetup.h"
@@ -29,6 +31,7 @@
 #include "game_data/LevelCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/JsonText.h"
+#include "platform/Random.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderers.h"
 #include "platform/services/Services.h"
@@ -53,9 +56,32 @@ std::string SystemLanguage() {
     return language;
 }
 
+// CLI11 reads "-1" into an unsigned seed as its wrapped value and a seed past 2^64 as the largest one.
+std::string SeedCheck(const std::string& text) {
+    return tp::Random::ParseSeed(text) ? std::string() : "a seed is a whole number from 0 to 2^64 - 1";
+}
+
 std::atomic<bool> gScreenshotRequested{false};
+// The loop may sleep until input: the signal posts this (safe in a handler) and a thread of its own turns it
+// into an event that wakes the loop.
+sem_t gScreenshotWake;
 extern "C" void OnScreenshotSignal(int) {
     gScreenshotRequested = true;
+    sem_post(&gScreenshotWake);
+}
+
+// Wakes the loop with an event of its own whenever the screenshot signal came.
+void WakeOnScreenshotSignal() {
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent == static_cast<Uint32>(-1)) return;
+    std::thread([wakeEvent] {
+        for (;;) {
+            if (sem_wait(&gScreenshotWake) != 0) continue;  // interrupted
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        }
+    }).detach();
 }
 
 // $XDG_DATA_HOME/tilepath, else ~/.local/share/tilepath, else SDL's per-user folder.
@@ -156,7 +182,8 @@ ExitStatus Run(int argc, char** argv) {
     app.add_option("--level", level,
                    "Save this level as the mode's level before opening its game screen (tests, screenshots)")
         ->check(CLI::Range(1, 99999));
-    app.add_option("--seed", seed, "Seed of the random draws, for a reproducible run");
+    app.add_option("--seed", seed, "Seed of the random draws, for a reproducible run (0 to 2^64 - 1)")
+        ->check(SeedCheck);
     app.add_option(
         "--data-dir", dataDir,
         "Folder of the saved record and logs (default: $XDG_DATA_HOME/tilepath or ~/.local/share/tilepath)");
@@ -194,13 +221,27 @@ ExitStatus Run(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", noDisplay.c_str());
         return ExitStatus::CannotStart;
     }
+    // The display is tried before anything is created: a run that cannot show a window leaves no data folder
+    // and no preferences store behind.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s\n", tp::desktop::NoWindowMessage(SDL_GetError()).c_str());
+        return ExitStatus::CannotStart;
+    }
+    if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
+        std::fprintf(stderr, "%s\n", invisible.c_str());
+        return ExitStatus::CannotStart;
+    }
     tp::SeedRandom(seed);
     if (dataDir.empty()) dataDir = DefaultDataDir();
     if (!tp::Files::CreateDirectories(dataDir)) {
         std::fprintf(stderr, "%s\n", tp::desktop::DataFolderMessage(dataDir).c_str());
         return ExitStatus::CannotStart;
     }
-    if (!screenshotPath.empty() || !probePath.empty()) std::signal(SIGUSR1, OnScreenshotSignal);
+    const bool onSignal = !screenshotPath.empty() || !probePath.empty();
+    if (onSignal) {
+        sem_init(&gScreenshotWake, 0, 0);
+        std::signal(SIGUSR1, OnScreenshotSignal);
+    }
 
     uint64_t startCounter = SDL_GetPerformanceCounter();
     auto sinceStart = [&] {
@@ -226,14 +267,13 @@ ExitStatus Run(int argc, char** argv) {
     options.windowWidth = width;
     options.windowHeight = height;
     options.audio = !noAudio;
-    if (SDL_Init(0) != 0 || !frontEnd.Open(options)) {
+    // Nothing here is polled frame by frame: the loop sleeps until input or the next due work.
+    options.longestWaitSeconds = tp::IdleRule::kNoLongestWait;
+    if (!frontEnd.Open(options)) {
         std::fprintf(stderr, "tilepath: cannot open a window: %s\n", SDL_GetError());
         return ExitStatus::CannotStart;
     }
-    if (std::string invisible = tp::desktop::InvisibleDriverMessage(); !invisible.empty()) {
-        std::fprintf(stderr, "%s\n", invisible.c_str());
-        return ExitStatus::CannotStart;
-    }
+    if (onSignal) WakeOnScreenshotSignal();
     tp::desktop::SetWindowIcon(frontEnd.window());
 
     tp::RegisterDemoScene(*engine);
@@ -268,7 +308,8 @@ ExitStatus Run(int argc, char** argv) {
         if (gScreenshotRequested.exchange(false)) {
             if (!probePath.empty()) {
                 tp::Vec2 scale = frontEnd.PixelsPerPoint();
-                tp::Json j = tp::ParseJson(tp::DescribeGame(*engine, scale.x, scale.y)).value_or(tp::Json::object());
+                tp::Json j =
+                    tp::ParseJson(tp::DescribeGame(*engine, scale.x, scale.y)).value_or(tp::Json::object());
                 j["frameCounts"] = tp::ParseJson(frontEnd.FrameCountsJson()).value_or(tp::Json::object());
                 tp::Files::WriteAtomic(probePath, j.dump());
             }

@@ -19,6 +19,9 @@ double Seconds(uint64_t from, uint64_t to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// A timed wait is in whole milliseconds (an int); one this long is woken from and begun again.
+constexpr double kLongestTimedWaitSeconds = 3600;
+
 }  // namespace
 
 FrontEnd::FrontEnd(Engine& engine, Services* services) : engine_(engine), services_(services) {}
@@ -38,6 +41,7 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    longestWait_ = options.longestWaitSeconds;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("front end: no video: ") + SDL_GetError());
         return false;
@@ -251,9 +255,13 @@ void FrontEnd::PassInput(const SDL_Event& e) {
 IdleRule::Wait FrontEnd::NextFrameWait() const {
     bool busy = AdCardShowing() || !screenshotPath_.empty() ||
                 (services_ && services_->executor && services_->executor->PendingCount() > 0);
-    IdleRule::Wait wait = IdleRule::NextFrame(engine_, busy);
+    IdleRule::Wait wait = IdleRule::NextFrame(engine_, busy, longestWait_);
     if (const double due = inputDue ? inputDue() : -1; due >= 0 && due < wait.seconds)
         wait = {due, IdleRule::Reason::Input};
+    // The audio device closes in a frame once it has been silent long enough (or notices the silence).
+    if (const double due = audio_.SecondsUntilSilenceCheck(engine_.realtimeSinceStartup());
+        due >= 0 && due < wait.seconds)
+        wait = {due, IdleRule::Reason::Busy};
     return wait;
 }
 
@@ -271,14 +279,25 @@ void FrontEnd::WaitForWork() {
     if (!running_) return;
     // While paused only waits on real time count (the engine's game time stands still), shown at the loop
     // rate at most.
-    double due = paused_
-                     ? std::max(1.0 / IdleRule::kLoopFrameRate, IdleRule::NextFrame(engine_, false).seconds)
-                     : SecondsUntilNextFrame();
+    double due = 0;
+    if (!paused_) {
+        due = SecondsUntilNextFrame();
+    } else {
+        due = IdleRule::NextFrame(engine_, false, longestWait_).seconds;
+        // The audio device, paused with the app, still closes once silent.
+        if (const double audio = audio_.SecondsUntilSilenceCheck(engine_.realtimeSinceStartup()); audio >= 0)
+            due = std::min(due, audio);
+        due = std::max(1.0 / IdleRule::kLoopFrameRate, due);
+    }
     double spent = Seconds(lastCounter_, SDL_GetPerformanceCounter());
     if (due > 0) {
-        // Work posted from other threads (the ad network) wakes us within the longest wait.
+        // Work posted from other threads (the ad network) pushes an event that ends the wait.
         double left = due - spent;
-        if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000.0)));
+        if (std::isinf(left))
+            SDL_WaitEvent(nullptr);
+        else if (left > 0)
+            SDL_WaitEventTimeout(
+                nullptr, static_cast<int>(std::ceil(std::min(left, kLongestTimedWaitSeconds) * 1000.0)));
         return;
     }
     // A frame rate below the display's (the game's target) is kept by sleeping; with vsync present() waits.

@@ -28,6 +28,9 @@ struct FrontEndOptions {
     int windowHeight = 960;
     bool vsync = true;
     bool audio = true;
+    // The idle rule's longest wait (IdleRule.h): a loop that polls nothing in its frames waits for as long as
+    // nothing is due.
+    double longestWaitSeconds = IdleRule::kMaxWaitSeconds;
 };
 
 class FrontEnd {
@@ -59,6 +62,9 @@ public:
     // waits); with work in every frame, keeps the target frame rate.
     void WaitForWork();
     bool running() const { return running_; }
+    // The app goes to the background now (a web page hidden or being left): paused at once, as the window's
+    // hide event would pause it at the next frame, so that the game saves before the page can go.
+    void PauseNow() { SetPaused(true); }
     // Gamepads plugged in (on the web their buttons are seen only when a frame reads the browser's pads).
     size_t gamepadCount() const { return gamepads_.count(); }
 
@@ -122,6 +128,7 @@ private:
     Gamepads gamepads_;
     bool running_ = false;
     bool paused_ = false;
+    double longestWait_ = IdleRule::kMaxWaitSeconds;
     bool minimized_ = false;
     bool screenSaverOff_ = false;
     bool pointerHeld_ = false;

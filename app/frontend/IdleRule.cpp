@@ -26,10 +26,10 @@ const char* IdleRule::Name(Reason reason) {
     return "?";
 }
 
-IdleRule::Wait IdleRule::NextFrame(const Engine& engine, bool busy) {
+IdleRule::Wait IdleRule::NextFrame(const Engine& engine, bool busy, double longestWait) {
     if (busy) return {0, Reason::Busy};
     Engine::NextWork next = engine.NextDue();
-    Wait wait{kMaxWaitSeconds, Reason::LongestWait};
+    Wait wait{longestWait, Reason::LongestWait};
     if (next.seconds <= wait.seconds) {
         wait.seconds = std::max(0.0, next.seconds);
         switch (next.cause) {

@@ -4,16 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace tp {
 
 class Engine;
 
 struct IdleRule {
-    // The longest wait. Work posted by a service and input wake the loop at once, and the frame after a
-    // wait may move game time on by the whole wait (Engine::Frame), so this only bounds how late anything
-    // else a front end polls (the network's reachability) is seen.
+    // The longest wait of a front end that polls something in its frames (the web page: the network's
+    // reachability, the reduced-motion wish). Work posted by a service and input wake the loop at once, and
+    // the frame after a wait may move game time on by the whole wait (Engine::Frame), so this only bounds how
+    // late what it polls is seen. The desktop polls nothing and waits for as long as nothing is due.
     static constexpr double kMaxWaitSeconds = 1.0;
+    static constexpr double kNoLongestWait = std::numeric_limits<double>::infinity();
     // Motion that only decorates (tweens that loop forever or are marked decorative: a breathing button, a
     // pulsing star, a bomb's beat, the hint button's pulse) is shown at this rate: smooth to the eye at half
     // the cost of a 60 Hz display, or at the lower rate every one of them asks for (Tween::SetDecorativeRate:
@@ -37,11 +40,13 @@ struct IdleRule {
         double seconds = 0;  // after the start of the last frame; 0: at the display's next frame
         Reason reason = Reason::Busy;
     };
-    // The wait until the next frame must run. `busy`: the front end has a reason of its own to run the next
-    // frame (an ad card counting down, a screenshot asked for, work posted by a service).
-    static Wait NextFrame(const Engine& engine, bool busy);
-    static double SecondsUntilNextFrame(const Engine& engine, bool busy) {
-        return NextFrame(engine, busy).seconds;
+    // The wait until the next frame must run, at most `longestWait`. `busy`: the front end has a reason of
+    // its own to run the next frame (an ad card counting down, a screenshot asked for, work posted by a
+    // service).
+    static Wait NextFrame(const Engine& engine, bool busy, double longestWait = kMaxWaitSeconds);
+    static double SecondsUntilNextFrame(const Engine& engine, bool busy,
+                                        double longestWait = kMaxWaitSeconds) {
+        return NextFrame(engine, busy, longestWait).seconds;
     }
 };
 

@@ -55,35 +55,49 @@ EM_JS(void, tp_js_insets, (float* out), {
 
 EM_JS(void, tp_js_mount_data, (const char* pathPtr), {
     var path = UTF8ToString(pathPtr);
-    var sync = { busy: false, again: false };
+    var sync = { busy: false, again: false, kept: false };
     Module["tpSyncData"] = function () {
+        if (!sync.kept) return;
         if (sync.busy) { sync.again = true; return; }
         sync.busy = true;
-        FS.syncfs(false, function (err) {
+        try {
+            FS.syncfs(false, function (err) {
+                sync.busy = false;
+                if (err) console.warn("tilepath: saving the data folder to IndexedDB failed: " + err);
+                if (sync.again) { sync.again = false; Module["tpSyncData"](); }
+            });
+        } catch (e) {
             sync.busy = false;
-            if (err) console.warn("tilepath: saving the data folder to IndexedDB failed: " + err);
-            if (sync.again) { sync.again = false; Module["tpSyncData"](); }
-        });
+            console.warn("tilepath: saving the data folder to IndexedDB failed: " + e);
+        }
     };
+    // Hiding the page (another tab, the home screen) or leaving it (a reload, a link, closing it) pauses the
+    // game at once, which saves the record, and writes the folder out: inside the event, since a page being
+    // left runs no timer afterwards. Showing it again resumes the game.
+    document.addEventListener("visibilitychange", function () {
+        Module["ccall"](document.visibilityState === "hidden" ? "tp_web_page_hidden" : "tp_web_page_shown", null, [], []);
+    });
+    window.addEventListener("pagehide", function () { Module["ccall"]("tp_web_page_hidden", null, [], []); });
+    // Without IndexedDB (absent, or denied: reading the property throws) the folder lives in memory for this
+    // visit; so it does when mounting it or reading it back fails.
+    var inMemory = function (why) {
+        console.warn("tilepath: no IndexedDB data folder (" + why + "); saves last for this visit only");
+        setTimeout(function () { Module["ccall"]("tp_web_data_ready", null, ["number"], [0]); }, 0);
+    };
+    var idb = null;
+    try { idb = window.indexedDB; } catch (e) { return inMemory(e); }
+    if (!idb) return inMemory("this browser has none");
     try {
         FS.mkdirTree(path);
         FS.mount(IDBFS, {}, path);
+        FS.syncfs(true, function (err) {
+            if (err) console.warn("tilepath: reading the data folder from IndexedDB failed: " + err);
+            sync.kept = !err;
+            Module["ccall"]("tp_web_data_ready", null, ["number"], [err ? 0 : 1]);
+        });
     } catch (e) {
-        console.warn("tilepath: no IndexedDB data folder (" + e + "); saves last for this visit only");
-        setTimeout(function () { Module["ccall"]("tp_web_data_ready", null, ["number"], [0]); }, 0);
-        return;
+        inMemory(e);
     }
-    // Hiding the page lets the game see its pause (it saves then) and writes the folder out; showing it again
-    // resumes the game. The game's own handler runs after this one, once SDL has queued the change.
-    document.addEventListener("visibilitychange", function () {
-        var hidden = document.visibilityState === "hidden";
-        setTimeout(function () { Module["ccall"](hidden ? "tp_web_page_hidden" : "tp_web_page_shown", null, [], []); }, 0);
-    });
-    window.addEventListener("pagehide", function () { Module["tpSyncData"](); });
-    FS.syncfs(true, function (err) {
-        if (err) console.warn("tilepath: reading the data folder from IndexedDB failed: " + err);
-        Module["ccall"]("tp_web_data_ready", null, ["number"], [err ? 0 : 1]);
-    });
 });
 
 EM_JS(int, tp_js_assets_written, (), { return Module["tpAssetsWritten"] ? 1 : 0; });

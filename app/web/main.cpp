@@ -13,7 +13,6 @@
 #include <emscripten/eventloop.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -37,6 +36,7 @@
 #include "platform/Engine.h"
 #include "platform/JsonText.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/services/LocalServices.h"
 #include "platform/services/Services.h"
 
@@ -57,6 +57,7 @@ struct WebGame {
     tp::FirstScreen first;
     double firstSetWaitUntil = -1;  // page time until which the first board waits for its tile set
     bool announcedReady = false;
+    bool dataFolderKept = true;  // false: IndexedDB is missing or refused, the folder lives in memory
     bool askedForSavedSets = false;
     bool boardPlayable = false;
     bool canvasOpen = false;     // the canvas and its renderer are open; the scenes wait for the start files
@@ -88,19 +89,6 @@ int WakeOnEvent(void*, SDL_Event*);
 EM_JS(void, MarkTimeline, (const char* name), { if (performance.mark) performance.mark(UTF8ToString(name)); });
 // clang-format on
 
-// A seed is digits only; anything else leaves the run unseeded.
-bool ParseSeed(const std::string& text, uint64_t& seed) {
-    if (text.empty() || text.size() > 20 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    if (errno == ERANGE || *end != '\0') return false;
-    seed = value;
-    return true;
-}
-
 // The scenes start once the canvas is open and the page has written the start files, whichever comes last.
 void StartScenesOnceAssetsWritten(WebGame& game) {
     if (!game.canvasOpen || game.scenesStarted || game.stopped || !tp::web::AssetsWritten()) return;
@@ -112,16 +100,15 @@ void StartScenesOnceAssetsWritten(WebGame& game) {
 // Everything up to the open canvas: the data folder is read by now, the start files may still be coming.
 void StartGame(WebGame& game) {
     std::string query = tp::web::Query();
-    uint64_t seed = 0;
-    tp::SeedRandom(ParseSeed(tp::web::QueryValue(query, "seed"), seed) ? std::optional<uint64_t>(seed)
-                                                                       : std::nullopt);
+    // A seed is digits only; anything else leaves the run unseeded.
+    tp::SeedRandom(tp::Random::ParseSeed(tp::web::QueryValue(query, "seed")));
     tp::FirstScreen first;
     std::string mode = tp::web::QueryValue(query, "mode");
     if (mode == "link") first.mode = tp::GameMode::Link;
     if (mode == "classic") first.mode = tp::GameMode::Classic;
-    uint64_t level = 0;
-    if (first.mode && ParseSeed(tp::web::QueryValue(query, "level"), level) && level >= 1 && level <= 100000)
-        first.level = static_cast<int32_t>(level);
+    // A level is digits only, like a seed.
+    const std::optional<uint64_t> level = tp::Random::ParseSeed(tp::web::QueryValue(query, "level"));
+    if (first.mode && level && *level >= 1 && *level <= 100000) first.level = static_cast<int32_t>(*level);
     game.first = first;
     game.assetSupply.Hold(first.mode.has_value());
     game.entry.emplace(first, true);
@@ -138,6 +125,7 @@ void StartGame(WebGame& game) {
     game.engine = std::make_unique<tp::Engine>();
     tp::Engine& engine = *game.engine;
     engine.folders().persistentDataPath = kDataDir;
+    engine.folders().persistentDataKept = game.dataFolderKept;
     engine.folders().assetPath = kAssetDir;
     engine.SetAssetSupply(&game.assetSupply);
     engine.application().isMobilePlatform = tp::web::TouchDevice();
@@ -312,6 +300,7 @@ void Frame() {
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_data_ready(int ok) {
     if (!gGame || gGame->engine) return;
     if (!ok) tp::Log::Warning("web: the data folder is not kept in IndexedDB; saves last for this visit");
+    gGame->dataFolderKept = ok != 0;
     tp::Files::CreateDirectories(kDataDir);
     StartGame(*gGame);
 }
@@ -329,10 +318,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_wake() {
     WakeLoop();
 }
 
-// The page was hidden (another tab, the phone's home screen): animation frames stop now, so one frame runs at
-// once to hand the game its pause, and the data folder is written out.
+// The page was hidden (another tab, the phone's home screen) or is being left (a reload, a link, closed): the
+// game is paused now, inside the page's event, so that it saves before the page can go (what the player spent
+// stays spent); animation frames stop, so one frame runs at once, and the data folder is written out.
 extern "C" EMSCRIPTEN_KEEPALIVE void tp_web_page_hidden() {
     if (gGame && !gGame->stopped && gGame->scenesStarted) {
+        if (gGame->frontEnd) gGame->frontEnd->PauseNow();
         gGame->lastFrameSeconds = -1;  // run now, idle or not
         Frame();
     }

@@ -82,7 +82,7 @@ void TileSelectAnim::Update() {
         return;
     }
     // A gentle breathing of the glow: 1.0 .. 1.06, once every 0.8 s.
-    engine().RequestDecorativeFrame();
+    engine().RequestDecorativeFrame(kGlowFrameRate);
     const float phase = static_cast<float>(engine().time() - startTime_) * 2.0f * 3.14159265f / 0.8f;
     const float s = 1.03f - 0.03f * std::cos(phase);
     target->localScale = {s, s, 1};

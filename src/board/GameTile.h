@@ -66,6 +66,9 @@ private:
 // The selection glow's slow breathing, running while the component is enabled.
 class TileSelectAnim : public Component {
 public:
+    // The glow moves a few pixels over 0.8 s: a frame every 1/15 s shows it as smoothly as more would, at
+    // half the loop rate's cost while a tile is selected.
+    static constexpr double kGlowFrameRate = 15;
     Transform* target = nullptr;
     void OnEnable() override;
     void Update() override;

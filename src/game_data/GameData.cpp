@@ -42,9 +42,26 @@ void GameData::Awake() {
     Log::SetEnabled(false);
     if (Services* s = engine().services(); s && s->vibration) s->vibration->Init();
     currentLvIndex = 1;
-    LoadLevelData(GameMode::Classic);
-    LoadLevelData(GameMode::Link);
-    LoadPlayerData();
+    // A load that fails (out of memory, any error) costs its own part only: a catalogue then has no levels
+    // (each reads as the empty record, as without any catalogue), and a record that did not load is never
+    // saved over the stored one.
+    for (GameMode mode : {GameMode::Classic, GameMode::Link}) {
+        try {
+            LoadLevelData(mode);
+        } catch (const std::exception& e) {
+            catalogues.CurrentLevelData(mode).reset();
+            ReportError(std::string("loading a level catalogue failed: ") + e.what());
+        }
+    }
+    try {
+        LoadPlayerData();
+    } catch (const std::exception& e) {
+        currentPlayerData = PlayerData::Fresh();
+        currentPlayerData.openCnt = 1;
+        isRecordLoaded = false;
+        ReportError(std::string("loading the player record failed (") + e.what() +
+                    "); playing on without saving, so the stored record stays as it is");
+    }
     MotionSetting::Load(engine().preferences());
 }
 
@@ -100,11 +117,19 @@ PlayerRecordStore& GameData::RecordStore() {
 }
 
 void GameData::LoadPlayerData() {
+    isRecordLoaded = false;
     currentPlayerData = RecordStore().Load();
+    isRecordLoaded = true;
 }
 
 void GameData::SavePlayerData() {
-    if (RecordStore().Save(currentPlayerData).any() || isSaveNoticeShown) return;
+    if (!isRecordLoaded) Log::Warning("player record: not saved, it did not load this run");
+    if (isRecordLoaded) {
+        const PlayerRecordStore::SaveResult saved = RecordStore().Save(currentPlayerData);
+        // A file in a folder that lives in memory is no saved copy.
+        if (saved.preferences || (saved.file && engine().folders().persistentDataKept)) return;
+    }
+    if (isSaveNoticeShown) return;
     isSaveNoticeShown = true;
     if (gameUI) gameUI->ShowSaveNotice();
 }

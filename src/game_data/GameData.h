@@ -37,8 +37,9 @@ public:
     static constexpr int32_t TILE_SET_COUNT = 19;
     // From this level on a tile set's faces are dealt in a random order of their own (a random selection).
     static constexpr int32_t FIRST_SHUFFLED_FACES_LEVEL = 21;
-    static constexpr int32_t TILE_MAX_ROW = LevelCatalogue::kMaxRow;
-    static constexpr int32_t TILE_MAX_COLUMN = LevelCatalogue::kMaxColumn;
+    // The largest tile area the level editor sets, without the border ring.
+    static constexpr int32_t TILE_MAX_ROW = LevelCatalogue::kEditorMaxTiles;
+    static constexpr int32_t TILE_MAX_COLUMN = LevelCatalogue::kEditorMaxTiles;
     // Board width in local units from which the tile size is computed; the Link setup sets 1250.
     static int32_t tileSizeFactor;
 
@@ -86,6 +87,9 @@ public:
     bool isPlayingSound = false;
     // A save reached neither the preferences store nor the file this run; the player has been told once.
     bool isSaveNoticeShown = false;
+    // The record was loaded from storage this run (or found absent). Until it is, nothing is saved, so that
+    // a record that failed to load is never replaced by a fresh one.
+    bool isRecordLoaded = false;
 
     // ---- Catalogues and record
     void LoadLevelData(GameMode currentGameMode);
@@ -93,7 +97,8 @@ public:
     void SetCurrenLevelUnitData(const LevelUnitData& levelUnitData);
     void SaveLevelData() {}
     void LoadPlayerData();
-    // Writes the record to both locations; when neither takes it the player is told, once per run, that
+    // Writes the record to both locations; when neither keeps it (a file in a folder that lives in memory
+    // does not; nor is a record saved that did not load this run) the player is told, once per run, that
     // progress cannot be saved, and play goes on.
     void SavePlayerData();
 

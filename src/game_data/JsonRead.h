@@ -1,6 +1,8 @@
-// Reading the game's JSON documents without exceptions: a text that is not a whole document, or a known
-// key whose value has the wrong type, makes the document unreadable; unknown keys are ignored and a
-// missing key leaves its field as it was.
+// Reading the game's JSON documents without exceptions. A text that is not a whole document is unreadable;
+// unknown keys are ignored and a missing key leaves its field as it was. A known key whose value has the
+// wrong type (or lies out of its range) also leaves its field as it was and is named in badKeys(): a strict
+// reader (the catalogue) takes the document as unreadable then, a lenient one (the player record) keeps
+// every other field. A list keeps the elements that read.
 #pragma once
 
 #include <cstdint>
@@ -38,14 +40,17 @@ inline bool AsInt32(const Json& v, int32_t& out) {
     return false;
 }
 
-// Reads the keys of one JSON object into fields; ok() turns false at the first value of the wrong type.
+// Reads the keys of one JSON object into fields; ok() turns false at the first value of the wrong type, and
+// the reader goes on with the other keys.
 class ObjectReader {
 public:
-    explicit ObjectReader(const Json& object) : object_(object), ok_(object.is_object()) {}
-    bool ok() const { return ok_; }
+    explicit ObjectReader(const Json& object) : object_(object), isObject_(object.is_object()) {}
+    bool ok() const { return isObject_ && bad_.empty(); }
+    // The keys whose values could not be read (their fields kept their value).
+    const std::vector<std::string>& badKeys() const { return bad_; }
 
     void Int(const char* key, int32_t& out) {
-        if (const Json* v = Find(key)) ok_ = AsInt32(*v, out) && ok_;
+        if (const Json* v = Find(key); v && !AsInt32(*v, out)) Bad(key);
     }
     template <typename Enum>
     void EnumValue(const char* key, Enum& out) {
@@ -59,7 +64,7 @@ public:
             if (AsInt32(*v, value))
                 out = value;
             else
-                ok_ = false;
+                Bad(key);
         }
     }
     void UInt32(const char* key, uint32_t& out) {
@@ -74,7 +79,7 @@ public:
             if (value >= 0 && value <= static_cast<int64_t>(std::numeric_limits<uint32_t>::max()))
                 out = static_cast<uint32_t>(value);
             else
-                ok_ = false;
+                Bad(key);
         }
     }
     void Bool(const char* key, bool& out) {
@@ -82,7 +87,7 @@ public:
             if (v->is_boolean())
                 out = v->get<bool>();
             else
-                ok_ = false;
+                Bad(key);
         }
     }
     void NullableString(const char* key, std::optional<std::string>& out) {
@@ -92,7 +97,7 @@ public:
             else if (v->is_string())
                 out = v->get<std::string>();
             else
-                ok_ = false;
+                Bad(key);
         }
     }
     void NullableIntList(const char* key, std::optional<std::vector<int32_t>>& out) {
@@ -102,33 +107,36 @@ public:
                 return;
             }
             if (!v->is_array()) {
-                ok_ = false;
+                Bad(key);
                 return;
             }
             std::vector<int32_t> list;
             list.reserve(v->size());
+            bool allRead = true;
             for (const Json& e : *v) {
                 int32_t value = 0;
-                if (!AsInt32(e, value)) {
-                    ok_ = false;
-                    return;
-                }
-                list.push_back(value);
+                if (AsInt32(e, value))
+                    list.push_back(value);
+                else
+                    allRead = false;
             }
+            if (!allRead) Bad(key);
             out = std::move(list);
         }
     }
     // The value under key when present; callers check its type.
     const Json* Find(const char* key) const {
-        if (!ok_) return nullptr;
+        if (!isObject_) return nullptr;
         auto it = object_.find(key);
         return it == object_.end() ? nullptr : &*it;
     }
-    void Fail() { ok_ = false; }
+    // Marks the value under key as unreadable.
+    void Bad(const char* key) { bad_.emplace_back(key); }
 
 private:
     const Json& object_;
-    bool ok_;
+    bool isObject_;
+    std::vector<std::string> bad_;
 };
 
 }  // namespace tp::json_read

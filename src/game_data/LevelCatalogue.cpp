@@ -179,8 +179,8 @@ size_t LevelCatalogue::Bound(std::vector<LevelUnitData>& records) {
     };
     for (LevelUnitData& r : records) {
         // Only the upper side of a grid: a grid too small to deal is replaced when it is played.
-        const bool column = atMost(Access::column(r), INT32_MIN, kMaxColumn);
-        const bool row = atMost(Access::row(r), INT32_MIN, kMaxRow);
+        const bool column = atMost(Access::column(r), INT32_MIN, kMaxGridSide);
+        const bool row = atMost(Access::row(r), INT32_MIN, kMaxGridSide);
         const bool bombs = atMost(Access::bombCnt(r), 0, kMaxBombCnt);
         if (column || row || bombs) ++changed;
     }
@@ -195,7 +195,7 @@ LevelCatalogue::LoadResult LevelCatalogue::Load(GameMode mode, const std::string
                      " bytes, more than any catalogue; keeping the previous one");
         return LoadResult::Unreadable;
     }
-    std::string text = Files::ReadAll(filePath).value_or(std::string());
+    std::string text = Files::ReadAll(filePath, kMaxDocumentBytes).value_or(std::string());
     LoadResult source = LoadResult::FromFile;
     if (text.empty() && builtInText) {
         text = std::string(*builtInText);
@@ -213,8 +213,8 @@ LevelCatalogue::LoadResult LevelCatalogue::Load(GameMode mode, const std::string
     if (doc->levelDataArr) {
         if (const size_t bounded = Bound(*doc->levelDataArr))
             Log::Warning(std::string(modeName) + " level catalogue: " + std::to_string(bounded) +
-                         " levels held counts beyond what the board can show (grids up to " +
-                         std::to_string(kMaxColumn) + " x " + std::to_string(kMaxRow) + ", " +
+                         " levels held counts beyond the game's bounds (grids up to " +
+                         std::to_string(kMaxGridSide) + " x " + std::to_string(kMaxGridSide) + ", " +
                          std::to_string(kMaxBombCnt) + " bombs, " + std::to_string(kMaxLevelNumber) +
                          " levels); bounded to them");
     }

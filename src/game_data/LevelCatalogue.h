@@ -56,11 +56,15 @@ public:
     // Levels above this number are not generated (the array would outgrow memory); they read as the
     // empty record. No player gets near it.
     static constexpr int32_t kMaxLevelNumber = 1'000'000;
-    // The largest grid the board shows (border ring included) and the most bombs a level can carry.
-    // Counts beyond these in a catalogue are bounded to them when it is loaded.
-    static constexpr int32_t kMaxColumn = 10;
-    static constexpr int32_t kMaxRow = 10;
-    static constexpr int32_t kMaxBombCnt = kMaxColumn * kMaxRow;
+    // The largest tile area the level editor sets (its column and row fields, without the border ring).
+    static constexpr int32_t kEditorMaxTiles = 10;
+    // Bounds against hostile counts only (memory and the time a deal takes): the largest grid side, border
+    // ring included, and the most bombs a level can carry. Every record the level editor makes (up to
+    // kEditorMaxTiles + 2 a side) lies well inside; counts beyond these in a catalogue are bounded to them
+    // when it is loaded.
+    static constexpr int32_t kMaxGridSide = 32;
+    static constexpr int32_t kMaxBombCnt = (kMaxGridSide - 2) * (kMaxGridSide - 2);
+    static_assert(kEditorMaxTiles + 2 <= kMaxGridSide);
     // A catalogue document larger than this is not read (it counts as unreadable).
     static constexpr uintmax_t kMaxDocumentBytes = 16u << 20;
 
@@ -79,14 +83,15 @@ public:
     static std::string_view BuiltInText(GameMode mode);
 
     enum class LoadResult { FromFile, FromBuiltIn, Unreadable, NoSource };
-    // LoadLevelData: the file's text, else (missing, unreadable or empty file) the built-in text. A text
-    // that cannot be deciphered or parsed leaves the catalogue as it was and does not try the built-in
-    // text; no text at all makes the catalogue null.
+    // LoadLevelData: the file's text, else (missing, empty, or no regular file: a FIFO, a device, a folder)
+    // the built-in text. A file larger than kMaxDocumentBytes counts as unreadable. A text that cannot be
+    // deciphered or parsed leaves the catalogue as it was and does not try the built-in text; no text at all
+    // makes the catalogue null.
     LoadResult Load(GameMode mode, const std::string& filePath, std::optional<std::string_view> builtInText);
     // Loads from text directly (deciphering it); the same rules as Load.
     static std::optional<LevelData> ReadDocument(std::string_view cipherText);
-    // Bounds every count of the records to what the board can show: grids to kMaxColumn x kMaxRow, bombs to
-    // 0 ... kMaxBombCnt, the catalogue to kMaxLevelNumber + 1 entries. The number of records changed.
+    // Bounds every hostile count of the records: grid sides to kMaxGridSide, bombs to 0 ... kMaxBombCnt, the
+    // catalogue to kMaxLevelNumber + 1 entries. The number of records changed.
     static size_t Bound(std::vector<LevelUnitData>& records);
 
     // GetCurrentLevelUnitData: the record of level currentLvIndex of the mode, growing the catalogue with

@@ -35,23 +35,25 @@ void ReadTileList(json_read::ObjectReader& r, const char* key,
         return;
     }
     if (!v->is_array()) {
-        r.Fail();
+        r.Bad(key);
         return;
     }
+    // An element that does not read is left out; the others are kept.
     std::vector<TileDataForSave> list;
     list.reserve(v->size());
+    bool allRead = true;
     for (const Json& e : *v) {
         TileDataForSave t;
         json_read::ObjectReader er(e);
         er.Int("column", t.column);
         er.Int("row", t.row);
         er.Int("type", t.type);
-        if (!er.ok()) {
-            r.Fail();
-            return;
-        }
-        list.push_back(t);
+        if (er.ok())
+            list.push_back(t);
+        else
+            allRead = false;
     }
+    if (!allRead) r.Bad(key);
     out = std::move(list);
 }
 
@@ -111,7 +113,7 @@ std::string PlayerDocument::Write(const PlayerData& p) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<PlayerData> PlayerDocument::Parse(std::string_view json) {
+std::optional<PlayerData> PlayerDocument::Parse(std::string_view json, std::vector<std::string>* badFields) {
     auto doc = json_read::ParseDocument(json);
     if (!doc || !doc->is_object()) return std::nullopt;
     PlayerData p;
@@ -155,7 +157,10 @@ std::optional<PlayerData> PlayerDocument::Parse(std::string_view json) {
     r.OptInt("shuffle", p.shuffleV);
     r.OptInt("hint", p.hintV);
     r.OptInt("switchSet", p.switchSetV);
-    if (!r.ok()) return std::nullopt;
+    if (badFields)
+        *badFields = r.badKeys();
+    else if (!r.ok())
+        return std::nullopt;
     return p;
 }
 

@@ -97,10 +97,13 @@ private:
 // switchSet, each written with the value its accessor reads.
 struct PlayerDocument {
     static std::string Write(const PlayerData& record);
-    // nullopt when the text is not a document or a known key holds a value of the wrong type. A
-    // missing key leaves its field zero, false or null (an optional value absent); unknown keys are
-    // ignored; NUL characters after the document end the input.
-    static std::optional<PlayerData> Parse(std::string_view json);
+    // nullopt when the text is not a document (a JSON object). A missing key leaves its field zero, false
+    // or null (an optional value absent); unknown keys are ignored; NUL characters after the document end
+    // the input. A known key whose value has the wrong type or lies out of range: without `badFields` the
+    // whole text is unreadable (nullopt); with it, that field reads as if its key were missing (a list
+    // keeps the elements that read), every other field is kept, and the keys are listed in *badFields.
+    static std::optional<PlayerData> Parse(std::string_view json,
+                                           std::vector<std::string>* badFields = nullptr);
     // Whether the optional value behind an accessor is present ("lv", "lvC", "shuffle", "hint",
     // "switchSet"); for tests and tools.
     static bool HasValue(const PlayerData& record, std::string_view accessor);

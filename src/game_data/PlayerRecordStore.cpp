@@ -31,14 +31,25 @@ PlayerRecordStore::PlayerRecordStore(Preferences& preferences, std::string persi
       reportError_(std::move(reportError)),
       access_(access) {}
 
-PlayerRecordStore::Read PlayerRecordStore::TryRead(const std::string& text, PlayerData& out) const {
+PlayerRecordStore::Read PlayerRecordStore::TryRead(const std::string& text, PlayerData& out,
+                                                   std::vector<std::string>& bad) const {
     if (text.empty()) return Read::Empty;
+    if (text.size() > kMaxDocumentBytes) return Read::Unreadable;  // no record of the game's is near it
     auto plain = Crypt::Decrypt(text);
     if (!plain) return Read::Unreadable;
-    auto record = PlayerDocument::Parse(*plain);
+    auto record = PlayerDocument::Parse(*plain, &bad);
     if (!record) return Read::Unreadable;
     out = std::move(*record);
-    return Read::Ok;
+    return bad.empty() ? Read::Ok : Read::Partial;
+}
+
+PlayerRecordStore::Read PlayerRecordStore::ReadFile(std::string& text) const {
+    if (auto content = Files::ReadAll(SavePath(), kMaxDocumentBytes)) {
+        text = std::move(*content);
+        return text.empty() ? Read::Empty : Read::Ok;
+    }
+    text.clear();
+    return Files::Exists(SavePath()) ? Read::Unreadable : Read::Empty;
 }
 
 void PlayerRecordStore::KeepAside(const char* name, const std::string& text) const {
@@ -47,12 +58,22 @@ void PlayerRecordStore::KeepAside(const char* name, const std::string& text) con
     std::string path = base;
     // Never overwrite an earlier kept text with other content while a free name is left.
     for (int k = 1; k <= 9; ++k) {
-        auto existing = Files::ReadAll(path);
-        if (!existing || *existing == text) break;
+        auto existing = Files::ReadAll(path, kMaxDocumentBytes);
+        if (!existing && !Files::Exists(path)) break;
+        if (existing && *existing == text) break;
         path = base + "." + std::to_string(k);
     }
     if (!Files::WriteAtomic(path, text))
         Report("could not keep the unreadable player record aside at " + path);
+}
+
+bool PlayerRecordStore::MoveFileAside() const {
+    const std::string base = persistentDataPath_ + kUnreadableFileName;
+    std::string path = base;
+    for (int k = 1; k <= 9 && Files::Exists(path); ++k) path = base + "." + std::to_string(k);
+    if (!Files::Exists(path) && Files::Rename(SavePath(), path)) return true;
+    Report("could not move the unreadable player record file " + SavePath() + " aside");
+    return false;
 }
 
 void PlayerRecordStore::Report(const std::string& message) const {
@@ -61,48 +82,83 @@ void PlayerRecordStore::Report(const std::string& message) const {
 }
 
 bool PlayerRecordStore::NotedStale(const std::string& prefsText, const std::string& fileText) const {
-    const auto note = Files::ReadAll(NotePath());
-    return note && *note == Digest(prefsText) + "\n" + Digest(fileText) + "\n";
+    const auto note = Files::ReadAll(NotePath(), kMaxDocumentBytes);
+    if (!note || fileText.empty()) return false;
+    // "*": the store's entry was unknown when the note was written (a store that could not be read, or one
+    // working in memory); older notes name the entry's digest.
+    return *note == std::string("*\n") + Digest(fileText) + "\n" ||
+           *note == Digest(prefsText) + "\n" + Digest(fileText) + "\n";
 }
 
 PlayerData PlayerRecordStore::Load() {
-    PlayerData record;
-    const std::string prefsText = preferences_.GetString(kPreferencesKey).value_or(std::string());
-    knownPrefsText_ = prefsText;
-    Read fromPrefs = TryRead(prefsText, record);
-    Read fromFile = Read::Empty;
-    if (fromPrefs == Read::Ok) {
-        lastSource_ = Source::Preferences;
-        // The store refused a later save and kept this entry: the file holds the newer record.
-        if (Files::Exists(NotePath())) {
-            const std::string fileText = Files::ReadAll(SavePath()).value_or(std::string());
-            PlayerData newer;
-            if (NotedStale(prefsText, fileText) && TryRead(fileText, newer) == Read::Ok) {
-                record = std::move(newer);
-                lastSource_ = Source::File;
-                Log::Warning(
-                    "player record: the preferences entry is older than the file (the store refused "
-                    "a save); loaded the file copy");
-            }
+    savesAllowed_ = true;
+    struct Copy {
+        Source source = Source::Fresh;
+        const char* asideName = nullptr;
+        std::string text;
+        Read read = Read::Empty;
+        PlayerData record;
+        std::vector<std::string> bad;
+    };
+    Copy prefs;
+    prefs.source = Source::Preferences;
+    prefs.asideName = kUnreadablePreferencesName;
+    prefs.text = preferences_.GetString(kPreferencesKey).value_or(std::string());
+    prefs.read = TryRead(prefs.text, prefs.record, prefs.bad);
+    Copy file;
+    file.source = Source::File;
+    file.asideName = kUnreadableFileName;
+    const bool noted = Files::Exists(NotePath());
+    if (prefs.read != Read::Ok || noted) {
+        file.read = ReadFile(file.text);
+        if (file.read == Read::Ok) file.read = TryRead(file.text, file.record, file.bad);
+    }
+    // The preferences entry first, unless the note says the file is newer than it. A copy that reads whole
+    // wins over one with fields that do not read.
+    Copy* order[] = {&prefs, &file};
+    if (noted && NotedStale(prefs.text, file.text) && file.read >= Read::Partial)
+        std::swap(order[0], order[1]);
+    Copy* chosen = nullptr;
+    for (Read wanted : {Read::Ok, Read::Partial})
+        for (Copy* c : order)
+            if (!chosen && c->read == wanted) chosen = c;
+
+    PlayerData record = chosen ? chosen->record : PlayerData::Fresh();
+    lastSource_ = chosen ? chosen->source : Source::Fresh;
+    if (chosen == &file && prefs.read == Read::Ok)
+        Log::Warning(
+            "player record: the preferences entry is older than the file (the store did not take a save); "
+            "loaded the file copy");
+
+    // Texts that do not read whole are kept aside; a file that cannot even be read is moved aside unread.
+    bool anyUnreadable = false;
+    for (Copy* c : {&prefs, &file}) {
+        if (c->read != Read::Unreadable && c->read != Read::Partial) continue;
+        anyUnreadable = anyUnreadable || c->read == Read::Unreadable;
+        if (c->read == Read::Partial) {
+            std::string fields;
+            for (const std::string& key : c->bad) fields += (fields.empty() ? "" : ", ") + key;
+            Log::Warning(std::string("player record: ") +
+                         (c == &prefs ? "the preferences entry" : "the file") +
+                         " has fields that do not read (" + fields + ")" +
+                         (c == chosen ? "; they take their defaults, every other field is kept" : ""));
         }
-    } else {
-        const std::string fileText = Files::ReadAll(SavePath()).value_or(std::string());
-        fromFile = TryRead(fileText, record);
-        if (fromFile == Read::Unreadable) KeepAside(kUnreadableFileName, fileText);
-        if (fromFile == Read::Ok) {
-            lastSource_ = Source::File;
+        if (access_ == Access::ReadOnly) continue;
+        if (c == &file && file.text.empty()) {
+            if (!MoveFileAside()) savesAllowed_ = false;
         } else {
-            record = PlayerData::Fresh();
-            lastSource_ = Source::Fresh;
+            KeepAside(c->asideName, c->text);
         }
     }
-    if (fromPrefs == Read::Unreadable) KeepAside(kUnreadablePreferencesName, prefsText);
-    if (fromPrefs == Read::Unreadable || fromFile == Read::Unreadable) {
-        const char* from = lastSource_ == Source::File ? "loaded the file copy" : "started a fresh record";
-        Log::Warning(
-            std::string("player record: ") + (fromPrefs == Read::Unreadable ? "preferences entry" : "file") +
-            (fromPrefs == Read::Unreadable && fromFile == Read::Unreadable ? " and file" : "") +
-            " unreadable, " + (access_ == Access::ReadOnly ? "left in place" : "kept aside") + "; " + from);
+    if (anyUnreadable) {
+        const char* from = lastSource_ == Source::File          ? "loaded the file copy"
+                           : lastSource_ == Source::Preferences ? "loaded the preferences entry"
+                                                                : "started a fresh record";
+        const bool both = prefs.read == Read::Unreadable && file.read == Read::Unreadable;
+        Log::Warning(std::string("player record: ") +
+                     (prefs.read == Read::Unreadable ? "preferences entry" : "file") +
+                     (both ? " and file" : "") + " unreadable, " +
+                     (access_ == Access::ReadOnly ? "left in place" : "kept aside") + "; " + from);
     }
     // Level numbers start at 1; a stored level below that (only a foreign or damaged record holds one)
     // plays level 1.
@@ -117,27 +173,25 @@ PlayerData PlayerRecordStore::Load() {
 }
 
 PlayerRecordStore::SaveResult PlayerRecordStore::Save(const PlayerData& record) {
-    const std::string text = Crypt::Encrypt(PlayerDocument::Write(record));
     SaveResult result;
+    if (!savesAllowed_) {
+        Report("not saving the player record: a stored copy could not be read nor kept aside this run");
+        return result;
+    }
+    const std::string text = Crypt::Encrypt(PlayerDocument::Write(record));
     bool fileAllowed = true;
     result.preferences = preferences_.SetString(kPreferencesKey, text);
     if (result.preferences) {
-        knownPrefsText_ = text;
         if (Files::Exists(NotePath())) Files::Remove(NotePath());  // no longer true; it never matches anyway
     } else {
         Report("saving the player record to the preferences store failed");
-        if (preferences_.DeleteKey(kPreferencesKey)) {
-            knownPrefsText_.clear();  // without the entry the next start reads the file
-        } else {
-            // The old entry stays; note it as older than the text the file is about to take. A store that
-            // cannot even be read now holds what it held when this store last read or wrote it.
-            const std::string stale = preferences_.GetString(kPreferencesKey).value_or(knownPrefsText_);
-            if (!stale.empty() &&
-                !Files::WriteAtomic(NotePath(), Digest(stale) + "\n" + Digest(text) + "\n")) {
-                Report("could not note the stale preferences entry at " + NotePath() +
-                       "; the file keeps the previous record");
-                fileAllowed = false;
-            }
+        // Without the entry the next start reads the file. An entry that stays (or a store that cannot tell)
+        // is noted as older than the text the file is about to take.
+        if (!preferences_.DeleteKey(kPreferencesKey) &&
+            !Files::WriteAtomic(NotePath(), std::string("*\n") + Digest(text) + "\n")) {
+            Report("could not note the stale preferences entry at " + NotePath() +
+                   "; the file keeps the previous record");
+            fileAllowed = false;
         }
     }
     if (fileAllowed) {

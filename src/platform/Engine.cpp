@@ -345,7 +345,8 @@ Engine::NextWork Engine::NextDue() const {
     if (tweens.ending) earlier(0, NextWork::Cause::Tween);
     earlier(tweens.startsIn, NextWork::Cause::Tween);
     next.decorativeMotion = tweens.decorative || decorativeFrameWanted_;
-    next.decorativeRate = decorativeFrameWanted_ ? NextWork::kNever : tweens.decorativeRate;
+    next.decorativeRate = decorativeFrameWanted_ ? std::max(decorativeFrameRate_, tweens.decorativeRate)
+                                                 : tweens.decorativeRate;
     return next;
 }
 

@@ -10,6 +10,7 @@
 //   8. drawing (the front end's hook)
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -155,8 +156,13 @@ public:
 
     // A component that moves something from its Update rather than through a tween (a selected tile's
     // breathing glow) calls this in every frame that it does: the next frame is then due as for a tween that
-    // loops forever.
-    void RequestDecorativeFrame() { decorativeFrameWanted_ = true; }
+    // loops forever, at most `framesPerSecond` (as Tween::SetDecorativeRate; by default the front end's own
+    // rate for decorative motion).
+    void RequestDecorativeFrame(double framesPerSecond = NextWork::kNever) {
+        decorativeFrameRate_ =
+            decorativeFrameWanted_ ? std::max(decorativeFrameRate_, framesPerSecond) : framesPerSecond;
+        decorativeFrameWanted_ = true;
+    }
 
     // Runs `fn`, catching and reporting any exception under `where`.
     template <class Fn>
@@ -215,6 +221,7 @@ private:
     uint64_t frameCount_ = 0;
     bool inFrame_ = false;
     bool decorativeFrameWanted_ = false;
+    double decorativeFrameRate_ = 0;  // the most frames a second asked for with them
     bool appPaused_ = false;
 
     Input input_;

@@ -12,7 +12,7 @@ namespace tp {
 using Json = nlohmann::ordered_json;
 
 // The document when text is exactly one JSON value (whitespace around it allowed); nullopt otherwise.
-// Never throws.
+// Never throws. Takes time linear in the text, however many keys an object holds.
 std::optional<Json> ParseJson(std::string_view text);
 
 }  // namespace tp

@@ -63,4 +63,16 @@ float Range(float lo, float hi) { return Global().Range(lo, hi); }
 RandomGenerator Fresh() { return RandomGenerator(Global().NextU64()); }
 }  // namespace Random
 
+std::optional<uint64_t> Random::ParseSeed(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 }  // namespace tp

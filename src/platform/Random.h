@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace tp {
 
@@ -27,6 +29,9 @@ int32_t Range(int32_t lo, int32_t hi);
 float Range(float lo, float hi);
 // A fresh generator for local use, drawn from the process-wide one.
 RandomGenerator Fresh();
+// A seed as written on a command line or in a page address: decimal digits only, 0 ... 2^64 - 1; nullopt
+// for anything else (a sign, a seed past the largest, spaces).
+std::optional<uint64_t> ParseSeed(std::string_view text);
 }  // namespace Random
 
 }  // namespace tp

@@ -9,6 +9,7 @@ WM_DELETE_WINDOW message and checks what was drawn and saved.
                  [--screenshots docs/screenshots] [--measure]
 """
 import argparse
+import glob
 import json
 import os
 import shutil
@@ -495,7 +496,7 @@ def kill_loop_test(binary, work, env, cli, kills, seed):
             game.proc.wait()
         finally:
             game.stop()
-        if os.path.exists(os.path.join(data, "sav.tmp")) or os.path.exists(os.path.join(data, "prefs.sqlite-journal")):
+        if glob.glob(os.path.join(data, "sav.tmp*")) or os.path.exists(os.path.join(data, "prefs.sqlite-journal")):
             inside_save += 1
         record = stored_record(cli, data)
         lvc = record.get("lvC", 1)

@@ -4,7 +4,9 @@
 Starts `tilepath` on a private X server with Mesa's software GL (llvmpipe), 540 x 960, brings it to each screen
 below, lets it settle and then reads the CPU time the game process used over a window of wall time, as a share
 of one core (100 % = one core busy). The X server's own share (it copies every presented frame) is shown
-beside it. Each screen is measured `--runs` times; the median is reported with the machine's load average, and
+beside it, and the game's memory at the window's end (/proc/PID/smaps_rollup: proportional set size, its
+anonymous part, resident set size, in MiB) and its wake-ups a second over the window (the voluntary context
+switches of all its threads: each is a thread going to sleep to be woken again). Each screen is measured `--runs` times; the median is reported with the machine's load average, and
 for the median run the frames the game ran and drew in the window and what each ran for (the probe's
 `frameCounts`).
 
@@ -26,8 +28,11 @@ Screens:
   complete   Link level 1 played to its end: the level-complete panel
   timeup     Link level 6 left until its clock runs out (about 90 s first): the time-up panel
   editor     the level editor over Classic level 6 (--level-editor, F2)
+  click      Classic level 3's board (no clock) while two tiles that do not match are clicked in turn, one
+             every 0.5 s, through the window
 """
 import argparse
+import itertools
 import json
 import os
 import shutil
@@ -44,6 +49,51 @@ def cpu_seconds_of(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def memory_of(pid):
+    """Proportional (and its anonymous part) and resident memory of the process, in MiB."""
+    kib = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2 and parts[0].endswith(":") and parts[1].isdigit():
+                kib[parts[0][:-1]] = int(parts[1])
+    return {"pss": kib.get("Pss", 0) / 1024, "anon": kib.get("Pss_Anon", 0) / 1024, "rss": kib.get("Rss", 0) / 1024}
+
+
+class Sleeps:
+    """Voluntary context switches of every thread of the process (each is a thread going to sleep, to be woken
+    again), read every few tenths of a second so that a thread ending in the window (the audio device's, closed
+    in a silence) keeps what it counted."""
+
+    def __init__(self, pid):
+        self.pid, self.last, self.total = pid, None, 0
+        self.sample()
+
+    def sample(self):
+        now = {}
+        for tid in os.listdir(f"/proc/{self.pid}/task"):
+            try:
+                with open(f"/proc/{self.pid}/task/{tid}/status") as f:
+                    for line in f:
+                        if line.startswith("voluntary_ctxt_switches:"):
+                            now[tid] = int(line.split()[1])
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+        if self.last is not None:
+            # A thread started since the last sample counts from its start.
+            self.total += sum(v - self.last.get(tid, 0) for tid, v in now.items())
+        self.last = now
+
+    def wait(self, until):
+        """Samples until `until` (monotonic)."""
+        while True:
+            left = until - time.monotonic()
+            if left <= 0:
+                break
+            time.sleep(min(0.2, left))
+            self.sample()
 
 
 def wait_for(game, ready, timeout=25):
@@ -176,6 +226,31 @@ def editor(game):
     time.sleep(2.0)
 
 
+def two_tiles_apart(probe):
+    """Two tiles of the board with different faces: clicked one after the other, they never join."""
+    tiles = probe.get("tiles", [])
+    for a in tiles:
+        for b in tiles:
+            if a["face"] != b["face"] and "window" in a and "window" in b:
+                return a["window"], b["window"]
+    raise Failure("the board has no two tiles of different faces")
+
+
+def click_in_turn(game, probe, until, sleeps):
+    """Clicks two tiles that do not match in turn, one every 0.5 s, until `until` (monotonic)."""
+    tiles = two_tiles_apart(probe)
+    start = time.monotonic()
+    for n in itertools.count():
+        due = start + 0.5 * n
+        if due >= until:
+            return
+        sleeps.wait(due)
+        game.click(*tiles[n % 2])
+
+
+# Screens measured while something is done to them through the window, instead of leaving them alone.
+DURING = {"click": click_in_turn}
+
 SCREENS = {
     "menu": ([], menu),
     "tutorial": (["--mode", "link", "--level", "1"], tutorial),
@@ -191,7 +266,11 @@ SCREENS = {
     "complete": (["--mode", "link", "--level", "1"], complete),
     "timeup": (["--mode", "link", "--level", "6"], timeup),
     "editor": (["--mode", "classic", "--level", "6", "--level-editor"], editor),
+    "click": (["--mode", "classic", "--level", "3"], noclock),
 }
+
+
+SETTLE_SECONDS = 5.0
 
 
 def frames_between(before, after):
@@ -200,10 +279,14 @@ def frames_between(before, after):
     before the window began: it is taken off."""
     a, b = before.get("frameCounts", {}), after.get("frameCounts", {})
     counts = {k: b[k] - a.get(k, 0) for k in b}
-    # The screenshot's frame is drawn whole or in part: its pixels stay in "redrawn", at most one window.
-    for k in ("run", "drawn", "busy"):
+    # The screenshot's frame is drawn whole or in part: its pixels stay in "redrawn", at most one window. It
+    # runs for the screenshot asked for ("busy"), or for the event that asked when one was still queued.
+    for k in ("run", "drawn"):
         if k in counts:
             counts[k] -= 1
+    reason = "busy" if counts.get("busy", 0) > 0 else "event"
+    if reason in counts:
+        counts[reason] -= 1
     return counts
 
 
@@ -213,15 +296,24 @@ def measure_once(binary, work, env, xvfb_pid, name, seconds, run, extra):
     game = Game(binary, work, ["--seed", "42", "--data-dir", data] + args + extra, env)
     try:
         bring_up(game)
-        time.sleep(2.0)  # whatever the last snapshot started (the screen's opening tweens) ends
+        # Whatever the last snapshot started (the screen's opening tweens) ends, and the audio device closes
+        # (4 s after the last sound).
+        time.sleep(SETTLE_SECONDS)
         shot = os.path.join(work, f"{name}.png")
         _, before = game.snapshot()
         shutil.copy(game.shot, shot)
-        cpu0, x0, t0 = cpu_seconds_of(game.proc.pid), cpu_seconds_of(xvfb_pid), time.monotonic()
-        time.sleep(seconds)
-        cpu1, x1, t1 = cpu_seconds_of(game.proc.pid), cpu_seconds_of(xvfb_pid), time.monotonic()
+        pid = game.proc.pid
+        sleeps = Sleeps(pid)
+        cpu0, x0, t0 = cpu_seconds_of(pid), cpu_seconds_of(xvfb_pid), time.monotonic()
+        if name in DURING:
+            DURING[name](game, before, t0 + seconds, sleeps)
+        sleeps.wait(t0 + seconds)
+        cpu1, x1, t1 = cpu_seconds_of(pid), cpu_seconds_of(xvfb_pid), time.monotonic()
+        sleeps.sample()
+        memory = memory_of(pid)
         _, after = game.snapshot()
         return {"game": 100 * (cpu1 - cpu0) / (t1 - t0), "x": 100 * (x1 - x0) / (t1 - t0),
+                "wakeups": sleeps.total / (t1 - t0), "memory": memory,
                 "frames": frames_between(before, after)}
     finally:
         game.stop()
@@ -257,11 +349,16 @@ def main():
                     for r in range(args.runs)]
             game = [r["game"] for r in runs]
             x = [r["x"] for r in runs]
+            wakeups = [r["wakeups"] for r in runs]
+            memory = {k: statistics.median(r["memory"][k] for r in runs) for k in ("pss", "anon", "rss")}
             frames = runs[game.index(statistics.median_low(game))]["frames"]
             results["screens"][name] = {"median": statistics.median(game), "runs": game,
-                                        "xMedian": statistics.median(x), "frames": frames}
+                                        "xMedian": statistics.median(x), "wakeups": statistics.median(wakeups),
+                                        "wakeupRuns": wakeups, "memory": memory, "frames": frames}
             print(f"{name:10s} game {statistics.median(game):7.2f} %  (runs {', '.join(f'{v:.2f}' for v in game)})"
-                  f"   X server {statistics.median(x):6.2f} %", flush=True)
+                  f"   X server {statistics.median(x):6.2f} %   wake-ups {statistics.median(wakeups):6.1f}/s"
+                  f"   PSS {memory['pss']:5.1f} MiB (anon {memory['anon']:.1f})   RSS {memory['rss']:5.1f} MiB",
+                  flush=True)
             if frames:
                 why = ", ".join(f"{k} {v}" for k, v in frames.items() if k not in ("run", "drawn", "redrawn") and v)
                 print(f"{'':10s} frames {frames.get('run', 0)} run, {frames.get('drawn', 0)} drawn in "

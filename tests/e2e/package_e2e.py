@@ -232,16 +232,29 @@ def installed_game_test(binary, repo, work):
     check(len(lines) == 1 and "no display" in lines[0] and "--web" in lines[0],
           f"with one line saying what to do: {lines}")
 
-    result = subprocess.run([binary, "--data-dir", "/proc/version/tilepath"], env=dict(no_display, DISPLAY=":999"),
-                            capture_output=True,
-                            text=True, timeout=30)
-    lines = [line for line in result.stderr.splitlines() if line.strip()]
-    check(result.returncode == 1 and len(lines) == 1 and "/proc/version/tilepath" in lines[0]
-          and "--data-dir" in lines[0], f"a data folder it cannot create: exit 1 and one line naming it: {lines}")
+    # Nothing is created by a run that cannot start: a display named but not there, a seed that is no seed.
+    # (The display's system libraries leave allocations behind when SDL gives up on them: leaks are not checked.)
+    fresh = os.path.join(work, "data-never")
+    absent = dict(no_display, DISPLAY=":999", ASAN_OPTIONS="detect_leaks=0")
+    for args, status, what, needle in [
+            ([], 1, "a display that is not there", "no display could be opened"),
+            (["--seed", "-1"], 2, "a negative seed", "a seed is a whole number"),
+            (["--seed", "18446744073709551616"], 2, "a seed past 2^64", "a seed is a whole number")]:
+        result = subprocess.run([binary, "--data-dir", fresh] + args, env=absent, capture_output=True, text=True,
+                                timeout=30)
+        said = [line for line in result.stderr.splitlines() if needle in line]
+        check(result.returncode == status and said and not os.path.exists(fresh),
+              f"{what}: exit {result.returncode}, '{said[0] if said else result.stderr}', no data folder created")
 
     xvfb, display = start_xvfb()
     try:
         env = dict(no_display, DISPLAY=display)
+        result = subprocess.run([binary, "--data-dir", "/proc/version/tilepath"],
+                                env=dict(env, ASAN_OPTIONS="detect_leaks=0"), capture_output=True, text=True,
+                                timeout=30)
+        lines = [line for line in result.stderr.splitlines() if line.strip()]
+        check(result.returncode == 1 and len(lines) == 1 and "/proc/version/tilepath" in lines[0]
+              and "--data-dir" in lines[0], f"a data folder it cannot create: exit 1 and one line naming it: {lines}")
         env.pop("SDL_AUDIODRIVER", None)
         data = os.path.join(work, "data")
         game = Game(binary, work, ["--mode", "link", "--seed", "7", "--data-dir", data], env)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game_data/Crypt.h"
 #include "game_data/PlayerData.h"
@@ -23,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again || tp::PlayerDocument::Write(*again) != written) std::abort();
     }
 
+    // Read keeping the fields that read: what comes out writes a document that reads whole.
+    std::vector<std::string> bad;
+    if (auto record = tp::PlayerDocument::Parse(input, &bad)) {
+        if (!tp::PlayerDocument::Parse(tp::PlayerDocument::Write(*record))) std::abort();
+    }
+
     // Through the store: the text as the preferences entry, enciphered and raw. The data folder does
     // not exist, so keeping an unreadable text aside fails fast instead of flushing files to disk.
     static const std::string folder =
@@ -34,12 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const tp::PlayerData loaded = store.Load();
         if (store.lastSource() == tp::PlayerRecordStore::Source::Preferences) {
             // Stored back as a save stores it (without the file's disk flush), it loads again with
-            // the same progress and one more start.
+            // the same progress and one more start (the count stops at its largest value).
             prefs.SetString("sav", tp::Crypt::Encrypt(tp::PlayerDocument::Write(loaded)));
             tp::PlayerRecordStore reopened(prefs, folder);
             const tp::PlayerData again = reopened.Load();
             if (reopened.lastSource() != tp::PlayerRecordStore::Source::Preferences ||
-                again.lv() != loaded.lv() || again.openCnt != loaded.openCnt + 1)
+                again.lv() != loaded.lv() ||
+                again.openCnt != (loaded.openCnt < UINT32_MAX ? loaded.openCnt + 1 : loaded.openCnt))
                 std::abort();
         }
     }

@@ -17,10 +17,13 @@
 #include "board/BoardController.h"
 #include "board/BoardFit.h"
 #include "board/GameTile.h"
+#include "game_data/Crypt.h"
 #include "game_data/Helper.h"
+#include "game_data/LevelCatalogue.h"
 #include "platform/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
+#include "platform/storage/Files.h"
 #include "screens/GameUI.h"
 #include "support/GameFixture.h"
 
@@ -120,11 +123,59 @@ std::map<Grid, std::pair<int32_t, int32_t>> LevelsByGrid(GameFixture& game) {
     return out;
 }
 
-class BoardFit : public ::testing::TestWithParam<Screen> {};
+// The dealt board's tiles, ring path and stars lie inside the free area between the bars, as large as they
+// fit and centred there.
+void ExpectTheBoardFitsBetweenTheBars(GameFixture& game, const Grid& grid) {
+    BoardController& board = game.board();
+    ASSERT_EQ(board.maxColumn, grid.columns);
+    ASSERT_EQ(board.maxRow, grid.rows);
+    const Rect free = DrawnFreeArea(game);
+    const float scale = board.transform().lossyScale().x;
+    const float cell = static_cast<float>(board.tileSize) * scale;
 
-TEST_P(BoardFit, EveryLevelsTilesRingPathAndStarsLieBetweenTheBarsAsLargeAsTheyFit) {
-    const Screen& s = GetParam();
-    GameFixture game;
+    // The tile-size rule is the upper bound.
+    const int32_t factor = grid.mode == GameMode::Link ? 1250 : CLASSIC_TILE_SIZE_FACTOR;
+    EXPECT_EQ(board.tileSize, factor / grid.columns);
+    EXPECT_LE(scale, 1.0f);
+
+    // Every cell of a tile, whole.
+    for (int32_t c = 1; c <= board.maxColumn - 2; ++c) {
+        for (int32_t r = 1; r <= board.maxRow - 2; ++r) {
+            const Vec3 centre = game.CellWorld(c, r);
+            const Rect rect{centre.x - cell / 2, centre.y - cell / 2, cell, cell};
+            EXPECT_TRUE(Inside(rect, free))
+                << "cell " << c << "," << r << " " << Describe(rect) << " outside " << Describe(free);
+            ASSERT_NE(game.Tile(c, r), nullptr);
+        }
+    }
+    // The ring path's line through every ring cell, with its width and a star on each point.
+    const float lineHalf = 7;  // the line template is 14 units wide in world units
+    const float star = STAR_RADIUS * scale;
+    for (int32_t c = 0; c < board.maxColumn; ++c) {
+        for (int32_t r = 0; r < board.maxRow; ++r) {
+            if (c != 0 && r != 0 && c != board.maxColumn - 1 && r != board.maxRow - 1) continue;
+            const Vec3 p = board.PathPointToWorld({c, r});
+            const float reach = std::max(lineHalf, star);
+            const Rect rect{p.x - reach, p.y - reach, 2 * reach, 2 * reach};
+            EXPECT_TRUE(Inside(rect, free))
+                << "ring point " << c << "," << r << " " << Describe(rect) << " outside " << Describe(free);
+        }
+    }
+    // As large as the area allows: either the rule's size, or the extent touches the free area.
+    const Vec2 extent = BoardVisibleExtent(board.maxColumn, board.maxRow, board.tileSize) * scale;
+    if (scale < 1.0f) {
+        EXPECT_TRUE(std::abs(extent.x - free.width) < 0.5f || std::abs(extent.y - free.height) < 0.5f)
+            << "extent " << extent.x << " x " << extent.y << " in " << free.width << " x " << free.height;
+    }
+    // Centred in the free area.
+    const Vec3 mid =
+        board.transform().TransformPoint({static_cast<float>(board.tileSize * (board.maxColumn - 1)) / 2,
+                                          static_cast<float>(board.tileSize * (board.maxRow - 1)) / 2, 0});
+    EXPECT_NEAR(mid.x, free.x + free.width / 2, 0.5f);
+    EXPECT_NEAR(mid.y, free.y + free.height / 2, 0.5f);
+}
+
+void UseScreen(GameFixture& game, const Screen& s) {
     const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
     const bool landscape = s.width > s.height;
     // A landscape phone's notch and indicator lie at its sides.
@@ -132,6 +183,13 @@ TEST_P(BoardFit, EveryLevelsTilesRingPathAndStarsLieBetweenTheBarsAsLargeAsTheyF
                                 : Rect{0, s.bottomInset, w, h - s.topInset - s.bottomInset};
     game.engine().screen() = ScreenInfo{s.width, s.height, safe, 60};
     game.headless().StepFrame();
+}
+
+class BoardFit : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(BoardFit, EveryLevelsTilesRingPathAndStarsLieBetweenTheBarsAsLargeAsTheyFit) {
+    GameFixture game;
+    UseScreen(game, GetParam());
 
     const auto grids = LevelsByGrid(game);
     int32_t levelsChecked = 0;
@@ -141,58 +199,43 @@ TEST_P(BoardFit, EveryLevelsTilesRingPathAndStarsLieBetweenTheBarsAsLargeAsTheyF
                      " x " + std::to_string(grid.rows) + " (level " + std::to_string(level) + " and " +
                      std::to_string(count - 1) + " more)");
         game.Enter(grid.mode, level);
-        BoardController& board = game.board();
-        ASSERT_EQ(board.maxColumn, grid.columns);
-        ASSERT_EQ(board.maxRow, grid.rows);
-        const Rect free = DrawnFreeArea(game);
-        const float scale = board.transform().lossyScale().x;
-        const float cell = static_cast<float>(board.tileSize) * scale;
-
-        // The tile-size rule is the upper bound.
-        const int32_t factor = grid.mode == GameMode::Link ? 1250 : CLASSIC_TILE_SIZE_FACTOR;
-        EXPECT_EQ(board.tileSize, factor / grid.columns);
-        EXPECT_LE(scale, 1.0f);
-
-        // Every cell of a tile, whole.
-        for (int32_t c = 1; c <= board.maxColumn - 2; ++c) {
-            for (int32_t r = 1; r <= board.maxRow - 2; ++r) {
-                const Vec3 centre = game.CellWorld(c, r);
-                const Rect rect{centre.x - cell / 2, centre.y - cell / 2, cell, cell};
-                EXPECT_TRUE(Inside(rect, free))
-                    << "cell " << c << "," << r << " " << Describe(rect) << " outside " << Describe(free);
-                ASSERT_NE(game.Tile(c, r), nullptr);
-            }
-        }
-        // The ring path's line through every ring cell, with its width and a star on each point.
-        const float lineHalf = 7;  // the line template is 14 units wide in world units
-        const float star = STAR_RADIUS * scale;
-        for (int32_t c = 0; c < board.maxColumn; ++c) {
-            for (int32_t r = 0; r < board.maxRow; ++r) {
-                if (c != 0 && r != 0 && c != board.maxColumn - 1 && r != board.maxRow - 1) continue;
-                const Vec3 p = board.PathPointToWorld({c, r});
-                const float reach = std::max(lineHalf, star);
-                const Rect rect{p.x - reach, p.y - reach, 2 * reach, 2 * reach};
-                EXPECT_TRUE(Inside(rect, free)) << "ring point " << c << "," << r << " " << Describe(rect)
-                                                << " outside " << Describe(free);
-            }
-        }
-        // As large as the area allows: either the rule's size, or the extent touches the free area.
-        const Vec2 extent = BoardVisibleExtent(board.maxColumn, board.maxRow, board.tileSize) * scale;
-        if (scale < 1.0f) {
-            EXPECT_TRUE(std::abs(extent.x - free.width) < 0.5f || std::abs(extent.y - free.height) < 0.5f)
-                << "extent " << extent.x << " x " << extent.y << " in " << free.width << " x " << free.height;
-        }
-        // Centred in the free area.
-        const Vec3 mid = board.transform().TransformPoint(
-            {static_cast<float>(board.tileSize * (board.maxColumn - 1)) / 2,
-             static_cast<float>(board.tileSize * (board.maxRow - 1)) / 2, 0});
-        EXPECT_NEAR(mid.x, free.x + free.width / 2, 0.5f);
-        EXPECT_NEAR(mid.y, free.y + free.height / 2, 0.5f);
-
+        ExpectTheBoardFitsBetweenTheBars(game, grid);
         levelsChecked += count;
         game.LeaveBoard();
     }
     EXPECT_EQ(levelsChecked, 2 * kLastLevel);
+}
+
+// The largest Classic record the level editor makes (10 x 10 tiles, 12 x 12 with the ring), placed in a
+// catalogue file, loads as it is, is dealt whole and fits between the bars on a phone and on a wide window.
+TEST(BoardFitOfTheEditorsLargestRecord, ATwelveByTwelveRecordLoadsAsItIsAndFits) {
+    constexpr int32_t kSide = GameData::TILE_MAX_COLUMN + 2;
+    constexpr int32_t kLevel = 7;
+    for (const char* shape : {"9x16", "9x19.5", "16x9"}) {
+        for (const Screen& s : Screens()) {
+            if (s.name != shape && s.name != std::string(shape) + "_notch_indicator") continue;
+            SCOPED_TRACE(s.name);
+            GameFixture game;
+            LevelData data;
+            data.levelDataArr.emplace(kLevel + 1, LevelUnitData{});
+            LevelUnitData record;
+            record.column(kSide);
+            record.row(kSide);
+            (*data.levelDataArr)[kLevel] = record;
+            ASSERT_TRUE(
+                Files::WriteAtomic(LevelCatalogue::FilePath(GameMode::Classic, game.headless().dataDir()),
+                                   Crypt::Encrypt(LevelDocument::Write(data))));
+            game.gd().LoadLevelData(GameMode::Classic);
+            const LevelUnitData loaded = (*game.gd().catalogues.levelDataClassic.levelDataArr)[kLevel];
+            EXPECT_EQ(loaded.column(), kSide);
+            EXPECT_EQ(loaded.row(), kSide);
+
+            UseScreen(game, s);
+            game.Enter(GameMode::Classic, kLevel);
+            EXPECT_EQ(game.gd().currentTileTotalCnt, (kSide - 2) * (kSide - 2));
+            ExpectTheBoardFitsBetweenTheBars(game, Grid{GameMode::Classic, kSide, kSide});
+        }
+    }
 }
 
 // A 390 x 844 CSS px phone at 3 pixels per CSS pixel, with its 47 px notch and 34 px home indicator: every

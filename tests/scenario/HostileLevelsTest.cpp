@@ -36,9 +36,11 @@ struct GridCase {
     int32_t dealtColumn, dealtRow;  // the grid the board deals
 };
 
+constexpr int32_t kSide = LevelCatalogue::kMaxGridSide;
+
 class OversizedGrid : public ::testing::TestWithParam<GridCase> {};
 
-TEST_P(OversizedGrid, IsBoundedToTheLargestBoardBeforeTheDeal) {
+TEST_P(OversizedGrid, IsBoundedBeforeTheDeal) {
     const GridCase c = GetParam();
     GameFixture f;
     LoadClassicCatalogueWithGrid(f, c.column, c.row);
@@ -53,9 +55,10 @@ TEST_P(OversizedGrid, IsBoundedToTheLargestBoardBeforeTheDeal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileLevels, OversizedGrid,
-                         ::testing::Values(GridCase{150, 150, 10, 10}, GridCase{300, 300, 10, 10},
-                                           GridCase{1000, 1000, 10, 10}, GridCase{100000, 100000, 10, 10},
-                                           GridCase{INT_MAX, 4, 10, 4}, GridCase{6, INT_MAX, 6, 10}));
+                         ::testing::Values(GridCase{150, 150, kSide, kSide}, GridCase{300, 300, kSide, kSide},
+                                           GridCase{1000, 1000, kSide, kSide},
+                                           GridCase{100000, 100000, kSide, kSide},
+                                           GridCase{INT_MAX, 4, kSide, 4}, GridCase{6, INT_MAX, 6, kSide}));
 
 class UnusableGrid : public ::testing::TestWithParam<GridCase> {};
 

@@ -94,6 +94,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"BeyondFull", 400, 100, 100, 1, 1, 1, 800}),
     [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
 
+// Counts at the largest value stay there when the panel grants (no wrap to a negative count), and the saved
+// record holds them so.
+TEST(LevelCompletePanel, GrantsSaturateAtTheLargestCount) {
+    GameFixture f;
+    PlayerData& record = f.gd().currentPlayerData;
+    record.switchSet(INT32_MAX);
+    record.shuffle(INT32_MAX);
+    record.hint(INT32_MAX);
+    OpenWith(f, 120, 100, 100);  // a full bar grants one of each
+    f.Step(2.1f);
+    for (int32_t count : {record.switchSet(), record.shuffle(), record.hint()}) EXPECT_EQ(count, INT32_MAX);
+    f.gd().SavePlayerData();
+    const PlayerData saved = SavedRecord(f);
+    EXPECT_EQ(saved.hint(), INT32_MAX);
+    EXPECT_EQ(saved.shuffle(), INT32_MAX);
+    EXPECT_EQ(saved.switchSet(), INT32_MAX);
+}
+
 TEST(LevelCompletePanel, BarMovesAtSevenHundredUnitsASecondFromNodeToNode) {
     GameFixture f;
     LevelCompletePanel& panel = OpenWith(f, 98, 100, 100);  // p = 0.9

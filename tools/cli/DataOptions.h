@@ -28,7 +28,11 @@ struct DataOptions {
         auto* opt = command.add_option(
             "--data-dir", dataDir, "Persistent data folder (catalogue files, player record, preferences)");
         if (dataDirRequired) opt->required();
-        command.add_option("--seed", seed, "Seed of the random draws (unseeded when absent)");
+        command.add_option("--seed", seed, "Seed of the random draws (unseeded when absent)")
+            ->check([](const std::string& text) {
+                return Random::ParseSeed(text) ? std::string()
+                                               : "a seed is a whole number from 0 to 2^64 - 1";
+            });
     }
 };
 

@@ -143,4 +143,10 @@ void AudioOutput::Update(Engine& engine) {
     deviceOpen_ = false;
 }
 
+double AudioOutput::SecondsUntilSilenceCheck(double now) const {
+    if (!deviceOpen_ || !closeWhenSilent_) return -1;
+    if (silentSince_ < 0) return kSilenceCheckSeconds;
+    return std::max(0.0, silentSince_ + kCloseAfterSilenceSeconds - now);
+}
+
 }  // namespace tp::audio

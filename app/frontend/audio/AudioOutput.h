@@ -39,6 +39,11 @@ public:
     void SetCloseWhenSilent(bool close) { closeWhenSilent_ = close; }
     // Drains the engine's audio requests into the mixer; call once per frame, after the engine's frame.
     void Update(Engine& engine);
+    // Seconds of the engine's real time from `now` until a frame must run for the device to close in time:
+    // while a voice plays, within the check interval (a frame notices its end); once silent, at the end of
+    // kCloseAfterSilenceSeconds. Negative when no frame is needed (the device is closed, or stays open).
+    static constexpr double kSilenceCheckSeconds = 1.0;
+    double SecondsUntilSilenceCheck(double now) const;
     // Silences the device while the app is in the background.
     void SetPaused(bool paused);
 

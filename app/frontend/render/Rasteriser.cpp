@@ -22,7 +22,8 @@ std::string RasteriserName(SDL_Renderer* sdl) {
 int SoftwareRasteriserThreadsFor(int widthPixels, int heightPixels) {
     const int64_t pixels = static_cast<int64_t>(std::max(widthPixels, 1)) * std::max(heightPixels, 1);
     const int64_t windows = (pixels + kPixelsPerRasteriserThread - 1) / kPixelsPerRasteriserThread;
-    return static_cast<int>(std::clamp<int64_t>(windows, 1, kMaxSoftwareRasteriserThreads));
+    if (windows <= 1) return 0;
+    return static_cast<int>(std::clamp<int64_t>(windows, 2, kMaxSoftwareRasteriserThreads));
 }
 
 void LimitSoftwareRasteriserThreads(int widthPixels, int heightPixels) {

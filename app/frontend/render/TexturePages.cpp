@@ -15,6 +15,8 @@ namespace {
 constexpr int kGutter = 2;
 // Packing again re-uploads the whole page: at most this often, even when pictures keep being left out.
 constexpr uint64_t kFramesBetweenRepacks = 30;
+// Pixels of the upload scratch kept between uploads (a 128 x 128 picture with its gutter).
+constexpr size_t kScratchKept = 132 * 132;
 
 bool Usable(const Texture& t) {
     return t.width > 0 && t.height > 0 && t.rgba.size() >= static_cast<size_t>(t.width) * t.height * 4;
@@ -97,6 +99,9 @@ void TexturePages::Upload(const Entry& entry) {
     }
     SDL_Rect where{entry.x - kGutter, entry.y - kGutter, w, h};
     SDL_UpdateTexture(page_, &where, scratch_.data(), w * 4);
+    // The glyph atlases' copy is megabytes, kept for nothing until the next upload: pictures come in bursts
+    // (a scene's art, a tile set), rarely, so only a tile's worth is kept between them.
+    if (scratch_.capacity() > kScratchKept) std::vector<uint32_t>().swap(scratch_);
 }
 
 SDL_Texture* TexturePages::MakeLoose(const Texture& texture) {

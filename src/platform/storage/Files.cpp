@@ -1,13 +1,12 @@
 #include "platform/storage/Files.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
-
-#if !defined(_WIN32)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace tp::Files {
 
@@ -25,25 +24,48 @@ void SetWriteFaultHook(std::function<bool(const std::string& step)> hook) {
     FaultHook() = std::move(hook);
 }
 
-// C stdio rather than file streams here: streams would bring the C++ library's locale code into the web build.
-std::optional<std::string> ReadAll(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return std::nullopt;
+// POSIX calls rather than file streams here: streams would bring the C++ library's locale code into the web
+// build. The file is opened without blocking (a FIFO would wait for a writer forever) and read only when it
+// is a regular file no larger than the cap, checked on the open descriptor (a link to /dev/zero is a device).
+std::optional<std::string> ReadAll(const std::string& path, uintmax_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string content;
+    content.reserve(static_cast<size_t>(info.st_size));
     char chunk[16384];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) content.append(chunk, n);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
+    bool failed = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failed = true;
+            break;
+        }
+        content.append(chunk, static_cast<size_t>(n));
+        if (content.size() > maxBytes) {  // it grew while being read
+            failed = true;
+            break;
+        }
+    }
+    ::close(fd);
     if (failed) return std::nullopt;
     return content;
 }
 
 bool WriteAtomic(const std::string& path, const std::string& content) {
-    const std::string temp = path + ".tmp";
     if (!Step("open")) return false;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A fresh name, created exclusively (O_EXCL): a link or file planted under any name is never opened.
+    std::string temp = path + kTempSuffix + "XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
+    ::fchmod(fd, 0644);
     bool ok = true;
     size_t written = 0;
     if (!Step("write")) ok = false;
@@ -75,10 +97,23 @@ bool WriteAtomic(const std::string& path, const std::string& content) {
 }
 
 bool AppendLine(const std::string& path, const std::string& line) {
-    std::FILE* out = std::fopen(path.c_str(), "ab");
-    if (!out) return false;
-    bool ok = std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF;
-    if (std::fclose(out) != 0) ok = false;
+    // Never through a link, never blocking on a FIFO, and only onto a regular file.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const std::string text = line + "\n";
+    size_t written = 0;
+    while (ok && written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) ok = false;
     return ok;
 }
 

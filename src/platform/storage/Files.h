@@ -11,16 +11,28 @@ namespace tp {
 
 struct Folders {
     std::string persistentDataPath;  // per-user, writable; the player record and crash logs live here
+    // False when the persistent data folder lives in memory for this run only (a browser that keeps no
+    // files): what is written there is not kept.
+    bool persistentDataKept = true;
     std::string assetPath;           // read-only; tile-set archives and the start archive
 };
 
 namespace Files {
-// Whole file as bytes or text; nullopt on any failure (missing, no access, read error).
-std::optional<std::string> ReadAll(const std::string& path);
+// The most ReadAll reads unless told otherwise.
+constexpr uintmax_t kMaxReadBytes = 64u << 20;
+// Whole file as bytes or text; nullopt on any failure (missing, no access, read error) and for anything
+// but a regular file (a FIFO, a device, a folder) or one larger than maxBytes. Never blocks on opening.
+std::optional<std::string> ReadAll(const std::string& path, uintmax_t maxBytes = kMaxReadBytes);
+// The temporary file WriteAtomic writes beside the file it replaces is named path + kTempSuffix + six
+// random characters.
+constexpr const char* kTempSuffix = ".tmp";
 // Replaces the file atomically: a temporary file beside it is written, flushed to disk and renamed
-// over the old one, so a crash leaves the old or the new content, never a torn one.
+// over the old one, so a crash leaves the old or the new content, never a torn one. The temporary file gets
+// a fresh name and is created exclusively, and the rename replaces a link at `path` itself, so no write
+// reaches outside the folder.
 bool WriteAtomic(const std::string& path, const std::string& content);
-// Appends one line (used by the JSON-lines service sinks).
+// Appends one line (used by the JSON-lines service sinks); false for a link, a FIFO or anything but a
+// regular file, which are left as they are.
 bool AppendLine(const std::string& path, const std::string& line);
 bool Exists(const std::string& path);
 // The size of a regular file in bytes; nullopt when there is none.

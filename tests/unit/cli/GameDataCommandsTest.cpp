@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "SqlitePreferences.h"
 #include "game_data/Crypt.h"
 #include "game_data/LevelCatalogue.h"
@@ -171,6 +173,44 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(folder)) out[e.path().string()] = Slurp(e.path());
     return out;
+}
+
+// A save cut short inside the preferences store leaves a journal beside it (here: another connection's open
+// transaction, its database and journal copied as they stood), and the file holds an older record. The game
+// rolls the journal back and loads level 9 from the store; the tool prints the same, and changes nothing.
+TEST_F(CliTest, RecordReadsWhatTheGameReadsBesideAJournalLeftByASaveCutShort) {
+    const fs::path live = dir / "live";
+    fs::create_directories(live);
+    PlayerData p = PlayerData::Fresh();
+    p.lv(9);
+    {
+        SqlitePreferences prefs(live.string());
+        ASSERT_TRUE(PlayerRecordStore(prefs, live.string()).Save(p));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((live / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA cache_size=1", nullptr, nullptr, nullptr);  // pages reach the file before commit
+    ASSERT_EQ(sqlite3_exec(db,
+                           "BEGIN; UPDATE prefs SET value = 'half written' WHERE key = 'sav';"
+                           "CREATE TABLE filler(x); INSERT INTO filler VALUES (zeroblob(200000));",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* name : {"prefs.sqlite", "prefs.sqlite-journal"}) fs::copy_file(live / name, dataDir / name);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    p.lv(2);
+    std::ofstream(dataDir / "sav", std::ios::binary) << Crypt::Encrypt(PlayerDocument::Write(p));
+
+    const auto before = Contents(dataDir);
+    const Result r = Run("record " + Data());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto printed = PlayerDocument::Parse(r.out);
+    ASSERT_TRUE(printed) << r.out;
+    EXPECT_EQ(printed->lv(), 9);
+    EXPECT_EQ(Contents(dataDir), before);
+
+    SqlitePreferences game(dataDir.string());
+    EXPECT_EQ(PlayerRecordStore(game, dataDir.string(), {}, PlayerRecordStore::Access::ReadOnly).Load().lv(), 9);
 }
 
 TEST_F(CliTest, RecordWritesNothingEvenWhenTheStoredCopiesAreUnreadable) {

@@ -1,10 +1,12 @@
 // The desktop preferences store: the player record's first copy lives in it.
 #if __has_include("SqlitePreferences.h")
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,108 @@ TEST(SqlitePreferences, CarriesThePlayerRecord) {
     PlayerRecordStore store(prefs, folder.path());
     EXPECT_EQ(store.Load().lv(), 64);
     EXPECT_EQ(store.lastSource(), PlayerRecordStore::Source::Preferences);
+}
+
+// A second connection that holds the database's exclusive lock, as another process would.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const std::string& folder) {
+        EXPECT_EQ(sqlite3_open((folder + SqlitePreferences::kFileName).c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~ExclusiveLock() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+PlayerData AtLevel(int level) {
+    PlayerData p = PlayerData::Fresh();
+    p.lv(level);
+    return p;
+}
+
+// Level 7 is in both places; then the store is locked by another process while levels 8 and 9 are saved.
+// Whether the lock was there from the start (the store then works in memory) or came mid-level, the next
+// normal start loads level 9 from the file, and the save after it keeps it.
+TEST(SqlitePreferences, AStoreLockedByAnotherProcessNeverHidesTheNewerFile) {
+    Log::SetSink([](LogLevel, std::string_view) {});
+    for (const bool lockedAtStart : {true, false}) {
+        SCOPED_TRACE(lockedAtStart ? "locked at start-up" : "locked mid-level");
+        test::TestFolder folder;
+        {
+            SqlitePreferences prefs(folder.path());
+            ASSERT_TRUE(PlayerRecordStore(prefs, folder.path()).Save(AtLevel(7)));
+        }
+        {
+            std::optional<ExclusiveLock> lock;
+            if (lockedAtStart) lock.emplace(folder.path());
+            SqlitePreferences prefs(folder.path());
+            EXPECT_EQ(prefs.isPersistent(), !lockedAtStart);
+            if (!lockedAtStart) lock.emplace(folder.path());
+            PlayerRecordStore game(prefs, folder.path());
+            game.Load();
+            for (int level : {8, 9}) {
+                const auto saved = game.Save(AtLevel(level));
+                EXPECT_FALSE(saved.preferences);
+                EXPECT_TRUE(saved.file);
+            }
+        }
+        SqlitePreferences prefs(folder.path());
+        ASSERT_TRUE(prefs.isPersistent());
+        PlayerRecordStore next(prefs, folder.path());
+        const PlayerData loaded = next.Load();
+        EXPECT_EQ(loaded.lv(), 9);
+        EXPECT_EQ(next.lastSource(), PlayerRecordStore::Source::File);
+        ASSERT_TRUE(next.Save(loaded));
+        EXPECT_EQ(PlayerRecordStore(prefs, folder.path()).Load().lv(), 9);
+    }
+    Log::SetSink({});
+}
+
+// The store a tool opens read-only next to a journal left by a save cut short (another connection's open
+// transaction, its journal and the database copied as they stood): the tool reads what the game reads after
+// rolling the journal back, and leaves the folder byte for byte as it was.
+TEST(SqlitePreferences, OpenedReadOnlyBesideAJournalItReadsWhatTheGameReads) {
+    test::TestFolder live, left;
+    {
+        SqlitePreferences prefs(live.path());
+        ASSERT_TRUE(prefs.SetString("sav", "level nine"));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((live / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    // A small cache makes the transaction write its pages into the database before it commits.
+    sqlite3_exec(db, "PRAGMA cache_size=1", nullptr, nullptr, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "BEGIN; UPDATE prefs SET value = 'level two' WHERE key = 'sav';"
+                           "CREATE TABLE filler(x); INSERT INTO filler VALUES (zeroblob(200000));",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* name : {"prefs.sqlite", "prefs.sqlite-journal"})
+        std::filesystem::copy_file(live / name, left / name);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_GT(std::filesystem::file_size(left / "prefs.sqlite-journal"), 0u);
+
+    auto bytes = [&](const char* name) {
+        std::ifstream in(left / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string database = bytes("prefs.sqlite"), journal = bytes("prefs.sqlite-journal");
+    {
+        SqlitePreferences tool(left.path(), SqlitePreferences::Access::ReadOnly);
+        EXPECT_EQ(tool.GetString("sav"), "level nine");
+    }
+    EXPECT_EQ(bytes("prefs.sqlite"), database);
+    EXPECT_EQ(bytes("prefs.sqlite-journal"), journal);
+    SqlitePreferences game(left.path());
+    EXPECT_EQ(game.GetString("sav"), "level nine");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // engine's real time is the harness's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +135,32 @@ TEST(AudioOutput, ClosesAfterSilenceAndOpensForTheNextSoundWhole) {
     EXPECT_NEAR(second[2 * (2000 - 1024 - 1)], 0.25f, 1e-4) << "the sound's last frame";
     EXPECT_EQ(second[2 * (2000 - 1024)], 0.0f) << "and silence after it";
     EXPECT_EQ(Warnings(h), 0u);
+}
+
+TEST(AudioOutput, ALoopSleepingUntilTheOutputAsksClosesTheDeviceInTime) {
+    // The desktop loop runs a frame only when something is due: the output says when it must look again.
+    Headless h;
+    DeviceLog log;
+    AudioOutput out(std::make_unique<FakeDevice>(log));
+    ASSERT_TRUE(out.Open());
+    Sound(h, out, Tone(0.5f, 48000));  // a second of sound
+    const double start = h.engine().realtimeSinceStartup();
+    int frames = 0;
+    for (double due; (due = out.SecondsUntilSilenceCheck(h.engine().realtimeSinceStartup())) >= 0; ++frames) {
+        ASSERT_LT(frames, 20) << "the device never closed";
+        EXPECT_LE(due, AudioOutput::kCloseAfterSilenceSeconds);
+        const double step = std::max(due, 0.001);
+        h.StepFrame(static_cast<float>(step));
+        Pull(log, static_cast<size_t>(std::ceil(step * 48000)));  // what the device played meanwhile
+        out.Update(h.engine());
+    }
+    EXPECT_FALSE(log.open);
+    EXPECT_LE(frames, 8);
+    // Within a check of the sound's end and the silence that closes it.
+    const double closedAfter = h.engine().realtimeSinceStartup() - start;
+    EXPECT_LE(closedAfter,
+              1.0 + AudioOutput::kSilenceCheckSeconds + AudioOutput::kCloseAfterSilenceSeconds + 0.01);
+    EXPECT_GE(closedAfter, AudioOutput::kCloseAfterSilenceSeconds);
 }
 
 TEST(AudioOutput, StaysOpenWhileAVoiceLastsOrWhenAskedTo) {

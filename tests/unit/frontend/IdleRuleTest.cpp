@@ -1,6 +1,8 @@
 // The idle rule both front ends follow: how long after a frame began the next one is due.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "IdleRule.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenShortcuts.h"
@@ -34,6 +36,12 @@ TEST(IdleRule, WaitsForTheNextDueWorkAtMostTheLongestWait) {
         EXPECT_EQ(wait.reason, c.reason) << c.what << ": " << IdleRule::Name(wait.reason);
         EXPECT_EQ(IdleRule::SecondsUntilNextFrame(h.engine(), true), 0) << c.what << ", busy";
         EXPECT_EQ(IdleRule::NextFrame(h.engine(), true).reason, Reason::Busy) << c.what;
+        // A front end that polls nothing waits for the work alone, however far away.
+        IdleRule::Wait unbounded = IdleRule::NextFrame(h.engine(), false, IdleRule::kNoLongestWait);
+        if (c.routineSeconds < 0)
+            EXPECT_TRUE(std::isinf(unbounded.seconds)) << c.what;
+        else
+            EXPECT_NEAR(unbounded.seconds, c.routineSeconds, 1e-6) << c.what;
     }
 }
 

@@ -1,7 +1,8 @@
 // Redrawing only what changed shows the same pixels as drawing every frame whole: the game's own screens
 // (main menu, the how-to-play panel over it, the time-up panel over a board, tutorial, a board with stars
-// flying, a burning bomb) stepped frame by frame on SDL's software renderer, one renderer redrawing the
-// changed regions in place, one keeping its frame in a texture, one drawing everything.
+// flying, a burning bomb, a panel opening over a path and its stars) stepped frame by frame on SDL's software
+// renderer, one renderer redrawing the changed regions in place, one keeping its frame in a texture, one
+// drawing everything.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,9 +15,15 @@
 #include "board/GameTile.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
+#include "platform/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
+#include "popups/BlackConver.h"
+#include "popups/PopUp.h"
 #include "render/Renderer.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "screens/GameUI.h"
 #include "screens/MainSceneUI.h"
 #include "support/GameFixture.h"
 #include "testing/Headless.h"
@@ -37,6 +44,11 @@ struct Target {
         renderer.reset();
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(surface);
+    }
+    SDL_Color At(SDL_FPoint p) {
+        const int x = std::clamp(static_cast<int>(p.x), 0, kWidth - 1);
+        const uint8_t* pixel = Row(std::clamp(static_cast<int>(p.y), 0, kHeight - 1)) + x * 4;
+        return {pixel[2], pixel[1], pixel[0], 255};
     }
     const uint8_t* Row(int y) {
         SDL_RenderFlush(sdl);
@@ -107,8 +119,29 @@ protected:
         return static_cast<float>(partial) / static_cast<float>(frames);
     }
 
+    // The taps of a joinable set, the first last; false when the board has none.
+    bool QueueASet() {
+        auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
+        if (!board) return false;
+        auto set = board->CalculateMatchableTileList();
+        if (static_cast<int32_t>(set.size()) < board->SetSize()) return false;
+        for (int32_t i = board->SetSize() - 1; i >= 0; --i)
+            taps.push_back(board->transform().TransformPoint(
+                board->GetLocalPostionByTilePos({set[i]->column, set[i]->row})));
+        return true;
+    }
+
+    SDL_FPoint Pixel(Vec3 world) {
+        const Camera& camera = *headless->engine().mainCamera();
+        const Vec3 c = camera.transform().position();
+        const float perPixel = camera.UnitsPerPixel();
+        return {(world.x - c.x) / perPixel + kWidth * 0.5f,
+                kHeight - ((world.y - c.y) / perPixel + kHeight * 0.5f)};
+    }
+
     std::unique_ptr<Headless> headless;
     Target inPlace, kept, whole;
+    std::vector<Vec3> taps;
 };
 
 TEST_F(PartialRedrawTest, MainMenu) {
@@ -148,11 +181,8 @@ TEST_F(PartialRedrawTest, BoardWithStarsFlying) {
     Enter(GameMode::Link, 6);
     headless->Step(1.5f);
     // Taps a joinable set every half second, so sets shrink away, paths show and stars fly to the HUD.
-    std::vector<Vec3> taps;
     double nextSet = 0;
     auto feed = [&] {
-        auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer());
-        if (!board) return;
         if (!taps.empty()) {
             headless->TapWorld(taps.back());
             taps.pop_back();
@@ -160,11 +190,7 @@ TEST_F(PartialRedrawTest, BoardWithStarsFlying) {
         }
         if (headless->engine().time() < nextSet) return;
         nextSet = headless->engine().time() + 0.5;
-        auto set = board->CalculateMatchableTileList();
-        if (static_cast<int32_t>(set.size()) < board->SetSize()) return;
-        for (int32_t i = board->SetSize() - 1; i >= 0; --i)
-            taps.push_back(board->transform().TransformPoint(
-                board->GetLocalPostionByTilePos({set[i]->column, set[i]->row})));
+        QueueASet();
     };
     Run(240, feed);
 }
@@ -174,6 +200,62 @@ TEST_F(PartialRedrawTest, BoardWithABurningBomb) {
     headless->Step(1.5f);
     ASSERT_FALSE(GameData::instance->currentLevelTime <= 0);
     EXPECT_GT(Run(180), 0.8f);
+}
+
+TEST_F(PartialRedrawTest, PanelOpeningOverAPathAndItsStars) {
+    // The set's last tap and the pause button come together: as the cover fades in, the path and the
+    // stars flying to the HUD darken with the board under it wherever the panel's body does not hide them
+    // (the path goes under it within two frames; the stars fly out past it), in every renderer, and no
+    // redrawn region leaves pixels of where they were.
+    Enter(GameMode::Link, 6);
+    headless->Step(1.5f);
+    ASSERT_TRUE(QueueASet());
+    Run(static_cast<int>(taps.size()), [&] {
+        headless->TapWorld(taps.back());
+        taps.pop_back();
+    });
+    GameUI& ui = *GameData::instance->gameUI;
+    headless->TapWorld(ui.pauseBtn->transform().position());
+    const Image& cover = *ui.blackConver->gameObject()->GetComponent<Image>();
+    const Transform& body = ui.gamePausePanel->gameObject()->Find("Body")->transform();
+    GameObject* board = Helper::GetCurrentTileContainer()->gameObject();
+    int underDarkCover = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        headless->StepFrame();
+        inPlace.renderer->Draw(headless->engine());
+        kept.renderer->Draw(headless->engine());
+        whole.renderer->Draw(headless->engine());
+        ASSERT_TRUE(ui.blackConver->gameObject()->activeInHierarchy());
+        EXPECT_LE(DifferingPixels(inPlace, whole), kWidth * kHeight / 1000) << "in place, frame " << frame;
+        EXPECT_LE(DifferingPixels(kept, whole), kWidth * kHeight / 1000) << "kept frame, frame " << frame;
+        // The brightest red a pixel under the cover can have now, and a little.
+        const float a = cover.color.a;
+        const float brightest = 255 * (1 - a + a * cover.color.r) + 30;
+        const Rect local = body.LocalRect();
+        const Vec3 low = body.TransformPoint({local.x, local.y, 0});
+        const Vec3 high = body.TransformPoint({local.x + local.width, local.y + local.height, 0});
+        const Rect panel{low.x, low.y, high.x - low.x, high.y - low.y};
+        std::vector<Vec3> effects;
+        for (const auto& child : board->children()) {
+            if (child->destroyed() || !child->activeInHierarchy()) continue;
+            if (child->name == "Star" && child->transform().localScale.x > 0.3f)
+                effects.push_back(child->transform().position());
+            if (child->name != "Line") continue;
+            const std::vector<Vec3>& line = child->GetComponent<LineRenderer>()->positions;
+            for (size_t i = 0; i + 1 < line.size(); ++i) effects.push_back((line[i] + line[i + 1]) * 0.5f);
+        }
+        for (const Vec3& at : effects) {
+            if (panel.Contains({at.x, at.y})) continue;  // the panel's body lies over it
+            underDarkCover += a > 0.5f;
+            for (Target* target : {&inPlace, &kept, &whole}) {
+                const SDL_Color c = target->At(Pixel(at));
+                const bool bright = c.r > brightest && c.g > 0.6f * c.r && c.b < 0.5f * c.r;
+                EXPECT_FALSE(bright) << "frame " << frame << ", cover at " << a << ": " << int(c.r) << ","
+                                     << int(c.g) << "," << int(c.b) << " at " << at.x << "," << at.y;
+            }
+        }
+    }
+    EXPECT_GT(underDarkCover, 20) << "stars still flying under the darkened cover";
 }
 
 }  // namespace

@@ -277,14 +277,14 @@ TEST_F(RendererTest, AWarmFrameAllocatesNothing) {
 }
 
 // The CPU rasteriser's threads grow with the window's pixels: one for the default window, four at most.
-TEST(SoftwareRasteriserThreads, OnePerDefaultWindowOfPixelsUpToFour) {
+TEST(SoftwareRasteriserThreads, NoneUpToTheDefaultWindowThenOnePerWindowOfPixelsUpToFour) {
     struct Case {
         const char* what;
         int width, height, threads;
     } cases[] = {
-        {"the default window", 540, 960, 1},
-        {"a smaller one", 270, 480, 1},
-        {"no size", 0, 0, 1},
+        {"the default window: drawn on the drawing thread", 540, 960, 0},
+        {"a smaller one", 270, 480, 0},
+        {"no size", 0, 0, 0},
         {"one pixel row more than the default", 540, 961, 2},
         {"the default window at a pixel ratio of two", 1080, 1920, 4},
         {"a 4K screen", 3840, 2160, 4},

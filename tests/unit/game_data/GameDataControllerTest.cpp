@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "game_data/GameData.h"
@@ -432,6 +433,34 @@ TEST_F(GameDataTest, GoingToTheBackgroundSavesOnlyDuringALevel) {
     h.engine().SetApplicationPaused(false);
     EXPECT_FALSE(h.preferences().HasKey("sav"));
     EXPECT_FALSE(h.ReadDataFile("sav"));
+}
+
+// A preferences store that fails with an error on reading, as one out of memory does.
+class FailingPreferences : public MemoryPreferences {
+public:
+    std::optional<std::string> GetString(const std::string&) override { throw std::bad_alloc(); }
+};
+
+// Waking fails while the record loads: play goes on with a fresh record, and no save replaces the stored one
+// (level 9 / 12 in the file) with it.
+TEST(GameDataWake, ARecordThatFailedToLoadIsNeverSavedOverTheStoredOne) {
+    Headless h;
+    const std::string stored = "the stored record, level 9 / 12";
+    std::ofstream(h.dataDir() + "/sav", std::ios::binary) << stored;
+    FailingPreferences failing;
+    h.engine().SetPreferences(&failing);
+    h.engine().BeginBuild();
+    GameData* gd = h.engine().CreateObject("GameData")->AddComponent<GameData>();
+    h.engine().EndBuild();
+    h.StepFrame();
+    EXPECT_FALSE(gd->isRecordLoaded);
+    EXPECT_EQ(gd->currentPlayerData.lv(), 1);
+    EXPECT_TRUE(gd->currentPlayerData.isSoundOn);
+    gd->SavePlayerData();
+    EXPECT_TRUE(gd->isSaveNoticeShown);
+    EXPECT_EQ(h.ReadDataFile("sav"), stored);
+    EXPECT_TRUE(failing.strings.empty());
+    h.engine().SetPreferences(&h.preferences());
 }
 
 }  // namespace

@@ -100,21 +100,24 @@ TEST_F(CatalogueLoading, NoTextAtAllMakesTheCatalogueNull) {
 
 // ---- Lookup and growth ----------------------------------------------------------------------------
 
-// Counts a hostile file may carry are bounded to what the board shows before anything is dealt; values
-// within the bounds are left as they are.
-TEST_F(CatalogueLoading, CountsBeyondTheBoardAreBoundedWithALogLine) {
+// Counts a hostile file may carry are bounded before anything is dealt; values within the bounds, and every
+// record the level editor can make, are left as they are.
+TEST_F(CatalogueLoading, HostileCountsAreBoundedWithALogLine) {
     struct Case {
         const char* json;
         int32_t column, row, bombs;
         bool bounded;
     };
+    constexpr int32_t side = LevelCatalogue::kMaxGridSide;
     const Case cases[] = {
-        {R"({"column":150,"row":150})", 10, 10, 0, true},
-        {R"({"column":100000,"row":100000,"bombCnt":5})", 10, 10, 5, true},
-        {R"({"column":2147483647,"row":4})", 10, 4, 0, true},
+        {R"({"column":150,"row":150})", side, side, 0, true},
+        {R"({"column":100000,"row":100000,"bombCnt":5})", side, side, 5, true},
+        {R"({"column":2147483647,"row":4})", side, 4, 0, true},
         {R"({"column":9,"row":10,"bombCnt":2147483647})", 9, 10, LevelCatalogue::kMaxBombCnt, true},
         {R"({"column":7,"row":8,"bombCnt":-3})", 7, 8, 0, true},
         {R"({"column":10,"row":10,"bombCnt":2})", 10, 10, 2, false},
+        {R"({"column":12,"row":12,"bombCnt":2})", 12, 12, 2, false},  // the editor's largest
+        {R"({"column":32,"row":32})", side, side, 0, false},
         {R"({"column":3,"row":-4})", 3, -4, 0, false},  // too small: replaced when played, not here
     };
     for (const Case& c : cases) {

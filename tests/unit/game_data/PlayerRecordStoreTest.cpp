@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game_data/Crypt.h"
 #include "game_data/PlayerRecordStore.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/storage/Files.h"
 #include "support/TestFolder.h"
@@ -186,7 +190,8 @@ TEST_F(RecordStore, AFailingFileWriteIsReportedAndThePreferencesStillTakeTheSave
         auto fileCopy = PlayerDocument::Parse(*Crypt::Decrypt(StoredFile()));
         ASSERT_TRUE(fileCopy) << step;
         EXPECT_EQ(fileCopy->lv(), level) << step;
-        EXPECT_FALSE(Files::Exists(folder / "sav.tmp")) << step;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            EXPECT_EQ(entry.path().filename().string().find("sav.tmp"), std::string::npos) << step;
         level += 10;
     }
 }
@@ -343,6 +348,94 @@ TEST_F(RecordStore, AMissingFolderIsReportedNotFatal) {
     EXPECT_FALSE(store.Save(Progress(3)));
     EXPECT_EQ(reports.size(), 1u);
     EXPECT_EQ(store.Load().lv(), 3);  // from the preferences entry
+}
+
+// A record whose one field does not read (out of range, of the wrong type, a bad element in a list), stored
+// in both places as a save leaves it: every other field is kept, the bad one takes its default, and the text
+// is kept aside.
+TEST_F(RecordStore, AFieldThatDoesNotReadCostsThatFieldOnly) {
+    struct Case {
+        const char* key;
+        const char* value;  // replaces the key's value in a saved level 9 / 12 record
+        int lvC;
+        int hint;
+        size_t tiles;
+    };
+    const Case cases[] = {
+        {"openCnt", "4294967296", 12, 5, 2},
+        {"lvC", "9.0", 1, 5, 2},
+        {"hint", "\"lots\"", 12, 15, 2},
+        {"tileDataList", R"([{"column":1,"row":2,"type":3},"x",{"column":4,"row":5,"type":6}])", 12, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.value);
+        test::TestFolder here;
+        MemoryPreferences store;
+        PlayerData p = PlayerData::Fresh();
+        p.lv(9);
+        p.lvC(12);
+        p.hint(5);
+        p.openCnt = 30;
+        p.tileDataList = std::vector<TileDataForSave>{{1, 2, 3}, {4, 5, 6}};
+        Json doc = *ParseJson(PlayerDocument::Write(p));
+        doc[c.key] = *ParseJson(c.value);
+        const std::string json = doc.dump();
+        const std::string text = Crypt::Encrypt(json);
+        store.SetString("sav", text);
+        std::ofstream(here / "sav", std::ios::binary) << text;
+
+        std::vector<std::string> lines;
+        Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        PlayerRecordStore game(store, here.path());
+        const PlayerData loaded = game.Load();
+        Log::SetSink({});
+        EXPECT_EQ(game.lastSource(), PlayerRecordStore::Source::Preferences);
+        EXPECT_EQ(loaded.lv(), 9);
+        EXPECT_EQ(loaded.lvC(), c.lvC);
+        EXPECT_EQ(loaded.hint(), c.hint);
+        ASSERT_TRUE(loaded.tileDataList);
+        EXPECT_EQ(loaded.tileDataList->size(), c.tiles);
+        EXPECT_EQ(Files::ReadAll(here / "sav.prefs.unreadable"), text);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines[0].find(c.key), std::string::npos) << lines[0];
+    }
+}
+
+// A record file that is no regular file, or larger than any record, is never read (nothing blocks or
+// fills memory), is moved aside unread, and the preferences entry is loaded.
+TEST_F(RecordStore, ARecordFileThatCannotBeReadIsMovedAsideUnread) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to /dev/zero",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"larger than the cap",
+         [](const std::string& path) {
+             std::ofstream big(path, std::ios::binary);
+             big.seekp(static_cast<std::streamoff>(PlayerRecordStore::kMaxDocumentBytes));
+             big.put('x');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestFolder here;
+        MemoryPreferences store;
+        ASSERT_TRUE(PlayerRecordStore(store, here.path()).Save(Progress(23)));
+        store.strings.clear();
+        std::filesystem::remove(here / "sav");
+        c.make(here / "sav");
+        PlayerRecordStore game(store, here.path());
+        EXPECT_EQ(game.Load().lv(), 1);
+        EXPECT_TRUE(game.savesAllowed());
+        EXPECT_FALSE(Files::Exists(here / "sav"));
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::symlink_status(here / "sav.unreadable", ec).type() !=
+                    std::filesystem::file_type::not_found);
+        EXPECT_TRUE(game.Save(Progress(24)));
+    }
 }
 
 }  // namespace

@@ -156,14 +156,27 @@ TEST_F(NextDueTest, ATweenInItsDelayIsDueWhenItStarts) {
 TEST_F(NextDueTest, AComponentAsksForDecorativeFramesFrameByFrame) {
     struct Glow : Component {
         bool moving = true;
+        double rate = Engine::NextWork::kNever;
         void Update() override {
-            if (moving) engine().RequestDecorativeFrame();
+            if (moving) engine().RequestDecorativeFrame(rate);
         }
     };
     Glow* glow = h.engine().CreateObject("glow")->AddComponent<Glow>();
     h.StepFrame();
     EXPECT_TRUE(h.engine().NextDue().decorativeMotion);
+    EXPECT_EQ(h.engine().NextDue().decorativeRate, kNever) << "the front end's own rate";
     EXPECT_EQ(Due(), kNever);
+    // A slow one asks for fewer frames; the fastest asker sets the rate.
+    glow->rate = 15;
+    h.StepFrame();
+    EXPECT_EQ(h.engine().NextDue().decorativeRate, 15);
+    Glow* faster = h.engine().CreateObject("faster")->AddComponent<Glow>();
+    faster->rate = 24;
+    h.StepFrame();
+    EXPECT_EQ(h.engine().NextDue().decorativeRate, 24);
+    faster->moving = false;
+    h.StepFrame();
+    EXPECT_EQ(h.engine().NextDue().decorativeRate, 15) << "asked for frame by frame";
     glow->moving = false;
     h.StepFrame();
     EXPECT_FALSE(h.engine().NextDue().decorativeMotion);

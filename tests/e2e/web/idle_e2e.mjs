@@ -141,7 +141,9 @@ async function freeHintOnly(level, name) {
   const end = await describe();
   const runOutside = end.frameCounts.run - start.frameCounts.run -
                      drawnAt.slice(best[0], best[1] + 1).reduce((n, [, , r]) => n + r, 0);
-  const runAllowed = Math.ceil(watch / 1000) + 2;  // a wake each second at most (IdleRule::kMaxWaitSeconds)
+  // A wake each second at most (IdleRule::kMaxWaitSeconds), the frame that leaves the set at rest, the end of
+  // the props' cool-down and up to 2 frames already due as the watch began.
+  const runAllowed = Math.ceil(watch / 1000) + 4;
   const burstSeconds = drawnAt.length ? drawnAt[best[1]][0] - drawnAt[best[0]][0] : 0;
   const outside = total - best[2];
   log(`${what}: ${total} frames drawn in 6.5 s, ${best[2]} of them in the free hint's ` +

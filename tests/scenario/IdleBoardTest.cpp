@@ -1,12 +1,17 @@
 // A still board costs no frames: the loop sleeps until the clock's next step or the hint button's next
-// pulse, shows the pulse at the loop rate, and the game keeps its times as it does at 60 frames a second.
+// pulse, shows the pulse at the loop rate, and the game keeps its times as it does at 60 frames a second;
+// after a tutorial step on Link 2 to 4 only the free hint asks for frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "IdleRule.h"
+#include "PopupSupport.h"
 #include "PropsClockBombSupport.h"
+#include "board/GameTile.h"
+#include "screens/GameTutorial.h"
 
 namespace tp::testing {
 namespace {
@@ -128,6 +133,57 @@ TEST(IdleBoard, ABoardWithoutClockSleepsUntilTheHintButtonsPulse) {
     const int pulseFrames = static_cast<int>(0.8 * IdleRule::kLoopFrameRate) + 2;
     EXPECT_LE(seen.frames, 2 * pulseFrames + static_cast<int>(kSeconds / IdleRule::kMaxWaitSeconds) + 2);
     EXPECT_FLOAT_EQ(f.gd().gameUI->hintBtnObj->transform().localScale.x, 1.0f);  // the pulse ended at rest
+}
+
+// Link levels 2 to 4 once their tutorial's prop button is tapped: the first Link levels show a free hint
+// after FREE_HINT_WAIT without a match, pulsing a joinable set, and nothing else asks for frames: no hand,
+// cover or prop effect left running. Stepped as the desktop's loop does (no longest wait), from the end of
+// the tap's own effects over the first free hint to just before the second.
+TEST(IdleBoard, AfterATutorialStepOnlyTheFreeHintAsksForFrames) {
+    const struct {
+        int32_t level;
+        GameObject* GameUI::*button;
+    } cases[] = {{BoardController::HINT_TUTORIAL_LEVEL, &GameUI::hintBtnObj},
+                 {BoardController::SHUFFLE_TUTORIAL_LEVEL, &GameUI::shuffleBtnObj},
+                 {BoardController::SWITCH_TUTORIAL_LEVEL, &GameUI::switchBtnObj}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameFixture f;
+        f.SetLevel(GameMode::Link, c.level, LinkLevel());
+        f.Enter(GameMode::Link, c.level, 1.5f);
+        GameTutorial* tutorial = f.gd().gameTutorial;
+        ASSERT_NE(tutorial, nullptr);
+        ASSERT_TRUE(tutorial->isTutorialMode);
+        GameObject* button = f.gd().gameUI->*c.button;
+        ASSERT_NE(button, nullptr);
+        popup::TapObject(f, button);
+        f.Step(2.0f);  // the tutorial has ended (level 2: its tiles stay marked a second more), the tap's effect
+        ASSERT_FALSE(tutorial->isTutorialMode);
+        ASSERT_FALSE(tutorial->IsHandShown());
+        ASSERT_TRUE(f.board().hintCountDownHandle.Running());
+
+        // When each frame ran, and whether some tile's frame was pulsed by the hint in it.
+        std::vector<std::pair<double, bool>> frames;
+        const double end = f.engine().time() + BoardController::FREE_HINT_WAIT + GameTile::HINT_EFFECT_TIME;
+        while (f.engine().time() < end) {
+            const IdleRule::Wait wait = IdleRule::NextFrame(f.engine(), false, IdleRule::kNoLongestWait);
+            const double dt = std::max(wait.seconds, 1.0 / 60);
+            if (f.engine().time() + dt > end) break;
+            f.headless().StepFrame(static_cast<float>(dt), static_cast<float>(dt));
+            bool scaled = false;
+            for (GameTile* tile : f.board().tileArr)
+                scaled = scaled || (tile && tile->tileFrame && std::abs(FrameScale(tile) - 1) > 1e-4f);
+            frames.emplace_back(f.engine().time(), scaled);
+        }
+        const auto first = std::find_if(frames.begin(), frames.end(), [](const auto& fr) { return fr.second; });
+        ASSERT_NE(first, frames.end()) << "no free hint";
+        const auto last = std::find_if(frames.rbegin(), frames.rend(), [](const auto& fr) { return fr.second; });
+        EXPECT_LE(last->first - first->first, GameTile::HINT_EFFECT_TIME + 1e-3);
+        // Outside the pulse: the frame that leaves the set at rest and the end of the props' cool-down
+        // (HINT_COOLDOWN); nothing before the pulse (the countdown's wake starts it).
+        const auto outside = (first - frames.begin()) + (last - frames.rbegin());
+        EXPECT_LE(outside, 2) << frames.size() << " frames";
+    }
 }
 
 }  // namespace

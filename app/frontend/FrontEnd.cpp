@@ -29,6 +29,7 @@ FrontEnd::FrontEnd(Engine& engine, Services* services) : engine_(engine), servic
 FrontEnd::~FrontEnd() {
     if (services_ && services_->executor) services_->executor->SetWakeHook({});
     engine_.SetDrawHook(nullptr);
+    present_.reset();  // its X drawing context belongs to the window's display
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);

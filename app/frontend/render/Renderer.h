@@ -17,7 +17,6 @@
 #include <SDL.h>
 
 #include <array>
-
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 // Writes the web game's offline files into its site folder (the folder a static server serves), then a gzip and
 // a brotli copy beside every file a server may send compressed:
 //
-//   build.json   the build's content hash and the version (content hash) of every tile set and of the music,
-//                which the page puts on each address (assets/sets/setN?v=..., assets/music/bgm.ogg?v=...), so
-//                a changed file is never taken from an older build's cache
+//   build.json   the build's content hash, the code's size, and the version (content hash) of every tile set
+//                and of the music, which the page puts on each address (assets/sets/setN?v=...,
+//                assets/music/bgm.ogg?v=...), so a changed file is never taken from an older build's cache
 //   sw.js        the service worker (tools/web/sw.template.js with this build's file list): precaches the shell,
 //                the code, the start archive, the start set and the icons (each with its SHA-256), taking each
 //                from what the page has just fetched rather than downloading it again; keeps every other tile
@@ -58,8 +58,10 @@ for (const file of precached.filter((f) => f !== 'build.json')) build.update(`${
 for (let n = 1; n <= setCount; n++) build.update(`set${n} ${sets[n]}\n`);
 build.update(`music ${music}\n`);
 const buildHash = build.digest('hex').slice(0, 16);
+// codeBytes: the code's size, by which the page tells when it is nearly down (the start files follow it).
+const codeBytes = fs.statSync(path.join(dir, 'tilepath.wasm')).size;
 fs.writeFileSync(path.join(dir, 'build.json'),
-                 JSON.stringify({ build: buildHash, startSet, sets, music }, null, 1) + '\n');
+                 JSON.stringify({ build: buildHash, startSet, codeBytes, sets, music }, null, 1) + '\n');
 
 // `from`: the address the page fetched the file by, where that is another (the start set carries its version).
 const files = precached.map((url) => Object.assign({ url, sha256: hashOf(url) },

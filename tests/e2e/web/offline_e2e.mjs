@@ -198,8 +198,8 @@ try {
   const coldSampler = sampleRunnable();
   const cold = await openBoard(`mode=link&seed=${seed}`, 'the first board on the phone profile', 60000);
   const coldRunnable = coldSampler();
-  const timeline = () => page.evaluate(() => performance.getEntries().filter((e) => e.entryType === 'mark' ||
-    e.entryType === 'resource').map((e) => `${(e.entryType === 'mark' ? e.startTime : e.responseEnd).toFixed(0)} ms ` +
+  const timeline = () => page.evaluate(() => performance.getEntries().filter((e) => e.entryType === 'mark' || e.entryType === 'paint' ||
+    e.entryType === 'resource').map((e) => `${(e.entryType !== 'resource' ? e.startTime : e.responseEnd).toFixed(0)} ms ` +
     `${e.name.replace(location.origin, '')}`).join('\n  '));
   console.log(`web-offline-e2e: timeline of the cold start:\n  ${await timeline()}`);
   const status = await page.evaluate(() => document.getElementById('loading-status').textContent);

@@ -41,6 +41,32 @@ const icons = ['icons/icon-32.png', 'icons/icon-192.png', 'icons/icon-512.png', 
 const precached = ['index.html', 'manifest.webmanifest', 'build.json', 'tilepath.js', 'tilepath.wasm',
                    ...icons, 'assets/Videos/tutorialVideo.mp4', `assets/sets/set${startSet}`];
 
+// The page's own text, rebuilt by the page on a first visit for the service worker: the markup before and after
+// its first script, written into that script (`var PAGE_AROUND = ...;`, a line of its own). The browser keeps
+// a script's text as it came but for line ends and NUL, which the page so must not hold.
+{
+  const pageFile = path.join(dir, 'index.html');
+  const page = fs.readFileSync(pageFile, 'utf8');
+  const line = /^  var PAGE_AROUND = (null|\[`(?:[^`\\]|\\.)*`, `(?:[^`\\]|\\.)*`\]);$/m.exec(page);
+  const open = line && page.lastIndexOf('<script>', line.index);
+  const close = line && page.indexOf('</script>', line.index);
+  if (!line || open < 0 || close < 0 || page.slice(open, line.index).includes('</script>')) {
+    console.error('build_sw: index.html has no line `  var PAGE_AROUND = null;` in a script of its own');
+    process.exit(1);
+  }
+  if (/[\r\0]/.test(page) || page.charCodeAt(0) === 0xfeff) {
+    console.error('build_sw: index.html holds a carriage return, a NUL or a byte order mark');
+    process.exit(1);
+  }
+  // As template literals, the markup as it stands but for a "\\" before "`", "\\", "${" and the "</script" and
+  // "<!--" that would end or bend the script: the copy then costs a few hundred bytes compressed.
+  const quote = (text) => '`' + text.replace(/[`\\]|\$\{/g, (m) => `\\${m}`)
+    .replace(/<(\/script|!--)/gi, '<\\$1') + '`';
+  const around = `[${quote(page.slice(0, open + '<script>'.length))}, ${quote(page.slice(close))}]`;
+  fs.writeFileSync(pageFile, page.slice(0, line.index) + `  var PAGE_AROUND = ${around};` +
+                   page.slice(line.index + line[0].length));
+}
+
 const hashOf = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, file))).digest('hex');
 const musicFile = 'assets/music/bgm.ogg';
 const setFiles = Array.from({ length: setCount }, (_, k) => `assets/sets/set${k + 1}`);

@@ -239,16 +239,15 @@ try {
       `${JSON.stringify(installabilityErrors)}`);
   if (!manifest.url || (manifest.errors || []).length) fail(`manifest: ${JSON.stringify(manifest.errors)}`);
   if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
-  // The whole first visit: the service worker took what the page had fetched, so no file came twice, and every
-  // tile set fetched (the start set, the next level's) is in a cache for offline play. The page itself is the
-  // one exception: the browser keeps a navigation's response apart from what a worker's fetch can find in its
-  // cache, so the worker downloads it once more (5.6 KB).
+  // The whole first visit: the service worker took what the page had fetched, so no file came twice (the page
+  // itself too, which it took from the page's own hands), and every tile set fetched (the start set, the next
+  // level's) is in a cache for offline play.
   await page.waitForTimeout(1000);
-  const twice = [...requests].filter(([name, n]) => n > (name === 'index.html' ? 2 : 1));
+  const twice = [...requests].filter(([, n]) => n > 1);
   if (twice.length) fail(`the first visit fetched files more than once: ${JSON.stringify(twice)}`);
   // Bodies as the server sent them (brotli where it has a copy), for the page, its service worker and the browser.
   const wire = [...sent.values()].reduce((a, b) => a + b, 0);
-  log(`the first visit fetched ${requests.size} files, each once (the page ${requests.get('index.html')} times): ` +
+  log(`the first visit fetched ${requests.size} files, each once: ` +
       `${(wire / 1024).toFixed(1)} KB on the wire ` +
       `(budget ${budget.firstVisitBytes / 1024} KB): ${[...sent].map(([n, b]) => `${n} ${(b / 1024).toFixed(1)}`).join(', ')}`);
   if (wire > budget.firstVisitBytes) fail(`the first visit cost ${wire} bytes, budget ${budget.firstVisitBytes}`);

@@ -60,6 +60,7 @@ void CpuDevice::OutputSize(int& width, int& height) {
 
 DeviceTexture* CpuDevice::CreatePicture(const std::shared_ptr<const Texture>& picture) {
     auto t = new CpuTexture{picture, {}, {picture->rgba.data(), picture->width, picture->height}};
+    t->view.coverageOnly = CoverageOnly(t->view);
     return Device(t);
 }
 

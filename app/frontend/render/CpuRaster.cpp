@@ -4,94 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/CpuPixels.h"
+
 namespace tp::render {
 
 namespace {
 
-constexpr uint32_t kRedBlue = 0x00FF00FFu;
-constexpr uint32_t kOpaque = 0xFF000000u;
-
-// x / 255, rounded, for two 16-bit fields at once (each at most 255 * 255).
-inline uint32_t Div255Pair(uint32_t x) {
-    x += 0x00800080u;
-    return ((x + ((x >> 8) & kRedBlue)) >> 8) & kRedBlue;
-}
-
-inline uint32_t Div255(uint32_t x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// a + (b - a) * f / 256 for each byte of two RGBA texels (f 0 .. 255), rounded.
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
-    if (f == 0) return a;
-    const uint32_t g = 256 - f;
-    const uint32_t rb = ((a & kRedBlue) * g + (b & kRedBlue) * f + 0x00800080u) >> 8;
-    const uint32_t ag = (((a >> 8) & kRedBlue) * g + ((b >> 8) & kRedBlue) * f + 0x00800080u) >> 8;
-    return (rb & kRedBlue) | ((ag & kRedBlue) << 8);
-}
-
-inline uint32_t Texel(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;  // A B G R from the top byte down
-}
-
-// A picture's texel at (u, v) in 16.16 fixed point of its pixels, less half a pixel: the four nearest
-// pixels weighted by distance, the edge pixels repeated outside.
-struct Sampler {
-    const uint8_t* rgba;
-    int width, height;
-    int32_t maxU, maxV;
-    size_t rowBytes;
-
-    explicit Sampler(const Picture& p)
-        : rgba(p.rgba),
-          width(p.width),
-          height(p.height),
-          maxU((p.width - 1) << 16),
-          maxV((p.height - 1) << 16),
-          rowBytes(static_cast<size_t>(p.width) * 4) {}
-
-    uint32_t operator()(int32_t u, int32_t v) const {
-        u = std::clamp(u, 0, maxU);
-        v = std::clamp(v, 0, maxV);
-        const int x0 = u >> 16, y0 = v >> 16;
-        const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
-        const int dx = (x0 < width - 1) ? 4 : 0;
-        const uint8_t* row0 = rgba + static_cast<size_t>(y0) * rowBytes + static_cast<size_t>(x0) * 4;
-        const uint32_t top = Lerp(Texel(row0), Texel(row0 + dx), fx);
-        if (fy == 0) return top;
-        const uint8_t* row1 = row0 + (y0 < height - 1 ? rowBytes : 0);
-        return Lerp(top, Lerp(Texel(row1), Texel(row1 + dx), fx), fy);
-    }
-};
-
-// A texel (A B G R) times a colour (each channel 0 .. 255 meaning 0 .. 1).
-inline uint32_t Modulate(uint32_t t, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    return Div255((t & 0xFF) * r) | (Div255(((t >> 8) & 0xFF) * g) << 8) |
-           (Div255(((t >> 16) & 0xFF) * b) << 16) | (Div255((t >> 24) * a) << 24);
-}
-
-// An RGBA colour (A B G R) over a target pixel (X R G B) by its alpha, or in its place.
-template <bool kReplace>
-inline void Put(uint32_t& dst, uint32_t s) {
-    const uint32_t rb = ((s & 0xFF) << 16) | ((s >> 16) & 0xFF), g = s & 0xFF00;
-    if constexpr (kReplace) {
-        dst = kOpaque | rb | g;
-    } else {
-        const uint32_t a = s >> 24;
-        if (a == 0) return;
-        if (a == 255) {
-            dst = kOpaque | rb | g;
-            return;
-        }
-        const uint32_t d = dst, na = 255 - a;
-        const uint32_t outRb = Div255Pair(rb * a + (d & kRedBlue) * na);
-        const uint32_t outG = Div255((g >> 8) * a + ((d >> 8) & 0xFF) * na) << 8;
-        dst = kOpaque | outRb | outG;
-    }
-}
+using namespace pixels;
 
 // What varies across a triangle, as planes: value = at0 + dx * x + dy * y (pixels).
 struct Plane {
@@ -113,6 +32,7 @@ inline int32_t Fixed(double v) {
 
 struct Triangle {
     const Sampler* sampler;
+    bool coverageOnly;  // the picture is white: its alpha alone is sampled
     bool replace;
     bool flatColour;  // the three corners share one colour
     SDL_Color colour;
@@ -133,7 +53,28 @@ void Span(uint32_t* row, int x0, int x1, double yc, const Triangle& t) {
     if constexpr (kFlat) {
         const uint32_t cr = t.colour.r, cg = t.colour.g, cb = t.colour.b, ca = t.colour.a;
         if constexpr (kTextured) {
+            if (t.coverageOnly) {
+                // White pixels times the colour: the colour, by the sample's alpha.
+                const uint32_t rgb = cr | (cg << 8) | (cb << 16);
+                for (int x = x0; x < x1; ++x, u += du, v += dv) {
+                    const uint32_t a = Div255(t.sampler->Alpha(u, v) * ca);
+                    if (kReplace || a) Put<kReplace>(row[x], rgb | (a << 24));
+                }
+                return;
+            }
             const bool white = cr == 255 && cg == 255 && cb == 255;
+#ifdef TP_RASTER_SSE2
+            const __m128i colour = _mm_setr_epi16(static_cast<short>(cr), static_cast<short>(cg),
+                                                  static_cast<short>(cb), static_cast<short>(ca), 0, 0, 0, 0);
+            if (white && ca == 255) {
+                for (int x = x0; x < x1; ++x, u += du, v += dv)
+                    Put16<kReplace, false>(row[x], Sample16(*t.sampler, u, v), colour);
+            } else {
+                for (int x = x0; x < x1; ++x, u += du, v += dv)
+                    Put16<kReplace, true>(row[x], Sample16(*t.sampler, u, v), colour);
+            }
+            return;
+#endif
             for (int x = x0; x < x1; ++x, u += du, v += dv) {
                 uint32_t s = (*t.sampler)(u, v);
                 if (white) {
@@ -185,8 +126,8 @@ bool SameColour(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-void DrawTriangle(const PixelBuffer& target, const SDL_Rect& clip, const Sampler* sampler, bool replace,
-                  const SDL_Vertex* corner[3]) {
+void DrawTriangle(const PixelBuffer& target, const SDL_Rect& clip, const Sampler* sampler, bool coverageOnly,
+                  bool replace, const SDL_Vertex* corner[3]) {
     double x[3], y[3];
     for (int i = 0; i < 3; ++i) {
         x[i] = corner[i]->position.x;
@@ -196,6 +137,8 @@ void DrawTriangle(const PixelBuffer& target, const SDL_Rect& clip, const Sampler
     const double area2 = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
     if (area2 == 0) return;
     const double top = std::min({y[0], y[1], y[2]}), bottom = std::max({y[0], y[1], y[2]});
+    const double leftmost = std::min({x[0], x[1], x[2]}), rightmost = std::max({x[0], x[1], x[2]});
+    if (rightmost < clip.x || leftmost > clip.x + clip.w) return;
     // Rows whose pixel centre lies in [top, bottom).
     const int rowFrom = static_cast<int>(std::max<double>(clip.y, std::ceil(top - 0.5)));
     const int rowTo = static_cast<int>(std::min<double>(clip.y + clip.h, std::ceil(bottom - 0.5)));
@@ -203,6 +146,7 @@ void DrawTriangle(const PixelBuffer& target, const SDL_Rect& clip, const Sampler
 
     Triangle t{};
     t.sampler = sampler;
+    t.coverageOnly = coverageOnly;
     t.replace = replace;
     t.colour = corner[0]->color;
     t.flatColour = SameColour(corner[0]->color, corner[1]->color) && SameColour(corner[0]->color, corner[2]->color);
@@ -260,6 +204,53 @@ void DrawTriangle(const PixelBuffer& target, const SDL_Rect& clip, const Sampler
     }
 }
 
+// Two triangles that together make an upright rectangle (two corners each on its diagonal, the other two
+// one each), in one colour, with the picture's x following the screen's x alone and its y the screen's y.
+bool AsUprightRect(const SDL_Vertex* const first[3], const SDL_Vertex* const second[3], const Sampler* sampler,
+                   UprightRect& rect) {
+    const SDL_Vertex* all[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+    float x0 = all[0]->position.x, x1 = x0, y0 = all[0]->position.y, y1 = y0;
+    for (const SDL_Vertex* v : all) {
+        x0 = std::min(x0, v->position.x);
+        x1 = std::max(x1, v->position.x);
+        y0 = std::min(y0, v->position.y);
+        y1 = std::max(y1, v->position.y);
+    }
+    if (!(x0 < x1) || !(y0 < y1) || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) ||
+        !std::isfinite(y1))
+        return false;
+    // Each corner numbered by its sides: 1 for the right, 2 for the bottom.
+    int cornersOfFirst = 0, cornersOfSecond = 0;
+    float u[4] = {}, v[4] = {};
+    bool seen[4] = {};
+    for (int k = 0; k < 6; ++k) {
+        const SDL_Vertex& p = *all[k];
+        const bool right = p.position.x == x1, bottom = p.position.y == y1;
+        if ((!right && p.position.x != x0) || (!bottom && p.position.y != y0)) return false;
+        if (!SameColour(p.color, all[0]->color)) return false;
+        const int corner = (right ? 1 : 0) | (bottom ? 2 : 0);
+        if (seen[corner] && (u[corner] != p.tex_coord.x || v[corner] != p.tex_coord.y)) return false;
+        seen[corner] = true;
+        u[corner] = p.tex_coord.x;
+        v[corner] = p.tex_coord.y;
+        (k < 3 ? cornersOfFirst : cornersOfSecond) |= 1 << corner;
+    }
+    // Three corners each, sharing a diagonal: 0 and 3, or 1 and 2.
+    const int shared = cornersOfFirst & cornersOfSecond;
+    if (__builtin_popcount(static_cast<unsigned>(cornersOfFirst)) != 3 ||
+        __builtin_popcount(static_cast<unsigned>(cornersOfSecond)) != 3 || (shared != 0b1001 && shared != 0b0110))
+        return false;
+    rect = {x0, y0, x1, y1, 0, 0, 0, 0, all[0]->color};
+    if (sampler) {
+        if (u[0] != u[2] || u[1] != u[3] || v[0] != v[1] || v[2] != v[3]) return false;
+        rect.u0 = u[0] * sampler->width - 0.5;
+        rect.u1 = u[1] * sampler->width - 0.5;
+        rect.v0 = v[0] * sampler->height - 0.5;
+        rect.v1 = v[2] * sampler->height - 0.5;
+    }
+    return true;
+}
+
 SDL_Rect Within(const PixelBuffer& target, const SDL_Rect& r) {
     const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
     const int x1 = std::min<int64_t>(static_cast<int64_t>(r.x) + r.w, target.width);
@@ -268,6 +259,15 @@ SDL_Rect Within(const PixelBuffer& target, const SDL_Rect& r) {
 }
 
 }  // namespace
+
+bool CoverageOnly(const Picture& picture) {
+    const size_t n = static_cast<size_t>(std::max(picture.width, 0)) * std::max(picture.height, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = picture.rgba + i * 4;
+        if ((p[0] & p[1] & p[2]) != 255) return false;
+    }
+    return picture.rgba != nullptr;
+}
 
 void FillPixels(const PixelBuffer& target, const SDL_Rect& rect, SDL_Color color) {
     const SDL_Rect r = Within(target, rect);
@@ -285,15 +285,27 @@ void DrawTriangles(const PixelBuffer& target, const SDL_Rect& clip, const Pictur
     if (within.w <= 0 || within.h <= 0 || !target.pixels) return;
     const bool textured = picture && picture->rgba && picture->width > 0 && picture->height > 0;
     const Sampler sampler = textured ? Sampler(*picture) : Sampler(Picture{nullptr, 1, 1});
-    for (int i = 0; i + 2 < indexCount; i += 3) {
-        const SDL_Vertex* corner[3];
-        bool inRange = true;
+    const Sampler* s = textured ? &sampler : nullptr;
+    const bool coverageOnly = textured && picture->coverageOnly;
+    auto cornersOf = [&](int first, const SDL_Vertex* corner[3]) {
         for (int k = 0; k < 3; ++k) {
-            const int index = indices[i + k];
-            inRange = inRange && index >= 0 && index < vertexCount;
-            corner[k] = inRange ? &vertices[index] : nullptr;
+            const int index = indices[first + k];
+            if (index < 0 || index >= vertexCount) return false;
+            corner[k] = &vertices[index];
         }
-        if (inRange) DrawTriangle(target, within, textured ? &sampler : nullptr, replace, corner);
+        return true;
+    };
+    for (int i = 0; i + 2 < indexCount;) {
+        const SDL_Vertex* first[3];
+        const SDL_Vertex* second[3];
+        UprightRect rect;
+        if (i + 5 < indexCount && cornersOf(i, first) && cornersOf(i + 3, second) &&
+            AsUprightRect(first, second, s, rect) && DrawUprightRect(target, within, s, coverageOnly, replace, rect)) {
+            i += 6;
+            continue;
+        }
+        if (cornersOf(i, first)) DrawTriangle(target, within, s, coverageOnly, replace, first);
+        i += 3;
     }
 }
 

@@ -25,7 +25,11 @@ struct PixelBuffer {
 struct Picture {
     const uint8_t* rgba = nullptr;
     int width = 0, height = 0;
+    // Every pixel is white, only its alpha varies (the glyph atlases): sampled by its alpha alone.
+    bool coverageOnly = false;
 };
+// Whether every pixel of the picture is white.
+bool CoverageOnly(const Picture& picture);
 
 // `rect` (clipped to the buffer) set to `color`, no blending.
 void FillPixels(const PixelBuffer& target, const SDL_Rect& rect, SDL_Color color);

@@ -178,6 +178,17 @@ inline void Put16(uint32_t& dst, __m128i s, __m128i colour) {
 }
 #endif
 
+// A pixel is drawn where its centre lies inside a shape; a centre on an edge goes to the shape to the right
+// of the edge, and above it (a GPU's rule in its own coordinates, y up): columns with their centre in
+// [left, right), rows with theirs in (top, bottom] in ours, y down. The first column from `left` and the
+// first row past `top` on or after an edge:
+inline int FirstColumnFrom(double left) {
+    return static_cast<int>(std::clamp(std::ceil(left - 0.5), -1e9, 1e9));
+}
+inline int FirstRowBelow(double top) {
+    return static_cast<int>(std::clamp(std::floor(top - 0.5) + 1, -1e9, 1e9));
+}
+
 // Two triangles that make an upright rectangle whose picture is upright in it too (most of what is drawn:
 // sprites, nine-slices, glyphs): each row samples the same columns, so the columns' sample positions and
 // weights are worked out once for the rectangle.

@@ -139,9 +139,7 @@ void DrawTriangle(const PixelBuffer& target, const SDL_Rect& clip, const Sampler
     const double top = std::min({y[0], y[1], y[2]}), bottom = std::max({y[0], y[1], y[2]});
     const double leftmost = std::min({x[0], x[1], x[2]}), rightmost = std::max({x[0], x[1], x[2]});
     if (rightmost < clip.x || leftmost > clip.x + clip.w) return;
-    // Rows whose pixel centre lies in [top, bottom).
-    const int rowFrom = static_cast<int>(std::max<double>(clip.y, std::ceil(top - 0.5)));
-    const int rowTo = static_cast<int>(std::min<double>(clip.y + clip.h, std::ceil(bottom - 0.5)));
+    const int rowFrom = std::max(clip.y, FirstRowBelow(top)), rowTo = std::min(clip.y + clip.h, FirstRowBelow(bottom));
     if (rowFrom >= rowTo) return;
 
     Triangle t{};
@@ -193,12 +191,10 @@ void DrawTriangle(const PixelBuffer& target, const SDL_Rect& clip, const Sampler
         double xs[2];
         int found = 0;
         for (int e = 0; e < edgeCount && found < 2; ++e)
-            if (edges[e].y0 <= yc && yc < edges[e].y1) xs[found++] = edges[e].x0 + (yc - edges[e].y0) * edges[e].slope;
+            if (edges[e].y0 < yc && yc <= edges[e].y1) xs[found++] = edges[e].x0 + (yc - edges[e].y0) * edges[e].slope;
         if (found < 2) continue;
         const double left = std::min(xs[0], xs[1]), right = std::max(xs[0], xs[1]);
-        // Columns whose pixel centre lies in [left, right).
-        const int from = static_cast<int>(std::max<double>(colMin, std::ceil(left - 0.5)));
-        const int to = static_cast<int>(std::min<double>(colMax, std::ceil(right - 0.5)));
+        const int from = std::max(colMin, FirstColumnFrom(left)), to = std::min(colMax, FirstColumnFrom(right));
         if (from >= to) continue;
         span(target.pixels + static_cast<size_t>(row) * target.pitch, from, to, yc, t);
     }

@@ -1,6 +1,6 @@
 // The game's own rasteriser: the renderer's triangles drawn into a buffer of 32-bit pixels on the CPU, the
 // way a GPU draws them. A pixel is drawn where its centre lies inside a triangle (an edge two triangles
-// share draws its pixels once: the triangle to the right of it and below it takes them); texture
+// share draws its pixels once: the triangle to the right of it and above it takes them); texture
 // coordinates and colours vary linearly across a triangle; a picture is filtered linearly between its four
 // pixels nearest the sample and clamped at its edges; its colour is multiplied by the vertex colour and
 // blended over what is there by its alpha, or replaces it (an opaque cover). A small window's changed

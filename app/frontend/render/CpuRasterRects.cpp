@@ -1,5 +1,5 @@
 // The upright rectangles of the game's own rasteriser (CpuPixels.h): the same pixels its two triangles would
-// draw (centres in [left, right) x [top, bottom)), the same samples, with the columns' work done once.
+// draw (CpuPixels.h: centres in [left, right) x (top, bottom]), the same samples, with the columns' work done once.
 #include <cmath>
 #include <vector>
 
@@ -103,10 +103,8 @@ void CoverageRow(uint32_t* out, const Column* columns, int count, const Rows& ro
 
 bool DrawUprightRect(const PixelBuffer& target, const SDL_Rect& clip, const Sampler* sampler, bool coverageOnly,
                      bool replace, const UprightRect& r) {
-    const int from = static_cast<int>(std::max<double>(clip.x, std::ceil(r.x0 - 0.5)));
-    const int to = static_cast<int>(std::min<double>(clip.x + clip.w, std::ceil(r.x1 - 0.5)));
-    const int rowFrom = static_cast<int>(std::max<double>(clip.y, std::ceil(r.y0 - 0.5)));
-    const int rowTo = static_cast<int>(std::min<double>(clip.y + clip.h, std::ceil(r.y1 - 0.5)));
+    const int from = std::max(clip.x, FirstColumnFrom(r.x0)), to = std::min(clip.x + clip.w, FirstColumnFrom(r.x1));
+    const int rowFrom = std::max(clip.y, FirstRowBelow(r.y0)), rowTo = std::min(clip.y + clip.h, FirstRowBelow(r.y1));
     if (from >= to || rowFrom >= rowTo) return true;
     const SDL_Color c = r.colour;
     const uint32_t rgb = c.r | (uint32_t{c.g} << 8) | (uint32_t{c.b} << 16);

@@ -1,6 +1,7 @@
 // The upright rectangles of the game's own rasteriser (CpuPixels.h): the same pixels its two triangles would
 // draw (CpuPixels.h: centres in [left, right) x (top, bottom]), the same samples, with the columns' work done once.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "render/CpuPixels.h"
@@ -62,26 +63,53 @@ Rows RowsAt(const Sampler& s, double v) {
 }
 
 #ifdef TP_RASTER_SSE2
+// A column's sample in lanes 0 - 3 (R, G, B, A) of the rows' pair.
+inline __m128i SampleColumn(const Column& c, const Rows& rows, __m128i wTop, __m128i wBottom) {
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+    __m128i column =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.top + c.offset)), zero);
+    if (rows.fy) {
+        const __m128i bottom =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.bottom + c.offset)), zero);
+        column = _mm_add_epi16(_mm_mullo_epi16(column, wTop), _mm_mullo_epi16(bottom, wBottom));
+        column = _mm_srli_epi16(_mm_add_epi16(column, round), 8);
+    }
+    const __m128i weighted = _mm_mullo_epi16(column, c.weights);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), round), 8);
+}
+
+// Two samples (lanes R, G, B, A of each) times a colour, over two target pixels or in their place.
+template <bool kReplace, bool kModulate>
+inline void PutPair(uint32_t* dst, __m128i s, __m128i colour) {
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (kModulate) s = Div255x8(_mm_mullo_epi16(s, colour));
+    s = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    if constexpr (!kReplace) {
+        const int a0 = _mm_extract_epi16(s, 3), a1 = _mm_extract_epi16(s, 7);
+        if ((a0 | a1) == 0) return;
+        if ((a0 & a1) != 255) {
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+            const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)), zero);
+            s = Div255x8(_mm_add_epi16(_mm_mullo_epi16(s, alpha),
+                                       _mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha))));
+        }
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_packus_epi16(s, zero), opaque));
+}
+
 template <bool kReplace, bool kModulate>
 void PictureRow(uint32_t* out, const Column* columns, int count, const Rows& rows, __m128i colour) {
-    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
     const __m128i wTop = _mm_set1_epi16(static_cast<short>(256 - rows.fy));
     const __m128i wBottom = _mm_set1_epi16(static_cast<short>(rows.fy));
-    for (int i = 0; i < count; ++i) {
-        const Column& c = columns[i];
-        __m128i column = _mm_unpacklo_epi8(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.top + c.offset)), zero);
-        if (rows.fy) {
-            const __m128i bottom = _mm_unpacklo_epi8(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.bottom + c.offset)), zero);
-            column = _mm_add_epi16(_mm_mullo_epi16(column, wTop), _mm_mullo_epi16(bottom, wBottom));
-            column = _mm_srli_epi16(_mm_add_epi16(column, round), 8);
-        }
-        const __m128i weighted = _mm_mullo_epi16(column, c.weights);
-        const __m128i sample =
-            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), round), 8);
-        Put16<kReplace, kModulate>(out[i], sample, colour);
-    }
+    const __m128i colours = _mm_unpacklo_epi64(colour, colour);
+    int i = 0;
+    for (; i + 1 < count; i += 2)
+        PutPair<kReplace, kModulate>(out + i,
+                                     _mm_unpacklo_epi64(SampleColumn(columns[i], rows, wTop, wBottom),
+                                                        SampleColumn(columns[i + 1], rows, wTop, wBottom)),
+                                     colours);
+    if (i < count) Put16<kReplace, kModulate>(out[i], SampleColumn(columns[i], rows, wTop, wBottom), colour);
 }
 #endif
 
@@ -90,6 +118,11 @@ void CoverageRow(uint32_t* out, const Column* columns, int count, const Rows& ro
     const uint32_t fy = rows.fy, gy = 256 - fy;
     for (int i = 0; i < count; ++i) {
         const Column& c = columns[i];
+        // Most of a glyph's rectangle is clear: the alphas of both pairs at once, skipped when all none.
+        uint64_t top2, bottom2;
+        std::memcpy(&top2, rows.top + c.offset, 8);
+        std::memcpy(&bottom2, rows.bottom + c.offset, 8);
+        if (!kReplace && ((top2 | bottom2) & 0xFF000000FF000000ull) == 0) continue;
         const uint8_t* t = rows.top + c.offset + 3;
         const uint8_t* b = rows.bottom + c.offset + 3;
         const uint32_t gx = 256 - c.fx;

@@ -16,10 +16,10 @@ struct CpuTexture {
     Picture view;
 };
 
-CpuTexture* Cpu(DeviceTexture* t) {
+CpuTexture* AsCpu(DeviceTexture* t) {
     return reinterpret_cast<CpuTexture*>(t);
 }
-DeviceTexture* Device(CpuTexture* t) {
+DeviceTexture* AsDevice(CpuTexture* t) {
     return reinterpret_cast<DeviceTexture*>(t);
 }
 }  // namespace
@@ -61,7 +61,7 @@ void CpuDevice::OutputSize(int& width, int& height) {
 DeviceTexture* CpuDevice::CreatePicture(const std::shared_ptr<const Texture>& picture) {
     auto t = new CpuTexture{picture, {}, {picture->rgba.data(), picture->width, picture->height}};
     t->view.coverageOnly = CoverageOnly(t->view);
-    return Device(t);
+    return AsDevice(t);
 }
 
 DeviceTexture* CpuDevice::CreateTexture(int width, int height) {
@@ -69,12 +69,12 @@ DeviceTexture* CpuDevice::CreateTexture(int width, int height) {
     auto t = new CpuTexture{};
     t->own.assign(static_cast<size_t>(width) * height * 4, 0);
     t->view = {t->own.data(), width, height};
-    return Device(t);
+    return AsDevice(t);
 }
 
 void CpuDevice::UpdateTexture(DeviceTexture* texture, const SDL_Rect& where, const uint32_t* rgba,
                               int pitchBytes) {
-    CpuTexture* t = Cpu(texture);
+    CpuTexture* t = AsCpu(texture);
     if (!t || t->own.empty()) return;
     const int x0 = std::max(where.x, 0), y0 = std::max(where.y, 0);
     const int x1 = std::min(where.x + where.w, t->view.width), y1 = std::min(where.y + where.h, t->view.height);
@@ -86,7 +86,7 @@ void CpuDevice::UpdateTexture(DeviceTexture* texture, const SDL_Rect& where, con
 }
 
 void CpuDevice::DestroyTexture(DeviceTexture* texture) {
-    delete Cpu(texture);
+    delete AsCpu(texture);
 }
 
 void CpuDevice::Clear(SDL_Color color) {
@@ -107,7 +107,7 @@ void CpuDevice::SetClip(const SDL_Rect* region) {
 bool CpuDevice::DrawTriangles(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount, bool opaque) {
     const SDL_Rect all{0, 0, target_.width, target_.height};
-    const Picture* picture = texture ? &Cpu(texture)->view : nullptr;
+    const Picture* picture = texture ? &AsCpu(texture)->view : nullptr;
     render::DrawTriangles(target_, clipped_ ? clip_ : all, picture, vertices, vertexCount, indices, indexCount,
                           opaque);
     return true;

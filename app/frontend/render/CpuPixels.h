@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,11 @@
 #include "render/CpuRaster.h"
 
 namespace tp::render::pixels {
+
+// 16.16 fixed point, saturated.
+inline int32_t Fixed(double v) {
+    return static_cast<int32_t>(std::clamp(std::floor(v * 65536.0 + 0.5), -2147483648.0, 2147483647.0));
+}
 
 constexpr uint32_t kRedBlue = 0x00FF00FFu;
 constexpr uint32_t kOpaque = 0xFF000000u;

@@ -26,10 +26,6 @@ Plane PlaneThrough(const double x[3], const double y[3], const double value[3], 
     return p;
 }
 
-inline int32_t Fixed(double v) {
-    return static_cast<int32_t>(std::clamp(std::floor(v * 65536.0 + 0.5), -2147483648.0, 2147483647.0));
-}
-
 struct Triangle {
     const Sampler* sampler;
     bool coverageOnly;  // the picture is white: its alpha alone is sampled
@@ -41,7 +37,7 @@ struct Triangle {
 
 // One row of pixels from x0 to x1 (exclusive) at the pixel centres' height yc.
 template <bool kTextured, bool kFlat, bool kReplace>
-void Span(uint32_t* row, int x0, int x1, double yc, const Triangle& t) {
+void RowSpan(uint32_t* row, int x0, int x1, double yc, const Triangle& t) {
     const double xc = x0 + 0.5;
     int32_t u = 0, v = 0, du = 0, dv = 0;
     if constexpr (kTextured) {
@@ -112,12 +108,12 @@ void Span(uint32_t* row, int x0, int x1, double yc, const Triangle& t) {
     }
 }
 
-using SpanFn = void (*)(uint32_t*, int, int, double, const Triangle&);
+using RowSpanFn = void (*)(uint32_t*, int, int, double, const Triangle&);
 
-SpanFn SpanFor(bool textured, bool flat, bool replace) {
-    static constexpr SpanFn kSpans[8] = {
-        Span<false, false, false>, Span<false, false, true>, Span<false, true, false>, Span<false, true, true>,
-        Span<true, false, false>,  Span<true, false, true>,  Span<true, true, false>,  Span<true, true, true>,
+RowSpanFn RowSpanFor(bool textured, bool flat, bool replace) {
+    static constexpr RowSpanFn kSpans[8] = {
+        RowSpan<false, false, false>, RowSpan<false, false, true>, RowSpan<false, true, false>, RowSpan<false, true, true>,
+        RowSpan<true, false, false>,  RowSpan<true, false, true>,  RowSpan<true, true, false>,  RowSpan<true, true, true>,
     };
     return kSpans[(textured ? 4 : 0) + (flat ? 2 : 0) + (replace ? 1 : 0)];
 }
@@ -172,7 +168,7 @@ void DrawTriangle(const PixelBuffer& target, const SDL_Rect& clip, const Sampler
     } else if (!replace && t.colour.a == 0) {
         return;
     }
-    const SpanFn span = SpanFor(sampler != nullptr, t.flatColour, replace);
+    const RowSpanFn span = RowSpanFor(sampler != nullptr, t.flatColour, replace);
 
     // Each edge from its upper end to its lower one; horizontal edges bound no row.
     struct Edge {

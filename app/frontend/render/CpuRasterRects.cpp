@@ -20,10 +20,6 @@ struct Column {
 #endif
 };
 
-int32_t Fixed(double v) {
-    return static_cast<int32_t>(std::clamp(std::floor(v * 65536.0 + 0.5), -2147483648.0, 2147483647.0));
-}
-
 // The columns `from` .. `to` of the rectangle, sampled in a picture `width` (at least 2) pixels wide.
 const std::vector<Column>& Columns(const UprightRect& r, int from, int to, int width) {
     thread_local std::vector<Column> columns;

@@ -15,10 +15,10 @@ namespace {
 // art and a tile set's faces.
 constexpr int kPageSide = 2048;
 
-SDL_Texture* Sdl(DeviceTexture* t) {
+SDL_Texture* AsSdl(DeviceTexture* t) {
     return reinterpret_cast<SDL_Texture*>(t);
 }
-DeviceTexture* Device(SDL_Texture* t) {
+DeviceTexture* AsDevice(SDL_Texture* t) {
     return reinterpret_cast<DeviceTexture*>(t);
 }
 }  // namespace
@@ -61,7 +61,7 @@ DeviceTexture* SdlDevice::CreatePicture(const std::shared_ptr<const Texture>& pi
     SDL_UpdateTexture(t, nullptr, picture->rgba.data(), picture->width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return Device(t);
+    return AsDevice(t);
 }
 
 DeviceTexture* SdlDevice::CreateTexture(int width, int height) {
@@ -69,16 +69,16 @@ DeviceTexture* SdlDevice::CreateTexture(int width, int height) {
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return Device(t);
+    return AsDevice(t);
 }
 
 void SdlDevice::UpdateTexture(DeviceTexture* texture, const SDL_Rect& where, const uint32_t* rgba,
                               int pitchBytes) {
-    SDL_UpdateTexture(Sdl(texture), &where, rgba, pitchBytes);
+    SDL_UpdateTexture(AsSdl(texture), &where, rgba, pitchBytes);
 }
 
 void SdlDevice::DestroyTexture(DeviceTexture* texture) {
-    if (texture) SDL_DestroyTexture(Sdl(texture));
+    if (texture) SDL_DestroyTexture(AsSdl(texture));
 }
 
 bool SdlDevice::ProbeTargetKeepsPicture() {
@@ -115,16 +115,16 @@ DeviceTexture* SdlDevice::CreateFrameTexture(int width, int height) {
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    return Device(t);
+    return AsDevice(t);
 }
 
 void SdlDevice::SetTarget(DeviceTexture* frame) {
-    SDL_SetRenderTarget(sdl_, Sdl(frame));
+    SDL_SetRenderTarget(sdl_, AsSdl(frame));
 }
 
 void SdlDevice::ShowFrame(DeviceTexture* frame) {
     SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_RenderCopy(sdl_, Sdl(frame), nullptr, nullptr);
+    SDL_RenderCopy(sdl_, AsSdl(frame), nullptr, nullptr);
 }
 
 void SdlDevice::Clear(SDL_Color color) {
@@ -145,7 +145,7 @@ void SdlDevice::SetClip(const SDL_Rect* region) {
 
 bool SdlDevice::DrawTriangles(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount, bool opaque) {
-    SDL_Texture* t = Sdl(texture);
+    SDL_Texture* t = AsSdl(texture);
     // An opaque cover is drawn without blending: its pixels replace what is there, as blending them would,
     // without reading the target first.
     if (opaque) {

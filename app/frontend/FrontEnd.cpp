@@ -58,9 +58,13 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     SDL_SetWindowMinimumSize(window_, 180, 320);
     int pixelWidth = options.windowWidth, pixelHeight = options.windowHeight;
     SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+#ifndef __EMSCRIPTEN__
+    // A browser draws with WebGL: the own rasteriser stays out of the page's code.
     if (options.drawing == FrontEndOptions::Drawing::Cpu) {
         renderer_ = std::make_unique<render::Renderer>(std::make_unique<render::CpuDevice>(window_));
-    } else {
+    } else
+#endif
+    {
         render::LimitSoftwareRasteriserThreads(pixelWidth, pixelHeight);
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);

@@ -58,8 +58,9 @@ const precached = ['index.html', 'manifest.webmanifest', 'build.json', 'tilepath
     console.error('build_sw: index.html holds a carriage return, a NUL or a byte order mark');
     process.exit(1);
   }
-  // As template literals, the markup as it stands but for a "\\" before "`", "\\", "${" and the "</script" and
-  // "<!--" that would end or bend the script: the copy then costs a few hundred bytes compressed.
+  // As template literals: the markup as it stands but for a backslash before each backtick, backslash and "${",
+  // and in the "</script" and "<!--" that would end or bend the script; so the copy costs some 70 bytes as brotli
+  // sends the page.
   const quote = (text) => '`' + text.replace(/[`\\]|\$\{/g, (m) => `\\${m}`)
     .replace(/<(\/script|!--)/gi, '<\\$1') + '`';
   const around = `[${quote(page.slice(0, open + '<script>'.length))}, ${quote(page.slice(close))}]`;

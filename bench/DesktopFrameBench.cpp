@@ -1,9 +1,11 @@
 // One frame of the desktop game on a full 9 x 11 Link board (63 tiles) with sets being removed and their
 // stars flying: the engine's frame (update), then the front end's drawing of it as the game does it (the
 // draw list's fingerprint, then Draw: the changed regions' triangles and their rasterising), measured apart.
-// Drawing goes to a 540 x 960 target of two rasterisers on the CPU: SDL's own software renderer, and Mesa's
-// llvmpipe through SDL's OpenGL renderer on an offscreen window (skipped where there is none); both are what
-// a machine without a GPU draws with. For llvmpipe the frame's wall time runs until its pixels are done, and
+// Drawing goes to a 540 x 960 target of three rasterisers on the CPU: the game's own (CpuRaster.h, the
+// desktop's), SDL's own software renderer, and Mesa's llvmpipe through SDL's OpenGL renderer on an offscreen
+// window (skipped where there is none); all are what a machine without a GPU draws with. The main menu left
+// alone (its breathing Play button and title star, at their 15 frames a second) is measured on the game's
+// own rasteriser and llvmpipe too. For llvmpipe the frame's wall time runs until its pixels are done, and
 // its CPU time adds up every rasterising thread. Budget: the whole frame within 8.3 ms (120 Hz). Counted too:
 // the batches (SDL_RenderGeometry calls, one per texture switch) of the redrawn regions and of the whole
 // frame, with the shared page of pictures and without it.
@@ -24,7 +26,9 @@
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
 #include "platform/render/Camera.h"
+#include "render/CpuDevice.h"
 #include "render/Renderer.h"
+#include "render/SdlDevice.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "testing/Headless.h"
@@ -43,11 +47,17 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A 540 x 960 target: SDL's software renderer on a surface, or SDL's OpenGL renderer on an offscreen window
-// (Mesa's llvmpipe on a machine without a GPU).
+enum class Raster { Own, Software, Llvmpipe };
+
+// A 540 x 960 target: the game's own rasteriser, SDL's software renderer on a surface, or SDL's OpenGL
+// renderer on an offscreen window (Mesa's llvmpipe on a machine without a GPU).
 struct Target {
-    explicit Target(bool gl) {
-        if (!gl) {
+    explicit Target(Raster raster) {
+        if (raster == Raster::Own) {
+            own = true;
+            return;
+        }
+        if (raster == Raster::Software) {
             surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
             sdl = SDL_CreateSoftwareRenderer(surface);
             return;
@@ -65,8 +75,14 @@ struct Target {
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    bool usable() const { return own || sdl; }
+    std::unique_ptr<render::Renderer> MakeRenderer() const {
+        if (own) return std::make_unique<render::Renderer>(std::make_unique<render::CpuDevice>(540, 960));
+        return std::make_unique<render::Renderer>(sdl);
+    }
     // Waits until every pixel of the frame is drawn (reading one back makes the GL driver finish).
     void Finish() {
+        if (own) return;
         SDL_RenderPresent(sdl);
         Uint32 pixel = 0;
         SDL_Rect one{0, 0, 1, 1};
@@ -75,9 +91,10 @@ struct Target {
     SDL_Surface* surface = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
+    bool own = false;
 };
 
-void FullBoardFrame(benchmark::State& state, bool gl, bool sharedPage) {
+void FullBoardFrame(benchmark::State& state, Raster raster, bool sharedPage) {
     HeadlessOptions options;
     options.seed = 11;
     options.assetPath = bench::AssetPath();
@@ -106,13 +123,14 @@ void FullBoardFrame(benchmark::State& state, bool gl, bool sharedPage) {
         return;
     }
 
-    Target target(gl);
-    if (!target.sdl) {
+    Target target(raster);
+    if (!target.usable()) {
         state.SkipWithError("no OpenGL renderer on an offscreen window here");
         SceneAssets::Close();
         return;
     }
-    render::Renderer renderer(target.sdl);
+    auto rendererOwned = target.MakeRenderer();
+    render::Renderer& renderer = *rendererOwned;
     if (!sharedPage) renderer.SetSharedPage(false);
     if (auto font = SceneAssets::FontBytes()) renderer.LoadFont(std::move(*font));
     renderer.RedrawInPlaceWherePossible();
@@ -187,12 +205,62 @@ void FullBoardFrame(benchmark::State& state, bool gl, bool sharedPage) {
     state.counters["stars_counted"] = stars;
     SceneAssets::Close();
 }
-BENCHMARK_CAPTURE(FullBoardFrame, software, false, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(FullBoardFrame, llvmpipe, true, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FullBoardFrame, own, Raster::Own, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FullBoardFrame, software, Raster::Software, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(FullBoardFrame, llvmpipe, Raster::Llvmpipe, true)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // Every picture in a texture of its own: a batch per texture switch, as before the shared page.
-BENCHMARK_CAPTURE(FullBoardFrame, llvmpipe_own_textures, true, false)
+BENCHMARK_CAPTURE(FullBoardFrame, llvmpipe_own_textures, Raster::Llvmpipe, false)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
+
+// The main menu left alone: each frame moves game time on by one of its decorative frames (15 a second) and
+// is drawn as the front end draws it (the fingerprint, then the changed regions). Counters: the CPU time of
+// a drawn frame and what one costs a second at that rate, as a share of one core.
+void MainMenuFrame(benchmark::State& state, Raster raster) {
+    HeadlessOptions options;
+    options.seed = 11;
+    options.assetPath = bench::AssetPath();
+    options.screenWidth = 540;
+    options.screenHeight = 960;
+    Headless headless(options);
+    Engine& engine = headless.engine();
+    if (!options.assetPath.empty()) SceneAssets::Open(options.assetPath);
+    RegisterScenes(engine);
+    headless.LoadScene("Game");  // opens on the main menu
+    headless.Step(3.0f);          // its opening tweens end
+    Target target(raster);
+    if (!target.usable()) {
+        state.SkipWithError("no OpenGL renderer on an offscreen window here");
+        SceneAssets::Close();
+        return;
+    }
+    auto renderer = target.MakeRenderer();
+    if (auto font = SceneAssets::FontBytes()) renderer->LoadFont(std::move(*font));
+    renderer->RedrawInPlaceWherePossible();
+    constexpr float kStep = 1.0f / 15.0f;
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame(kStep);
+        renderer->Draw(engine);
+        target.Finish();
+    }
+    double cpu = 0, redrawn = 0;
+    for (auto _ : state) {
+        engine.Frame(kStep);
+        const double cpu0 = ProcessCpuSeconds();
+        renderer->Fingerprint(engine);
+        renderer->Draw(engine);
+        target.Finish();
+        cpu += ProcessCpuSeconds() - cpu0;
+        redrawn += renderer->stats().redrawn;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_cpu_us"] = cpu / n * 1e6;
+    state.counters["core_share_at_15Hz"] = cpu / n * 15.0;
+    state.counters["redrawn"] = redrawn / n;
+    SceneAssets::Close();
+}
+BENCHMARK_CAPTURE(MainMenuFrame, own, Raster::Own)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(MainMenuFrame, llvmpipe, Raster::Llvmpipe)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace tp

@@ -1,6 +1,7 @@
 // The desktop game's memory on a board: starts the game itself (the release build's tilepath beside the
-// benchmarks, or TILEPATH_GAME) on Link level 6 in SDL's offscreen window with Mesa's software GL (llvmpipe),
-// as on a machine without a GPU, and reads its memory from /proc while the board is left alone: the peak
+// benchmarks, or TILEPATH_GAME) on Link level 6 in SDL's offscreen window, drawing with its own rasteriser
+// (TILEPATH_GAME may be a script running `tilepath --renderer opengl "$@"`, Mesa's software GL, llvmpipe,
+// as on a machine without a GPU), and reads its memory from /proc while the board is left alone: the peak
 // resident set (VmHWM) and, once it has settled, the resident set, the proportional set and the proportional
 // set's anonymous part, in MiB (counters; the time is the run's). Skipped where the game is not built or does
 // not start. The offscreen window spares the X libraries and the window's shared images, so the figures sit a

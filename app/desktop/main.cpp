@@ -171,6 +171,7 @@ ExitStatus Run(int argc, char** argv) {
     std::string statsPath;
     std::string probePath;
     std::string adMode = "normal";
+    std::string drawing = "cpu";
     bool demo = false;
     bool noAudio = false;
     bool levelEditor = false;
@@ -198,6 +199,9 @@ ExitStatus Run(int argc, char** argv) {
            "(two failed loads, then one that works), showfail, slow (8 s loads), offline (the first "
            "10 s)")
         ->check(CLI::IsMember({"normal", "nofill", "loadfail", "showfail", "slow", "offline"}));
+    app.add_option("--renderer", drawing,
+                   "What draws the frames: cpu (the game's own rasteriser, no GL driver) or opengl")
+        ->check(CLI::IsMember({"cpu", "opengl"}));
     app.add_flag("--demo", demo, "Show the renderer demo scene instead of the game");
     app.add_flag("--no-audio", noAudio, "Run without sound");
     app.add_flag(
@@ -267,6 +271,7 @@ ExitStatus Run(int argc, char** argv) {
     options.windowWidth = width;
     options.windowHeight = height;
     options.audio = !noAudio;
+    options.drawing = drawing == "opengl" ? tp::FrontEndOptions::Drawing::Sdl : tp::FrontEndOptions::Drawing::Cpu;
     // Nothing here is polled frame by frame: the loop sleeps until input or the next due work.
     options.longestWaitSeconds = tp::IdleRule::kNoLongestWait;
     if (!frontEnd.Open(options)) {

@@ -10,7 +10,9 @@
 #include "platform/Log.h"
 #include "platform/services/LocalServices.h"
 #include "platform/services/Services.h"
+#include "render/CpuDevice.h"
 #include "render/Screenshot.h"
+#include "render/SdlDevice.h"
 
 namespace tp {
 
@@ -29,8 +31,7 @@ FrontEnd::FrontEnd(Engine& engine, Services* services) : engine_(engine), servic
 FrontEnd::~FrontEnd() {
     if (services_ && services_->executor) services_->executor->SetWakeHook({});
     engine_.SetDrawHook(nullptr);
-    present_.reset();  // its X drawing context belongs to the window's display
-    renderer_.reset();
+    renderer_.reset();  // its textures are the SDL renderer's, its X drawing context the window's display's
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (screenSaverOff_) SDL_EnableScreenSaver();
@@ -57,21 +58,25 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     SDL_SetWindowMinimumSize(window_, 180, 320);
     int pixelWidth = options.windowWidth, pixelHeight = options.windowHeight;
     SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
-    render::LimitSoftwareRasteriserThreads(pixelWidth, pixelHeight);
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer_) {
-        Log::Error(std::string("front end: no renderer: ") + SDL_GetError());
-        return false;
+#ifndef __EMSCRIPTEN__
+    // A browser draws with WebGL: the own rasteriser stays out of the page's code.
+    if (options.drawing == FrontEndOptions::Drawing::Cpu) {
+        renderer_ = std::make_unique<render::Renderer>(std::make_unique<render::CpuDevice>(window_));
+    } else
+#endif
+    {
+        render::LimitSoftwareRasteriserThreads(pixelWidth, pixelHeight);
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdlRenderer_) {
+            Log::Error(std::string("front end: no renderer: ") + SDL_GetError());
+            return false;
+        }
+        renderer_ = std::make_unique<render::Renderer>(std::make_unique<render::SdlDevice>(sdlRenderer_, window_));
     }
-    Log::Info("front end: renderer " + render::RasteriserName(sdlRenderer_));
-    renderer_ = std::make_unique<render::Renderer>(sdlRenderer_);
-    if (renderer_->RedrawInPlaceWherePossible()) {
-        Log::Info("front end: changed regions are redrawn in place");
-        present_ = std::make_unique<render::SubBufferPresent>(window_, sdlRenderer_);
-        if (present_->usable()) Log::Info("front end: only changed regions are presented");
-    }
+    Log::Info("front end: renderer " + renderer_->device().Name());
+    if (renderer_->RedrawInPlaceWherePossible()) Log::Info("front end: changed regions are redrawn in place");
 #ifdef __EMSCRIPTEN__
     // A browser starts sound only after a tap: a device closed in a silence might not sound again.
     audio_.SetCloseWhenSilent(false);
@@ -100,7 +105,7 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
 
 void FrontEnd::UpdateScreenInfo() {
     int w = 1, h = 1;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    renderer_->device().OutputSize(w, h);
     ScreenInfo& screen = engine_.screen();
     screen.width = std::max(1, w);
     screen.height = std::max(1, h);
@@ -356,12 +361,7 @@ bool FrontEnd::Frame() {
         lastDrawSeconds_ = 0;
     }
     audio_.Update(engine_);
-    if (drewThisFrame_) {
-        if (present_)
-            present_->Present(renderer_->changedInPlace());
-        else
-            SDL_RenderPresent(sdlRenderer_);
-    }
+    if (drewThisFrame_) renderer_->Present();
     return true;
 }
 
@@ -397,7 +397,7 @@ void FrontEnd::RequestScreenshot(std::string path, std::function<void(bool)> don
 }
 
 void FrontEnd::SaveScreenshot() {
-    bool ok = render::SaveScreenshot(sdlRenderer_, screenshotPath_);
+    bool ok = render::SaveScreenshot(renderer_->device(), screenshotPath_);
     if (!ok) Log::Warning("front end: screenshot to " + screenshotPath_ + " failed");
     screenshotPath_.clear();
     if (auto done = std::exchange(screenshotDone_, {})) done(ok);

@@ -16,7 +16,6 @@
 #include "IdleRule.h"
 #include "audio/AudioOutput.h"
 #include "render/Renderer.h"
-#include "render/SubBufferPresent.h"
 
 namespace tp {
 
@@ -29,6 +28,10 @@ struct FrontEndOptions {
     int windowHeight = 960;
     bool vsync = true;
     bool audio = true;
+    // What draws the frames: SDL's renderer (OpenGL, WebGL in a browser), or the game's own rasteriser on
+    // the CPU (CpuDevice.h: no GL driver, none of its memory; the desktop's default).
+    enum class Drawing { Sdl, Cpu };
+    Drawing drawing = Drawing::Sdl;
     // The idle rule's longest wait (IdleRule.h): a loop that polls nothing in its frames waits for as long as
     // nothing is due.
     double longestWaitSeconds = IdleRule::kMaxWaitSeconds;
@@ -126,9 +129,8 @@ private:
     Engine& engine_;
     Services* services_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;  // with SDL's renderer only
     std::unique_ptr<render::Renderer> renderer_;
-    std::unique_ptr<render::SubBufferPresent> present_;  // where frames are redrawn in place
     audio::AudioOutput audio_;
     Gamepads gamepads_;
     bool running_ = false;

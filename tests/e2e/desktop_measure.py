@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """What the desktop game costs while the player looks at a screen without touching it.
 
-Starts `tilepath` on a private X server with Mesa's software GL (llvmpipe), 540 x 960, brings it to each screen
-below, lets it settle and then reads the CPU time the game process used over a window of wall time, as a share
+Starts `tilepath` on a private X server, 540 x 960 (drawing with the game's own rasteriser, its default; a
+binary that is a script running `tilepath --renderer opengl "$@"` measures SDL's OpenGL renderer, on Mesa's
+software GL, llvmpipe, here), brings it to each screen below, lets it settle and then reads the CPU time the game process used over a window of wall time, as a share
 of one core (100 % = one core busy). The X server's own share (it copies every presented frame) is shown
 beside it, and the game's memory at the window's end (/proc/PID/smaps_rollup: proportional set size, its
 anonymous part, resident set size, in MiB) and its wake-ups a second over the window (the voluntary context

@@ -1,9 +1,9 @@
 // Writes the web game's offline files into its site folder (the folder a static server serves), then a gzip and
 // a brotli copy beside every file a server may send compressed:
 //
-//   build.json   the build's content hash and the version (content hash) of every tile set and of the music,
-//                which the page puts on each address (assets/sets/setN?v=..., assets/music/bgm.ogg?v=...), so
-//                a changed file is never taken from an older build's cache
+//   build.json   the build's content hash, the code's size, and the version (content hash) of every tile set
+//                and of the music, which the page puts on each address (assets/sets/setN?v=...,
+//                assets/music/bgm.ogg?v=...), so a changed file is never taken from an older build's cache
 //   sw.js        the service worker (tools/web/sw.template.js with this build's file list): precaches the shell,
 //                the code, the start archive, the start set and the icons (each with its SHA-256), taking each
 //                from what the page has just fetched rather than downloading it again; keeps every other tile
@@ -41,6 +41,33 @@ const icons = ['icons/icon-32.png', 'icons/icon-192.png', 'icons/icon-512.png', 
 const precached = ['index.html', 'manifest.webmanifest', 'build.json', 'tilepath.js', 'tilepath.wasm',
                    ...icons, 'assets/Videos/tutorialVideo.mp4', `assets/sets/set${startSet}`];
 
+// The page's own text, rebuilt by the page on a first visit for the service worker: the markup before and after
+// its first script, written into that script (`var PAGE_AROUND = ...;`, a line of its own). The browser keeps
+// a script's text as it came but for line ends and NUL, which the page so must not hold.
+{
+  const pageFile = path.join(dir, 'index.html');
+  const page = fs.readFileSync(pageFile, 'utf8');
+  const line = /^  var PAGE_AROUND = (null|\[`(?:[^`\\]|\\.)*`, `(?:[^`\\]|\\.)*`\]);$/m.exec(page);
+  const open = line && page.lastIndexOf('<script>', line.index);
+  const close = line && page.indexOf('</script>', line.index);
+  if (!line || open < 0 || close < 0 || page.slice(open, line.index).includes('</script>')) {
+    console.error('build_sw: index.html has no line `  var PAGE_AROUND = null;` in a script of its own');
+    process.exit(1);
+  }
+  if (/[\r\0]/.test(page) || page.charCodeAt(0) === 0xfeff) {
+    console.error('build_sw: index.html holds a carriage return, a NUL or a byte order mark');
+    process.exit(1);
+  }
+  // As template literals: the markup as it stands but for a backslash before each backtick, backslash and "${",
+  // and in the "</script" and "<!--" that would end or bend the script; so the copy costs some 70 bytes as brotli
+  // sends the page.
+  const quote = (text) => '`' + text.replace(/[`\\]|\$\{/g, (m) => `\\${m}`)
+    .replace(/<(\/script|!--)/gi, '<\\$1') + '`';
+  const around = `[${quote(page.slice(0, open + '<script>'.length))}, ${quote(page.slice(close))}]`;
+  fs.writeFileSync(pageFile, page.slice(0, line.index) + `  var PAGE_AROUND = ${around};` +
+                   page.slice(line.index + line[0].length));
+}
+
 const hashOf = (file) => crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, file))).digest('hex');
 const musicFile = 'assets/music/bgm.ogg';
 const setFiles = Array.from({ length: setCount }, (_, k) => `assets/sets/set${k + 1}`);
@@ -58,8 +85,10 @@ for (const file of precached.filter((f) => f !== 'build.json')) build.update(`${
 for (let n = 1; n <= setCount; n++) build.update(`set${n} ${sets[n]}\n`);
 build.update(`music ${music}\n`);
 const buildHash = build.digest('hex').slice(0, 16);
+// codeBytes: the code's size, by which the page tells when it is nearly down (the start files follow it).
+const codeBytes = fs.statSync(path.join(dir, 'tilepath.wasm')).size;
 fs.writeFileSync(path.join(dir, 'build.json'),
-                 JSON.stringify({ build: buildHash, startSet, sets, music }, null, 1) + '\n');
+                 JSON.stringify({ build: buildHash, startSet, codeBytes, sets, music }, null, 1) + '\n');
 
 // `from`: the address the page fetched the file by, where that is another (the start set carries its version).
 const files = precached.map((url) => Object.assign({ url, sha256: hashOf(url) },

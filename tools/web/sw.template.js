@@ -4,9 +4,10 @@
 //
 // Install: every listed file goes into this build's precache. The page has just fetched all of them (the worker
 // registers once the first board is up), so each is taken from the browser's own HTTP cache and kept when its
-// SHA-256 is this build's; only a file that is not there, or is another build's, is downloaded. (The page itself
-// is downloaded once more: Chromium keeps a navigation's response apart from what a worker's fetch can find.)
-// Activate: takes over the open pages at once and drops the precaches of other builds.
+// SHA-256 is this build's; only a file that is not there, or is another build's, is downloaded. The page itself
+// is not in that cache where a fetch finds it (Chromium keeps a navigation's response apart): on a first visit
+// the page puts its own text into PAGE_CACHE before it registers the worker, and it is taken from there.
+// Activate: takes over the open pages at once and drops the precaches of other builds and the handed page.
 // Fetch: a precached file from the precache (a page's own parameters, ?mode= or ?seed=, change nothing); a tile
 // set or the music from its cache, else from the network into that cache (the page also puts what it fetched
 // there itself, so a set fetched before this worker took over is kept too).
@@ -16,6 +17,7 @@ const PRECACHE_NAME = `tilepath-precache-${PRECACHE.build}`;
 const PRECACHE_PREFIX = 'tilepath-precache-';
 const SET_CACHE = 'tilepath-sets';
 const MUSIC_CACHE = 'tilepath-music';
+const PAGE_CACHE = 'tilepath-page';
 const scope = new URL(self.registration.scope);
 const absolute = (url) => new URL(url, scope).href;
 const precachedUrls = new Set(PRECACHE.files.map((f) => absolute(f.url)));
@@ -35,7 +37,9 @@ const precacheOne = async (cache, file) => {
   const url = absolute(file.url);
   if (await cache.match(url)) return;
   const fetchedAs = file.from ? absolute(file.from) : url;
-  const cached = await fetch(fetchedAs, { cache: 'force-cache', credentials: 'same-origin' }).catch(() => null);
+  const handed = file.url === 'index.html' ? await caches.match(url, { cacheName: PAGE_CACHE }) : null;
+  const cached = handed || await fetch(fetchedAs, { cache: 'force-cache', credentials: 'same-origin' })
+    .catch(() => null);
   const body = await bodyIfHash(cached, file.sha256);
   if (body) return keep(cache, url, cached, body);
   const fresh = await fetch(url, { cache: 'reload', credentials: 'same-origin' });
@@ -53,8 +57,8 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((n) => n.startsWith(PRECACHE_PREFIX) && n !== PRECACHE_NAME)
-      .map((n) => caches.delete(n))))
+    .then((names) => Promise.all(names.filter((n) => (n.startsWith(PRECACHE_PREFIX) && n !== PRECACHE_NAME) ||
+      n === PAGE_CACHE).map((n) => caches.delete(n))))
     .then(() => self.clients.claim()));
 });
 

@@ -15,29 +15,13 @@
 #include "platform/services/LocalRewardedAds.h"
 #include "render/Fingerprint.h"
 #include "render/Renderer.h"
+#include "render/SdlDevice.h"
 
 namespace tp::render {
 
 namespace {
 // A texture not drawn for this many frames is released (its sprite is most likely gone).
 constexpr uint64_t kTextureIdleFrames = 600;
-// The shared page's side, where the renderer allows one so big: room for the glyph atlases, the interface
-// art and a tile set's faces.
-constexpr int kPageSide = 2048;
-
-int PageSideFor(SDL_Renderer* sdl) {
-    SDL_RendererInfo info;
-    int side = kPageSide;
-    if (SDL_GetRendererInfo(sdl, &info) == 0) {
-        // SDL's own software renderer blits triangle by triangle, so batches save it nothing, and its
-        // triangle blitter overflows on large triangles cut from a large texture: pictures keep their own.
-        if (std::string_view(info.name) == "software") return 0;
-        if (info.max_texture_width > 0) side = std::min(side, info.max_texture_width);
-        if (info.max_texture_height > 0) side = std::min(side, info.max_texture_height);
-    }
-    return side;
-}
-
 // A sprite rect of a picture moved to where the picture lies in its texture.
 Rect Placed(Rect r, const Placement& p) {
     return {r.x + p.x0, r.y + p.y0, r.width, r.height};
@@ -60,9 +44,10 @@ constexpr float kWholeFrameShare = 0.5f;
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl)
-    : sdl_(sdl), pages_(std::make_unique<TexturePages>(sdl, PageSideFor(sdl))) {
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+Renderer::Renderer(SDL_Renderer* sdl) : Renderer(std::make_unique<SdlDevice>(sdl)) {}
+
+Renderer::Renderer(std::unique_ptr<RenderDevice> device)
+    : device_(std::move(device)), pages_(std::make_unique<TexturePages>(*device_, device_->PageSide())) {
     items_.reserve(1024);
     itemHashes_.reserve(1024);
     spans_.reserve(1024);
@@ -74,7 +59,9 @@ Renderer::Renderer(SDL_Renderer* sdl)
 }
 
 Renderer::~Renderer() {
-    if (keptFrame_) SDL_DestroyTexture(keptFrame_);
+    // The pictures go before the device that holds them.
+    pages_.reset();
+    device_->DestroyTexture(keptFrame_);
 }
 
 Placement Renderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
@@ -82,7 +69,8 @@ Placement Renderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
 }
 
 void Renderer::SetSharedPage(bool on) {
-    pages_ = std::make_unique<TexturePages>(sdl_, on ? PageSideFor(sdl_) : 0);
+    pages_.reset();
+    pages_ = std::make_unique<TexturePages>(*device_, on ? device_->PageSide() : 0);
 }
 
 void Renderer::SetPartialRedraw(bool on) {
@@ -93,42 +81,30 @@ void Renderer::SetPartialRedraw(bool on) {
 bool Renderer::KeptFrameUsable(int width, int height) {
     if (!partial_) return false;
     if (keptFrame_ && keptWidth_ == width && keptHeight_ == height) return true;
-    if (keptFrame_) SDL_DestroyTexture(keptFrame_);
-    keptFrame_ = nullptr;
+    device_->DestroyTexture(keptFrame_);
     frameValid_ = false;
-    if (SDL_RenderTargetSupported(sdl_))
-        keptFrame_ =
-            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    keptFrame_ = device_->CreateFrameTexture(width, height);
     if (!keptFrame_) {
         // Without a texture to draw into, every frame is drawn whole, straight to the target.
         Log::Warning(std::string("renderer: no texture to keep the frame in: ") + SDL_GetError());
         partial_ = false;
         return false;
     }
-    SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(keptFrame_, SDL_ScaleModeNearest);
     keptWidth_ = width;
     keptHeight_ = height;
     return true;
 }
 
-bool Renderer::ProbeTargetKeepsPicture() {
-    SDL_Rect corner{0, 0, 1, 1};
-    SDL_SetRenderTarget(sdl_, nullptr);
-    for (Uint8 shade = 1; shade <= 3; ++shade) {
-        SDL_SetRenderDrawColor(sdl_, shade, shade, shade, 255);
-        SDL_RenderClear(sdl_);
-        SDL_RenderPresent(sdl_);
-        Uint32 pixel = 0;
-        if (SDL_RenderReadPixels(sdl_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return false;
-        if ((pixel & 0xFFFFFFu) != (shade * 0x010101u)) return false;
-    }
-    return true;
+bool Renderer::RedrawInPlaceWherePossible() {
+    SetTargetKeepsPicture(device_->RedrawsInPlace());
+    return inPlace_;
 }
 
-bool Renderer::RedrawInPlaceWherePossible() {
-    SetTargetKeepsPicture(DrawsOnTheCpu(RasteriserName(sdl_)) && ProbeTargetKeepsPicture());
-    return inPlace_;
+void Renderer::Present() {
+    if (changedInPlace_)
+        device_->Present(changed_.regions.data(), changed_.count);
+    else
+        device_->Present(nullptr, 0);
 }
 
 void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
@@ -149,27 +125,21 @@ void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
         whole = redrawn > kWholeFrameShare;
     }
     SDL_Color bg = ToSdl(background_);
-    if (kept) SDL_SetRenderTarget(sdl_, keptFrame_);
+    if (kept) device_->SetTarget(keptFrame_);
     if (whole) {
-        SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(sdl_);
+        device_->Clear(bg);
         Submit();
         stats_.redrawn = 1;
     } else {
         stats_.batches = 0;
         for (size_t i = 0; i < regions; ++i) {
             const SDL_Rect& region = damage_[i];
-            SDL_RenderSetClipRect(sdl_, &region);
+            device_->SetClip(&region);
             // Whatever lies under an opaque item holding the whole region (a panel's body round a breathing
             // button) is not drawn there: its pixels replace what is under them.
             const size_t first = FirstShownWithin(spans_, region);
             // Under an opaque cover the camera's background never shows.
-            if (!covered_ && first == kNoSpan) {
-                SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-                SDL_RenderFillRect(sdl_, &region);
-                SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-            }
+            if (!covered_ && first == kNoSpan) device_->Fill(region, bg);
             if (first == kNoSpan) {
                 SubmitWithin(region, 0);
                 continue;
@@ -178,16 +148,13 @@ void Renderer::Draw(Engine& engine, const AdCardState* adCard) {
                 stats_.underOpaque += spans_[j].indexCount && Reaches(spans_[j].bounds, region);
             SubmitWithin(region, first);
         }
-        if (regions) SDL_RenderSetClipRect(sdl_, nullptr);
+        if (regions) device_->SetClip(nullptr);
         stats_.redrawn = redrawn;
     }
     changedInPlace_ = inPlace && !whole;
     changed_.count = changedInPlace_ ? regions : 0;
     for (size_t i = 0; i < changed_.count; ++i) changed_.regions[i] = damage_[i];
-    if (kept) {
-        SDL_SetRenderTarget(sdl_, nullptr);
-        SDL_RenderCopy(sdl_, keptFrame_, nullptr, nullptr);
-    }
+    if (kept) device_->ShowFrame(keptFrame_);
     frameValid_ = inPlace || kept;
     std::swap(spans_, lastSpans_);
     lastFrameHash_ = frameHash_;
@@ -198,7 +165,7 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
     ++frame_;
     stats_ = {};
     int w = 1, h = 1;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    device_->OutputSize(w, h);
     Camera* camera = engine.mainCamera();
     background_ = camera ? camera->backgroundColor : Color::Black();
     map_.width = static_cast<float>(w);
@@ -241,7 +208,7 @@ void Renderer::Build(Engine& engine, const AdCardState* adCard) {
     stats_.repacks = pages_->repackCount();
 }
 
-void Renderer::Use(SDL_Texture* texture) {
+void Renderer::Use(DeviceTexture* texture) {
     batchTexture_ = texture;
 }
 
@@ -273,7 +240,7 @@ void Renderer::DrawItems() {
 
 uint64_t Renderer::Fingerprint(Engine& engine) {
     int w = 1, ht = 1;
-    SDL_GetRendererOutputSize(sdl_, &w, &ht);
+    device_->OutputSize(w, ht);
     frameHash_ = HashFrame(engine, w, ht);
     items_.clear();
     if (engine.mainCamera()) BuildDrawList(engine, items_);

@@ -1,4 +1,4 @@
-// Draws the engine's scene with SDL_Renderer: sprites, canvases of images and texts, polylines, in the draw
+// Draws the engine's scene through a device (RenderDevice.h: SDL's renderer, or the game's own rasteriser): sprites, canvases of images and texts, polylines, in the draw
 // list's one back-to-front order, through the camera's fit of the design canvas. Shared by the desktop and
 // the web front end. Steady state allocates nothing: the draw list, the meshes and the text scratch are
 // reused, and textures are uploaded once per Texture::id.
@@ -31,6 +31,7 @@
 #include "render/Geometry.h"
 #include "render/NineSlice.h"
 #include "render/Rasteriser.h"
+#include "render/RenderDevice.h"
 #include "render/Spans.h"
 #include "render/TextFit.h"
 #include "render/TexturePages.h"
@@ -48,7 +49,7 @@ namespace tp::render {
 struct RenderStats {
     size_t items = 0;
     size_t vertices = 0;
-    size_t batches = 0;        // SDL_RenderGeometry calls of the last Draw (one per texture switch)
+    size_t batches = 0;        // the device's triangle draws of the last Draw (one per texture switch)
     size_t frameBatches = 0;   // the batches of the whole frame, drawn whole
     size_t textures = 0;       // pictures uploaded
     size_t looseTextures = 0;  // of them, in textures of their own rather than on the shared page
@@ -60,7 +61,9 @@ struct RenderStats {
 
 class Renderer {
 public:
+    // Draws with SDL's renderer `sdl` (the caller's).
     explicit Renderer(SDL_Renderer* sdl);
+    explicit Renderer(std::unique_ptr<RenderDevice> device);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -81,11 +84,8 @@ public:
     void SetSharedPage(bool on);
     // The kept frame is lost (the window was exposed, its render targets reset): the next Draw draws all.
     void Invalidate() { frameValid_ = false; }
-    // Presents three frames of near black and reads each back: true when the target still holds what was
-    // presented, so changed regions can be redrawn in place (SetTargetKeepsPicture).
-    bool ProbeTargetKeepsPicture();
-    // Redraws in place where the rasteriser draws on the CPU and the target keeps its picture (probed); true
-    // when it does. Elsewhere the frame is kept in a texture.
+    // Redraws in place where the device draws on the CPU and the target keeps its picture (RenderDevice.h);
+    // true when it does. Elsewhere the frame is kept in a texture.
     bool RedrawInPlaceWherePossible();
     // The regions the last Draw changed on the target when it drew in place and not whole (none when it
     // changed nothing), else null: only they need presenting.
@@ -101,6 +101,8 @@ public:
     // Draw in two halves: the triangles of the frame, then handing them to SDL (for measuring them apart).
     void Build(Engine& engine, const AdCardState* adCard = nullptr);
     void Submit();
+    // Shows the last Draw: only the regions it changed when it drew in place and not whole.
+    void Present();
 
     // A fingerprint of everything the next Draw would show (the draw list's items with their transforms,
     // pictures, colours, texts, fills and lines, the camera and the target's size). Equal fingerprints draw
@@ -108,13 +110,13 @@ public:
     uint64_t Fingerprint(Engine& engine);
 
     const RenderStats& stats() const { return stats_; }
-    SDL_Renderer* sdl() const { return sdl_; }
+    RenderDevice& device() const { return *device_; }
 
 private:
     Placement TextureFor(const std::shared_ptr<const Texture>& texture);
-    void Use(SDL_Texture* texture);
+    void Use(DeviceTexture* texture);
     struct Batch {
-        SDL_Texture* texture;
+        DeviceTexture* texture;
         size_t firstIndex;
         size_t indexCount;
         bool opaque;  // the opaque cover of the whole target, drawn without blending
@@ -131,7 +133,7 @@ private:
                  bool covers);
     void HideCovered();
     void SubmitWithin(const SDL_Rect& region, size_t first);
-    void DrawBatch(SDL_Texture* texture, const int* indices, size_t count, bool opaque);
+    void DrawBatch(DeviceTexture* texture, const int* indices, size_t count, bool opaque);
     // Text (RendererText.cpp).
     void DrawText(const Text& text, const Affine& world, const ScreenMap& map);
     void DrawTextRun(std::string_view text, float size, Rect rect, int align, Color color, Color outline,
@@ -139,7 +141,7 @@ private:
     // The ad card (AdCard.cpp).
     void DrawAdCard(const AdCardState& card);
 
-    SDL_Renderer* sdl_;
+    std::unique_ptr<RenderDevice> device_;
     FontAtlas font_;
     std::vector<std::shared_ptr<const Texture>> fontLevels_;  // white glyphs, coverage as alpha
     std::unique_ptr<TexturePages> pages_;
@@ -160,13 +162,13 @@ private:
     bool changedInPlace_ = false;
     Changed changed_;
     std::vector<int> regionIndices_;    // the triangles of the items reaching into the redrawn region
-    SDL_Texture* keptFrame_ = nullptr;  // the frame as last drawn
+    DeviceTexture* keptFrame_ = nullptr;  // the frame as last drawn
     int keptWidth_ = 0, keptHeight_ = 0;
     bool frameValid_ = false;
     bool partial_ = true;
     bool inPlace_ = false;
     Color background_;
-    SDL_Texture* batchTexture_ = nullptr;  // the texture of the item being drawn
+    DeviceTexture* batchTexture_ = nullptr;  // the texture of the item being drawn
     bool opaqueItem_ = false;              // the item being drawn is solid over its whole rectangle
     SDL_FRect solidItem_{};                // where it is opaque, if only in part (a nine-slice's centre)
     OpaqueCentres opaqueCentres_;

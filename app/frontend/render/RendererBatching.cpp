@@ -63,26 +63,12 @@ void Renderer::HideCovered() {
     stats_.frameBatches = batches_.size();
 }
 
-void Renderer::DrawBatch(SDL_Texture* texture, const int* indices, size_t count, bool opaque) {
-    // An opaque cover is drawn without blending: its pixels replace what is there, as blending them would,
-    // without reading the target first.
-    if (opaque) {
-        if (texture)
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        else
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    }
-    if (SDL_RenderGeometry(sdl_, texture, mesh_.vertices.data(), static_cast<int>(mesh_.vertices.size()),
-                           indices, static_cast<int>(count)) != 0 &&
+void Renderer::DrawBatch(DeviceTexture* texture, const int* indices, size_t count, bool opaque) {
+    if (!device_->DrawTriangles(texture, mesh_.vertices.data(), static_cast<int>(mesh_.vertices.size()), indices,
+                                static_cast<int>(count), opaque) &&
         !geometryErrorLogged_) {
         geometryErrorLogged_ = true;
         Log::Warning(std::string("renderer: drawing triangles failed: ") + SDL_GetError());
-    }
-    if (opaque) {
-        if (texture)
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        else
-            SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     }
     ++stats_.batches;
 }
@@ -99,7 +85,7 @@ void Renderer::SubmitWithin(const SDL_Rect& region, size_t first) {
     // batched by texture.
     regionIndices_.clear();
     size_t batchStart = 0;
-    SDL_Texture* texture = nullptr;
+    DeviceTexture* texture = nullptr;
     bool opaque = false;
     auto submit = [&] {
         if (regionIndices_.size() == batchStart) return;

@@ -8,12 +8,12 @@
 
 namespace tp::render {
 
-bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
+bool SaveScreenshot(RenderDevice& device, const std::string& path) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    device.OutputSize(w, h);
+    if (w <= 0 || h <= 0) return false;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
-        return false;
+    if (!device.ReadPixels(pixels.data(), w * 4)) return false;
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
     // Written beside the target and renamed, so a reader never sees half a file.
     std::string temp = path + ".part";

@@ -1,12 +1,12 @@
 // Reads back what the renderer drew (before present) and writes it as a PNG.
 #pragma once
 
-#include <SDL.h>
-
 #include <string>
+
+#include "render/RenderDevice.h"
 
 namespace tp::render {
 
-bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path);
+bool SaveScreenshot(RenderDevice& device, const std::string& path);
 
 }  // namespace tp::render

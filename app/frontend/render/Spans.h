@@ -15,10 +15,12 @@ class Component;
 
 namespace tp::render {
 
+struct DeviceTexture;
+
 struct Span {
     const Component* component;
     uint64_t hash;
-    SDL_Texture* texture;
+    DeviceTexture* texture;
     size_t firstIndex, indexCount;
     SDL_FRect bounds;  // of its vertices, in target pixels (y down); empty without triangles
     SDL_FRect solid;   // where its pixels are opaque (within bounds; empty: nowhere known)

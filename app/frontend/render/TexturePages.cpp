@@ -30,13 +30,13 @@ bool Opaque(const Texture& t) {
 }
 }  // namespace
 
-TexturePages::TexturePages(SDL_Renderer* sdl, int pageSide)
-    : sdl_(sdl), side_(pageSide > 0 ? std::max(64, pageSide) : 0) {}
+TexturePages::TexturePages(RenderDevice& device, int pageSide)
+    : device_(device), side_(pageSide > 0 ? std::max(64, pageSide) : 0) {}
 
 TexturePages::~TexturePages() {
     for (auto& [id, entry] : entries_)
-        if (entry.loose) SDL_DestroyTexture(entry.loose);
-    if (page_) SDL_DestroyTexture(page_);
+        device_.DestroyTexture(entry.loose);
+    device_.DestroyTexture(page_);
 }
 
 size_t TexturePages::looseCount() const {
@@ -47,15 +47,13 @@ size_t TexturePages::looseCount() const {
 
 bool TexturePages::EnsurePage() {
     if (page_) return true;
-    page_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side_, side_);
+    page_ = device_.CreateTexture(side_, side_);
     if (!page_) {
         Log::Warning(std::string("renderer: no page texture, every picture drawn from its own: ") +
                      SDL_GetError());
         side_ = 0;  // never tried again
         return false;
     }
-    SDL_SetTextureBlendMode(page_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(page_, SDL_ScaleModeLinear);
     return true;
 }
 
@@ -98,23 +96,14 @@ void TexturePages::Upload(const Entry& entry) {
             std::memcpy(out + kGutter + t.width + x, row + (t.width - 1) * 4, 4);
     }
     SDL_Rect where{entry.x - kGutter, entry.y - kGutter, w, h};
-    SDL_UpdateTexture(page_, &where, scratch_.data(), w * 4);
+    device_.UpdateTexture(page_, where, scratch_.data(), w * 4);
     // The glyph atlases' copy is megabytes, kept for nothing until the next upload: pictures come in bursts
     // (a scene's art, a tile set), rarely, so only a tile's worth is kept between them.
     if (scratch_.capacity() > kScratchKept) std::vector<uint32_t>().swap(scratch_);
 }
 
-SDL_Texture* TexturePages::MakeLoose(const Texture& texture) {
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width,
-                                       texture.height);
-    if (!t) {
-        Log::Warning("renderer: texture " + texture.name + ": " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(t, nullptr, texture.rgba.data(), texture.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
+DeviceTexture* TexturePages::MakeLoose(const std::shared_ptr<const Texture>& texture) {
+    return device_.CreatePicture(texture);
 }
 
 Placement TexturePages::Find(const std::shared_ptr<const Texture>& texture, bool pinned) {
@@ -129,7 +118,7 @@ Placement TexturePages::Find(const std::shared_ptr<const Texture>& texture, bool
         if (Place(entry)) {
             Upload(entry);
         } else {
-            entry.loose = MakeLoose(*texture);
+            entry.loose = MakeLoose(texture);
             // Left out for want of room (not for its size): the next packing may make room.
             if (side_ > 0 && texture->width + 2 * kGutter <= side_ / 2 &&
                 texture->height + 2 * kGutter <= side_ / 2)
@@ -155,7 +144,7 @@ void TexturePages::Repack() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         Entry& entry = it->second;
         if (entry.loose) {
-            SDL_DestroyTexture(entry.loose);
+            device_.DestroyTexture(entry.loose);
             entry.loose = nullptr;
         }
         if (entry.pinned || entry.lastUsed + 1 >= frame_) {
@@ -176,7 +165,7 @@ void TexturePages::Repack() {
         if (Place(*entry))
             Upload(*entry);
         else
-            entry->loose = MakeLoose(*entry->texture);
+            entry->loose = MakeLoose(entry->texture);
     }
 }
 
@@ -184,7 +173,7 @@ void TexturePages::Sweep(uint64_t idleFrames) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         const Entry& entry = it->second;
         if (!entry.pinned && frame_ - entry.lastUsed > idleFrames) {
-            if (entry.loose) SDL_DestroyTexture(entry.loose);
+            device_.DestroyTexture(entry.loose);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -1,4 +1,4 @@
-// The renderer's textures on the GPU: every picture small enough shares one big page texture, packed in rows
+// The renderer's textures on its device (RenderDevice.h): every picture small enough shares one big page texture, packed in rows
 // with a gutter of repeated edge pixels around each, so that a frame of tiles (plate, face and frame of each
 // tile, from the interface art and the tile set), buttons and their labels draws in a handful of batches
 // instead of one per picture. A picture that no longer fits goes into a texture of its own for the moment,
@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "platform/render/Texture.h"
+#include "render/RenderDevice.h"
 
 namespace tp::render {
 
 // Where a picture is drawn from: the texture to bind, where the picture's top-left pixel lies in it and the
 // texture's size, so that a sprite rect (x, y, w, h) of the picture is (x + x0, y + y0, w, h) in `texture`.
 struct Placement {
-    SDL_Texture* texture = nullptr;
+    DeviceTexture* texture = nullptr;
     float x0 = 0, y0 = 0;
     int width = 1, height = 1;
     bool opaque = false;  // every pixel of the picture has full alpha
@@ -30,7 +31,7 @@ class TexturePages {
 public:
     // `pageSide`: the page's width and height in pixels (smaller when the renderer cannot make one so big);
     // 0: no page, every picture in a texture of its own.
-    TexturePages(SDL_Renderer* sdl, int pageSide);
+    TexturePages(RenderDevice& device, int pageSide);
     ~TexturePages();
     TexturePages(const TexturePages&) = delete;
     TexturePages& operator=(const TexturePages&) = delete;
@@ -52,7 +53,7 @@ public:
 private:
     struct Entry {
         std::shared_ptr<const Texture> texture;
-        SDL_Texture* loose = nullptr;  // own texture, or nullptr when on the page
+        DeviceTexture* loose = nullptr;  // own texture, or nullptr when on the page
         int x = 0, y = 0;              // of the picture (inside its gutter) on the page
         uint64_t lastUsed = 0;
         bool pinned = false;
@@ -64,12 +65,12 @@ private:
     bool EnsurePage();
     bool Place(Entry& entry);
     void Upload(const Entry& entry);
-    SDL_Texture* MakeLoose(const Texture& texture);
+    DeviceTexture* MakeLoose(const std::shared_ptr<const Texture>& texture);
     void Repack();
 
-    SDL_Renderer* sdl_;
+    RenderDevice& device_;
     int side_;
-    SDL_Texture* page_ = nullptr;
+    DeviceTexture* page_ = nullptr;
     std::vector<Shelf> shelves_;
     std::unordered_map<uint64_t, Entry> entries_;
     uint64_t frame_ = 0;

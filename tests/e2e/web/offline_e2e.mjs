@@ -46,7 +46,7 @@ const viewport = { width: 390, height: 844 };
 
 // A start not yet within its budget on any machine goes here, so that `auto` prints it rather than failing
 // every quiet run on a known shortfall; `--times check` fails on it as on the others. The cold start takes
-// 4.3-4.4 s on a quiet machine (app/web/README.md, "Budgets").
+// 4.0-4.2 s on a quiet machine (app/web/README.md, "Budgets").
 const knownOver = new Set(['cold start']);
 const checkTime = (what, seconds, limit, runnable, probeMs) => {
   const why = knownOver.has(what) && timesMode === 'auto'
@@ -198,8 +198,8 @@ try {
   const coldSampler = sampleRunnable();
   const cold = await openBoard(`mode=link&seed=${seed}`, 'the first board on the phone profile', 60000);
   const coldRunnable = coldSampler();
-  const timeline = () => page.evaluate(() => performance.getEntries().filter((e) => e.entryType === 'mark' ||
-    e.entryType === 'resource').map((e) => `${(e.entryType === 'mark' ? e.startTime : e.responseEnd).toFixed(0)} ms ` +
+  const timeline = () => page.evaluate(() => performance.getEntries().filter((e) => e.entryType === 'mark' || e.entryType === 'paint' ||
+    e.entryType === 'resource').map((e) => `${(e.entryType !== 'resource' ? e.startTime : e.responseEnd).toFixed(0)} ms ` +
     `${e.name.replace(location.origin, '')}`).join('\n  '));
   console.log(`web-offline-e2e: timeline of the cold start:\n  ${await timeline()}`);
   const status = await page.evaluate(() => document.getElementById('loading-status').textContent);
@@ -239,16 +239,15 @@ try {
       `${JSON.stringify(installabilityErrors)}`);
   if (!manifest.url || (manifest.errors || []).length) fail(`manifest: ${JSON.stringify(manifest.errors)}`);
   if (installabilityErrors.length) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
-  // The whole first visit: the service worker took what the page had fetched, so no file came twice, and every
-  // tile set fetched (the start set, the next level's) is in a cache for offline play. The page itself is the
-  // one exception: the browser keeps a navigation's response apart from what a worker's fetch can find in its
-  // cache, so the worker downloads it once more (5.6 KB).
+  // The whole first visit: the service worker took what the page had fetched, so no file came twice (the page
+  // itself too, which it took from the page's own hands), and every tile set fetched (the start set, the next
+  // level's) is in a cache for offline play.
   await page.waitForTimeout(1000);
-  const twice = [...requests].filter(([name, n]) => n > (name === 'index.html' ? 2 : 1));
+  const twice = [...requests].filter(([, n]) => n > 1);
   if (twice.length) fail(`the first visit fetched files more than once: ${JSON.stringify(twice)}`);
   // Bodies as the server sent them (brotli where it has a copy), for the page, its service worker and the browser.
   const wire = [...sent.values()].reduce((a, b) => a + b, 0);
-  log(`the first visit fetched ${requests.size} files, each once (the page ${requests.get('index.html')} times): ` +
+  log(`the first visit fetched ${requests.size} files, each once: ` +
       `${(wire / 1024).toFixed(1)} KB on the wire ` +
       `(budget ${budget.firstVisitBytes / 1024} KB): ${[...sent].map(([n, b]) => `${n} ${(b / 1024).toFixed(1)}`).join(', ')}`);
   if (wire > budget.firstVisitBytes) fail(`the first visit cost ${wire} bytes, budget ${budget.firstVisitBytes}`);

@@ -2,7 +2,7 @@
 // (main menu, the how-to-play panel over it, the time-up panel over a board, tutorial, a board with stars
 // flying, a burning bomb, a panel opening over a path and its stars) stepped frame by frame on SDL's software
 // renderer, one renderer redrawing the changed regions in place, one keeping its frame in a texture, one
-// drawing everything.
+// drawing everything; and on the game's own rasteriser, one redrawing in place, one drawing everything.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "platform/render/Renderers.h"
 #include "popups/BlackConver.h"
 #include "popups/PopUp.h"
+#include "render/CpuDevice.h"
 #include "render/Renderer.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
@@ -34,28 +35,39 @@ namespace {
 constexpr int kWidth = 270, kHeight = 480;
 
 struct Target {
-    Target() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<Renderer>(sdl);
+    // SDL's software renderer, or the game's own rasteriser (`own`), which always redraws in place.
+    explicit Target(bool own = false) {
+        if (own) {
+            auto device = std::make_unique<CpuDevice>(kWidth, kHeight);
+            cpu = device.get();
+            renderer = std::make_unique<Renderer>(std::move(device));
+            renderer->RedrawInPlaceWherePossible();
+        } else {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+            sdl = SDL_CreateSoftwareRenderer(surface);
+            renderer = std::make_unique<Renderer>(sdl);
+        }
         if (auto font = SceneAssets::FontBytes()) renderer->LoadFont(std::move(*font));
     }
     ~Target() {
         renderer.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
     }
     SDL_Color At(SDL_FPoint p) {
         const int x = std::clamp(static_cast<int>(p.x), 0, kWidth - 1);
         const uint8_t* pixel = Row(std::clamp(static_cast<int>(p.y), 0, kHeight - 1)) + x * 4;
         return {pixel[2], pixel[1], pixel[0], 255};
     }
+    // B, G, R, X bytes in both.
     const uint8_t* Row(int y) {
+        if (cpu) return reinterpret_cast<const uint8_t*>(cpu->buffer().pixels + static_cast<size_t>(y) * cpu->buffer().pitch);
         SDL_RenderFlush(sdl);
         return static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
     }
-    SDL_Surface* surface;
-    SDL_Renderer* sdl;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    CpuDevice* cpu = nullptr;
     std::unique_ptr<Renderer> renderer;
 };
 
@@ -90,6 +102,7 @@ protected:
         headless->StepFrame();
         inPlace.renderer->SetTargetKeepsPicture(true);
         whole.renderer->SetPartialRedraw(false);
+        ownWhole.renderer->SetPartialRedraw(false);
     }
     void TearDown() override { SceneAssets::Close(); }
 
@@ -109,12 +122,16 @@ protected:
             headless->StepFrame();
             inPlace.renderer->Draw(headless->engine());
             kept.renderer->Draw(headless->engine());
+            own.renderer->Draw(headless->engine());
             EXPECT_EQ(inPlace.renderer->stats().redrawn, kept.renderer->stats().redrawn) << "frame " << i;
+            EXPECT_EQ(inPlace.renderer->stats().redrawn, own.renderer->stats().redrawn) << "frame " << i;
             if (kept.renderer->stats().redrawn < 1) ++partial;
             if (i % 7 != 6) continue;
             whole.renderer->Draw(headless->engine());
+            ownWhole.renderer->Draw(headless->engine());
             EXPECT_LE(DifferingPixels(inPlace, whole), kWidth * kHeight / 1000) << "in place, frame " << i;
             EXPECT_LE(DifferingPixels(kept, whole), kWidth * kHeight / 1000) << "kept frame, frame " << i;
+            EXPECT_LE(DifferingPixels(own, ownWhole), kWidth * kHeight / 1000) << "own, frame " << i;
         }
         return static_cast<float>(partial) / static_cast<float>(frames);
     }
@@ -141,6 +158,7 @@ protected:
 
     std::unique_ptr<Headless> headless;
     Target inPlace, kept, whole;
+    Target own{true}, ownWhole{true};
     std::vector<Vec3> taps;
 };
 
@@ -225,6 +243,9 @@ TEST_F(PartialRedrawTest, PanelOpeningOverAPathAndItsStars) {
         inPlace.renderer->Draw(headless->engine());
         kept.renderer->Draw(headless->engine());
         whole.renderer->Draw(headless->engine());
+        own.renderer->Draw(headless->engine());
+        ownWhole.renderer->Draw(headless->engine());
+        EXPECT_LE(DifferingPixels(own, ownWhole), kWidth * kHeight / 1000) << "own, frame " << frame;
         ASSERT_TRUE(ui.blackConver->gameObject()->activeInHierarchy());
         EXPECT_LE(DifferingPixels(inPlace, whole), kWidth * kHeight / 1000) << "in place, frame " << frame;
         EXPECT_LE(DifferingPixels(kept, whole), kWidth * kHeight / 1000) << "kept frame, frame " << frame;
@@ -247,7 +268,7 @@ TEST_F(PartialRedrawTest, PanelOpeningOverAPathAndItsStars) {
         for (const Vec3& at : effects) {
             if (panel.Contains({at.x, at.y})) continue;  // the panel's body lies over it
             underDarkCover += a > 0.5f;
-            for (Target* target : {&inPlace, &kept, &whole}) {
+            for (Target* target : {&inPlace, &kept, &whole, &own}) {
                 const SDL_Color c = target->At(Pixel(at));
                 const bool bright = c.r > brightest && c.g > 0.6f * c.r && c.b < 0.5f * c.r;
                 EXPECT_FALSE(bright) << "frame " << frame << ", cover at " << a << ": " << int(c.r) << ","

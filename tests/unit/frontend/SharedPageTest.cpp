@@ -17,104 +17,14 @@
 #include "render/Renderer.h"
 #include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
+#include "GlTarget.h"
+#include "ScreenScenes.h"
 #include "support/GameFixture.h"
 #include "testing/Headless.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace tp::render {
 namespace {
-
-// Mesa's llvmpipe (or a GPU) through SDL's OpenGL renderer on an offscreen window: the renderers that use
-// the page. SDL's own software renderer keeps every picture in a texture of its own.
-struct Target {
-    Target(int w, int h) : width(w), height(h) {
-#if defined(__SANITIZE_ADDRESS__)
-        // The GL driver keeps what it allocates to the end of the process (and is unloaded before the leak
-        // check can name it): not the game's leaks.
-        __lsan_disable();
-#endif
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window = SDL_CreateWindow("page", 0, 0, w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        int ow = 0, oh = 0;
-        if (sdl && (SDL_GetRendererOutputSize(sdl, &ow, &oh) != 0 || ow != w || oh != h)) {
-            SDL_DestroyRenderer(sdl);
-            sdl = nullptr;
-        }
-    }
-    ~Target() {
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-    // Draws the scene whole with a fresh renderer, with or without the page, and reads the frame back.
-    RenderStats Draw(Engine& engine, bool sharedPage, std::vector<uint32_t>& pixels) {
-        Renderer renderer(sdl);
-        renderer.SetSharedPage(sharedPage);
-        renderer.SetPartialRedraw(false);
-        if (auto font = SceneAssets::FontBytes()) renderer.LoadFont(std::move(*font));
-        renderer.Draw(engine);
-        pixels.assign(static_cast<size_t>(width) * height, 0);
-        SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
-        return renderer.stats();
-    }
-    int width, height;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;
-};
-
-// Largest channel difference over the frame, and the pixels differing by more than `tolerance` in a channel.
-struct Difference {
-    int largest = 0;
-    int pixels = 0;
-};
-Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
-    Difference d;
-    for (size_t i = 0; i < a.size(); ++i) {
-        int most = 0;
-        for (int shift = 0; shift < 24; shift += 8)
-            most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
-                                           static_cast<int>((b[i] >> shift) & 0xFF)));
-        d.largest = std::max(d.largest, most);
-        d.pixels += most > tolerance ? 1 : 0;
-    }
-    return d;
-}
-
-struct Scene {
-    const char* name;
-    std::function<void(Headless&)> enter;
-};
-
-void EnterBoard(Headless& headless, GameMode mode, int32_t level) {
-    GameData::instance->gameMode = mode;
-    Helper::CurrentSaveLv(level);
-    EnterGameScreen(headless.engine(), mode);
-    headless.Step(1.5f);
-}
-
-const Scene kScenes[] = {
-    {"main menu", [](Headless& h) { h.Step(0.5f); }},
-    {"Link level 1 tutorial", [](Headless& h) { EnterBoard(h, GameMode::Link, 1); }},
-    {"Link level 6 board", [](Headless& h) { EnterBoard(h, GameMode::Link, 6); }},
-    {"Link level 42 bomb", [](Headless& h) { EnterBoard(h, GameMode::Link, 42); }},
-    {"Classic level 3 board", [](Headless& h) { EnterBoard(h, GameMode::Classic, 3); }},
-    {"Link level 6 paused",
-     [](Headless& h) {
-         EnterBoard(h, GameMode::Link, 6);
-         if (auto* board = dynamic_cast<BoardController*>(Helper::GetCurrentTileContainer()))
-             board->PauseBtnClick();
-         h.Step(1.0f);
-     }},
-};
 
 struct Size {
     int width, height;
@@ -138,7 +48,7 @@ TEST_P(SharedPageTest, SameSceneSamePixelsInAHandfulOfBatches) {
         headless.LoadScene("Game");
         headless.StepFrame();
         scene.enter(headless);
-        Target target(size.width, size.height);
+        GlTarget target(size.width, size.height);
         if (!target.sdl) {
             SceneAssets::Close();
             GTEST_SKIP() << "no OpenGL renderer on an offscreen window here";
@@ -173,7 +83,7 @@ TEST(SharedPageSwitchTest, SwitchingTileSetsMakesRoomOnThePage) {
     headless.StepFrame();
     EnterBoard(headless, GameMode::Link, 6);
     {
-        Target target(options.screenWidth, options.screenHeight);
+        GlTarget target(options.screenWidth, options.screenHeight);
         if (!target.sdl) {
             SceneAssets::Close();
             GTEST_SKIP() << "no OpenGL renderer on an offscreen window here";

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/SdlDevice.h"
 #include "render/TexturePages.h"
 
 namespace tp::render {
@@ -41,10 +42,12 @@ protected:
         surface = SDL_CreateRGBSurfaceWithFormat(0, kPage + 8, kPage + 8, 32, SDL_PIXELFORMAT_RGBA32);
         sdl = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(sdl, nullptr);
-        pages = std::make_unique<TexturePages>(sdl, kPage);
+        device = std::make_unique<SdlDevice>(sdl);
+        pages = std::make_unique<TexturePages>(*device, kPage);
     }
     void TearDown() override {
         pages.reset();
+        device.reset();
         SDL_DestroyRenderer(sdl);
         SDL_FreeSurface(surface);
     }
@@ -52,10 +55,12 @@ protected:
     std::vector<uint8_t> Read(const Placement& p, SDL_Rect from) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 0);
         SDL_RenderClear(sdl);
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+        // The SDL device's textures are SDL's own.
+        SDL_Texture* texture = reinterpret_cast<SDL_Texture*>(p.texture);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_Rect to{0, 0, from.w, from.h};
-        SDL_RenderCopy(sdl, p.texture, &from, &to);
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(sdl, texture, &from, &to);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_RenderFlush(sdl);
         std::vector<uint8_t> out(static_cast<size_t>(from.w) * from.h * 4);
         for (int y = 0; y < from.h; ++y)
@@ -66,6 +71,7 @@ protected:
     }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlDevice> device;
     std::unique_ptr<TexturePages> pages;
 };
 

@@ -94,18 +94,26 @@ struct Target {
     bool own = false;
 };
 
-void FullBoardFrame(benchmark::State& state, Raster raster, bool sharedPage) {
+// The game at 540 x 960 on its first frame, the main menu (the archives opened; SceneAssets::Close after).
+HeadlessOptions GameOptions() {
     HeadlessOptions options;
     options.seed = 11;
     options.assetPath = bench::AssetPath();
     options.screenWidth = 540;
     options.screenHeight = 960;
-    Headless headless(options);
-    Engine& engine = headless.engine();
-    if (!options.assetPath.empty()) SceneAssets::Open(options.assetPath);
-    RegisterScenes(engine);
+    return options;
+}
+void StartGame(Headless& headless) {
+    if (const std::string assets = bench::AssetPath(); !assets.empty()) SceneAssets::Open(assets);
+    RegisterScenes(headless.engine());
     headless.LoadScene("Game");
     headless.StepFrame();
+}
+
+void FullBoardFrame(benchmark::State& state, Raster raster, bool sharedPage) {
+    Headless headless(GameOptions());
+    Engine& engine = headless.engine();
+    StartGame(headless);
     GameData* gd = GameData::instance;
     LevelUnitData level;
     level.levelType = LevelType::LevelType9;
@@ -217,17 +225,10 @@ BENCHMARK_CAPTURE(FullBoardFrame, llvmpipe_own_textures, Raster::Llvmpipe, false
 // is drawn as the front end draws it (the fingerprint, then the changed regions). Counters: the CPU time of
 // a drawn frame and what one costs a second at that rate, as a share of one core.
 void MainMenuFrame(benchmark::State& state, Raster raster) {
-    HeadlessOptions options;
-    options.seed = 11;
-    options.assetPath = bench::AssetPath();
-    options.screenWidth = 540;
-    options.screenHeight = 960;
-    Headless headless(options);
+    Headless headless(GameOptions());
     Engine& engine = headless.engine();
-    if (!options.assetPath.empty()) SceneAssets::Open(options.assetPath);
-    RegisterScenes(engine);
-    headless.LoadScene("Game");  // opens on the main menu
-    headless.Step(3.0f);          // its opening tweens end
+    StartGame(headless);
+    headless.Step(3.0f);  // the main menu's opening tweens end
     Target target(raster);
     if (!target.usable()) {
         state.SkipWithError("no OpenGL renderer on an offscreen window here");

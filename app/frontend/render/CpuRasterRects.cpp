@@ -20,26 +20,33 @@ struct Column {
 #endif
 };
 
-// The columns `from` .. `to` of the rectangle, sampled in a picture `width` (at least 2) pixels wide.
-const std::vector<Column>& Columns(const UprightRect& r, int from, int to, int width) {
+// The columns `from` .. `to` of the rectangle, sampled in a picture `width` (at least 2) pixels wide; with
+// the weights as SSE2 lanes too where `lanes`.
+const std::vector<Column>& Columns(const UprightRect& r, int from, int to, int width, bool lanes) {
     thread_local std::vector<Column> columns;
     columns.resize(static_cast<size_t>(to - from));
     const double dudx = (r.u1 - r.u0) / (r.x1 - r.x0);
-    const int32_t maxU = (width - 1) << 16;
-    for (int x = from; x < to; ++x) {
-        const int32_t u = std::clamp(Fixed(r.u0 + (x + 0.5 - r.x0) * dudx), 0, maxU);
-        int left = u >> 16;
-        uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF;
+    const int64_t maxU = static_cast<int64_t>(width - 1) << 16;
+    // 16.16 steps from the first column's centre: exact enough over any window's width.
+    int64_t u = Fixed(r.u0 + (from + 0.5 - r.x0) * dudx);
+    const int64_t du = Fixed(dudx);
+    for (Column& c : columns) {
+        const int64_t clamped = std::clamp<int64_t>(u, 0, maxU);
+        u += du;
+        int left = static_cast<int>(clamped >> 16);
+        uint32_t fx = static_cast<uint32_t>(clamped >> 8) & 0xFF;
         if (left == width - 1) {
             left = width - 2;
             fx = 256;
         }
-        Column& c = columns[static_cast<size_t>(x - from)];
         c.offset = static_cast<uint32_t>(left) * 4;
         c.fx = fx;
 #ifdef TP_RASTER_SSE2
-        c.weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)),
-                                       _mm_set1_epi16(static_cast<short>(fx)));
+        if (lanes)
+            c.weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)),
+                                           _mm_set1_epi16(static_cast<short>(fx)));
+#else
+        (void)lanes;
 #endif
     }
     return columns;
@@ -152,7 +159,7 @@ bool DrawUprightRect(const PixelBuffer& target, const SDL_Rect& clip, const Samp
     if (!coverageOnly) return false;
 #endif
     if (!replace && c.a == 0) return true;
-    const Column* columns = Columns(r, from, to, sampler->width).data();
+    const Column* columns = Columns(r, from, to, sampler->width, !coverageOnly).data();
     const int count = to - from;
     const double dvdy = (r.v1 - r.v0) / (r.y1 - r.y0);
     for (int y = rowFrom; y < rowTo; ++y) {

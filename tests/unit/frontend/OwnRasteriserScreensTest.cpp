@@ -40,27 +40,16 @@ TEST_P(OwnRasteriserScreensTest, ShowTheSamePixelsAsLlvmpipe) {
     const Size size = GetParam();
     for (const Scene& scene : kScenes) {
         SCOPED_TRACE(scene.name);
-        HeadlessOptions options;
-        options.seed = 5;
-        options.assetPath = testing::GameFixture::AssetPath();
-        options.screenWidth = size.width;
-        options.screenHeight = size.height;
-        Headless headless(options);
-        SceneAssets::Open(options.assetPath);
-        RegisterScenes(headless.engine());
-        headless.LoadScene("Game");
-        headless.StepFrame();
-        scene.enter(headless);
+        ScreenAt screen(scene, size.width, size.height, testing::GameFixture::AssetPath());
         std::vector<uint32_t> gl, own;
         {
             GlTarget target(size.width, size.height);
             if (!target.sdl) {
-                SceneAssets::Close();
                 GTEST_SKIP() << "no OpenGL renderer on an offscreen window here";
             }
-            target.Draw(headless.engine(), true, gl);
+            target.Draw(screen.engine(), true, gl);
         }
-        DrawOwn(headless.engine(), size.width, size.height, own);
+        DrawOwn(screen.engine(), size.width, size.height, own);
         // Both sample the same texels with 8-bit weights and blend in 8 bits: a channel moves by a rounding
         // step or two; a pixel whose centre lies on an edge may fall to the other side of it. Measured: at
         // most 65 of the phone's 2.96 million pixels move by more than 2, 20 by more than 32 (one column
@@ -69,7 +58,6 @@ TEST_P(OwnRasteriserScreensTest, ShowTheSamePixelsAsLlvmpipe) {
         const int pixels = size.width * size.height;
         EXPECT_LE(small.pixels, pixels / 2000) << "largest difference " << small.largest;
         EXPECT_LE(large.pixels, pixels / 20000) << "largest difference " << large.largest;
-        SceneAssets::Close();
     }
 }
 

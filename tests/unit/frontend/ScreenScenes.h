@@ -3,10 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "board/BoardController.h"
 #include "game_data/GameData.h"
 #include "game_data/Helper.h"
+#include "scenes/SceneAssets.h"
 #include "scenes/Scenes.h"
 #include "testing/Headless.h"
 
@@ -37,6 +40,26 @@ inline const Scene kScenes[] = {
              board->PauseBtnClick();
          h.Step(1.0f);
      }},
+};
+
+// The "Game" scene at `width` x `height` pixels brought to `scene`, the archives open while it lives.
+struct ScreenAt {
+    ScreenAt(const Scene& scene, int width, int height, const std::string& assetPath) {
+        HeadlessOptions options;
+        options.seed = 5;
+        options.assetPath = assetPath;
+        options.screenWidth = width;
+        options.screenHeight = height;
+        headless = std::make_unique<Headless>(options);
+        SceneAssets::Open(assetPath);
+        RegisterScenes(headless->engine());
+        headless->LoadScene("Game");
+        headless->StepFrame();
+        scene.enter(*headless);
+    }
+    ~ScreenAt() { SceneAssets::Close(); }
+    Engine& engine() { return headless->engine(); }
+    std::unique_ptr<Headless> headless;
 };
 
 }  // namespace tp::render

@@ -37,25 +37,14 @@ TEST_P(SharedPageTest, SameSceneSamePixelsInAHandfulOfBatches) {
     const Size size = GetParam();
     for (const Scene& scene : kScenes) {
         SCOPED_TRACE(scene.name);
-        HeadlessOptions options;
-        options.seed = 5;
-        options.assetPath = testing::GameFixture::AssetPath();
-        options.screenWidth = size.width;
-        options.screenHeight = size.height;
-        Headless headless(options);
-        SceneAssets::Open(options.assetPath);
-        RegisterScenes(headless.engine());
-        headless.LoadScene("Game");
-        headless.StepFrame();
-        scene.enter(headless);
+        ScreenAt screen(scene, size.width, size.height, testing::GameFixture::AssetPath());
         GlTarget target(size.width, size.height);
         if (!target.sdl) {
-            SceneAssets::Close();
             GTEST_SKIP() << "no OpenGL renderer on an offscreen window here";
         }
         std::vector<uint32_t> withPage, withoutPage;
-        const RenderStats shared = target.Draw(headless.engine(), true, withPage);
-        const RenderStats own = target.Draw(headless.engine(), false, withoutPage);
+        const RenderStats shared = target.Draw(screen.engine(), true, withPage);
+        const RenderStats own = target.Draw(screen.engine(), false, withoutPage);
         // The gutter repeats each picture's edge, so linear filtering reads the same texels on the page as
         // on a texture of its own; only the rounding of texture coordinates may move a channel a step.
         const Difference d = Compare(withPage, withoutPage, 2);
@@ -63,7 +52,6 @@ TEST_P(SharedPageTest, SameSceneSamePixelsInAHandfulOfBatches) {
         EXPECT_EQ(shared.looseTextures, 0u);
         EXPECT_LE(shared.frameBatches, 6u) << "without the page: " << own.frameBatches;
         EXPECT_LT(shared.frameBatches * 4, own.frameBatches);
-        SceneAssets::Close();
     }
 }
 

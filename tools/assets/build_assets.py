@@ -8,7 +8,7 @@ Outputs (into --out):
                              the player switches the music on
 and, with --contact-sheet, a picture of every tile set.
 
-Needs rsvg-convert, pngquant, advpng, sox (with Ogg Vorbis) and the npm packages of tools/assets (offline).
+Needs rsvg-convert, pngquant, advpng, zopfli, sox (with Ogg Vorbis) and the npm packages of tools/assets (offline).
 Every tool is run with an argument list, never through a shell.
 """
 
@@ -61,7 +61,7 @@ def run(args, **kwargs):
     return result
 
 
-TOOLS = ("rsvg-convert", "pngquant", "advpng", "sox")
+TOOLS = ("rsvg-convert", "pngquant", "advpng", "zopfli", "sox")
 
 
 def need_tools():
@@ -123,11 +123,11 @@ class SystemIconSource:
         return text.replace("<svg ", '<svg fill="#FFFFFF" ', 1)
 
 
-# advpng's recompression level for the tile faces: 3 (7-Zip's deflate), which leaves the pixels as they are.
-# A web server's brotli finds little in a PNG's own deflate data, so this is what the game downloads of a set.
-# The interface art is stored rather than deflated in its PNG files instead (store_png): the start archive is
-# sent with brotli, which packs the art's pixels 10 % tighter than deflate and finds what the sprites share.
+# advpng's recompression levels: 3 (7-Zip's deflate) for the tile faces, 4 (zopfli, about five times the time)
+# for the interface art; both leave the pixels as they are. PNG files are not gzipped again by a web server,
+# and the archives' gzip finds little in a PNG's own deflate data, so this is what the game downloads.
 FACE_RECOMPRESS = 3
+UI_RECOMPRESS = 4
 
 
 def rasterise(svg_text, width, height, out_png, quantise=True, quality="85-100", recompress=None):
@@ -154,44 +154,36 @@ def rasterise(svg_text, width, height, out_png, quantise=True, quality="85-100",
 # ---------------------------------------------------------------- archives
 
 
-def store_png(png):
-    """The same PNG with its image data in stored (not deflated) blocks: the same pixels, filters and chunks."""
-    chunks, data, at = [], bytearray(), 8
-    while at < len(png):
-        length, kind = struct.unpack(">I4s", png[at:at + 8])
-        body = png[at + 8:at + 8 + length]
-        if kind == b"IDAT":
-            data += body
-        else:
-            chunks.append((kind, body))
-        at += 12 + length
-    out = bytearray(png[:8])
-    for kind, body in chunks:
-        if kind == b"IEND":
-            stored = zlib.compress(zlib.decompress(bytes(data)), 0)
-            out += struct.pack(">I", len(stored)) + b"IDAT" + stored + struct.pack(">I", zlib.crc32(b"IDAT" + stored))
-        out += struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    return bytes(out)
+def deflate(data):
+    """Raw deflate data of bytes by zopfli: some 5 % smaller than zlib's best, inflated by the same code."""
+    with tempfile.NamedTemporaryFile(suffix=".bin", delete=False) as f:
+        f.write(data)
+        path = f.name
+    try:
+        return run(["zopfli", "--deflate", "-c", path]).stdout
+    finally:
+        os.unlink(path)
 
 
 def zip_bytes(entries):
-    """entries: list of (name, bytes), every one stored: the web server compresses the whole archive (brotli),
-    which packs the font and the texts some 9 KB tighter than deflate inside the zip did.
+    """entries: list of (name, bytes). PNG and Ogg are stored (already compressed), the rest deflated.
 
-    Written here rather than by zipfile: a plain zip (no extra fields, no data descriptors, one fixed time), so
-    equal inputs give byte-identical archives."""
+    Written here rather than by zipfile, which deflates only with zlib: a plain zip (no extra fields, no data
+    descriptors, one fixed time), so equal inputs give byte-identical archives."""
     dos_time = (ZIP_TIME[3] << 11) | (ZIP_TIME[4] << 5) | (ZIP_TIME[5] // 2)
     dos_date = ((ZIP_TIME[0] - 1980) << 9) | (ZIP_TIME[1] << 5) | ZIP_TIME[2]
     local, central = bytearray(), bytearray()
     for name, data in entries:
+        stored = name.endswith((".png", ".ogg"))
+        method, packed = (0, data) if stored else (8, deflate(data))
         raw_name = name.encode("ascii")
-        # version needed 2.0, no flags, stored, time, date, CRC-32, sizes, name length, no extra field
-        common = struct.pack("<HHHHHIIIHH", 20, 0, 0, dos_time, dos_date, zlib.crc32(data), len(data), len(data),
+        # version needed 2.0, no flags, method, time, date, CRC-32, sizes, name length, no extra field
+        common = struct.pack("<HHHHHIIIHH", 20, 0, method, dos_time, dos_date, zlib.crc32(data), len(packed), len(data),
                              len(raw_name), 0)
         # made by Unix 2.0, the common part, no comment, disk 0, no internal attributes, mode 644, offset
         central += struct.pack("<IH", 0x02014B50, (3 << 8) | 20) + common + \
             struct.pack("<HHHII", 0, 0, 0, 0o644 << 16, len(local)) + raw_name
-        local += struct.pack("<I", 0x04034B50) + common + raw_name + data
+        local += struct.pack("<I", 0x04034B50) + common + raw_name + packed
     end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), len(local), 0)
     return bytes(local + central + end)
 
@@ -310,7 +302,7 @@ def build_ui(emoji, system_icons, work, pool):
         else:
             svg = system_icons.svg(sprite["icon"])
         path = os.path.join(ui_dir, sprite["name"] + ".png")
-        rasterise(svg, sprite["width"], sprite["height"], path)
+        rasterise(svg, sprite["width"], sprite["height"], path, recompress=UI_RECOMPRESS)
         return path
 
     jobs = [(sprite, pool.submit(render, sprite)) for sprite in sprites]
@@ -319,7 +311,7 @@ def build_ui(emoji, system_icons, work, pool):
     for sprite, job in jobs:
         entry = "ui/%s.png" % sprite["name"]
         with open(job.result(), "rb") as f:
-            entries.append((entry, store_png(f.read())))
+            entries.append((entry, f.read()))
         record = {"file": entry, "pixelsPerUnit": sprite["width"] / sprite["units"]}
         if "border" in sprite:
             record["border"] = sprite["border"]

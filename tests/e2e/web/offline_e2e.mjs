@@ -46,7 +46,7 @@ const viewport = { width: 390, height: 844 };
 
 // A start not yet within its budget on any machine goes here, so that `auto` prints it rather than failing
 // every quiet run on a known shortfall; `--times check` fails on it as on the others. The cold start takes
-// 4.3-4.4 s on a quiet machine (app/web/README.md, "Budgets").
+// 4.1-4.2 s on a quiet machine (app/web/README.md, "Budgets").
 const knownOver = new Set(['cold start']);
 const checkTime = (what, seconds, limit, runnable, probeMs) => {
   const why = knownOver.has(what) && timesMode === 'auto'

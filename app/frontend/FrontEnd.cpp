@@ -81,7 +81,10 @@ bool FrontEnd::Open(const FrontEndOptions& options) {
     // A browser starts sound only after a tap: a device closed in a silence might not sound again.
     audio_.SetCloseWhenSilent(false);
 #endif
-    if (options.audio) audio_.Open();
+    if (options.audio && options.audioAtFirstSound)
+        audio_.OpenAtFirstSound();
+    else if (options.audio)
+        audio_.Open();
     gamepads_.Open();
     engine_.SetDrawHook([this] { Draw(); });
     // Work a service posts from its own thread (the ad network) wakes the loop from its idle wait.

@@ -35,6 +35,9 @@ struct FrontEndOptions {
     // The idle rule's longest wait (IdleRule.h): a loop that polls nothing in its frames waits for as long as
     // nothing is due.
     double longestWaitSeconds = IdleRule::kMaxWaitSeconds;
+    // The audio device is opened by the first sound rather than by Open: a browser's page then makes its audio
+    // context when there is something to hear (after a tap, as a browser wants), not in its start.
+    bool audioAtFirstSound = false;
 };
 
 class FrontEnd {

@@ -150,6 +150,8 @@ void StartGame(WebGame& game) {
     // The page's CSS gives the canvas the whole screen; SDL takes that size over these.
     options.windowWidth = 540;
     options.windowHeight = 960;
+    // Sound needs a tap first anyway: the audio context is made for the first sound, not in the start.
+    options.audioAtFirstSound = true;
     if (SDL_Init(0) != 0 || !game.frontEnd->Open(options)) {
         tp::Log::Error(std::string("web: cannot open the canvas: ") + SDL_GetError());
         game.stopped = true;

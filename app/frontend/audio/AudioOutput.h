@@ -30,7 +30,10 @@ public:
 
     // Opens the output device; false (logged) when there is none.
     bool Open();
-    // Sound can be heard: the device opened, and has not failed to open again since.
+    // Opens the output device at the first sound instead (a device that fails then leaves the game silent, in
+    // one log line): a browser's page makes its audio context once there is a sound, not in its start.
+    void OpenAtFirstSound() { available_ = device_ != nullptr; }
+    // Sound can be heard: the device opened (or opens at the first sound), and has not failed to open since.
     bool isOpen() const { return available_; }
     // The device is open now (it closes while nothing sounds).
     bool deviceOpen() const { return deviceOpen_; }

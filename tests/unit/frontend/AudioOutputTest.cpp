@@ -137,6 +137,31 @@ TEST(AudioOutput, ClosesAfterSilenceAndOpensForTheNextSoundWhole) {
     EXPECT_EQ(Warnings(h), 0u);
 }
 
+TEST(AudioOutput, OpenedAtTheFirstSoundPlaysItFromItsFirstSample) {
+    // The web game: no device while nothing sounds; the first sound opens it and starts whole. A device that
+    // will not open then leaves the game silent in one line, the later sounds trying no more.
+    for (bool deviceWorks : {true, false}) {
+        Headless h;
+        DeviceLog log;
+        if (!deviceWorks) log.failOpensFrom = 0;
+        AudioOutput out(std::make_unique<FakeDevice>(log));
+        out.SetCloseWhenSilent(false);
+        out.OpenAtFirstSound();
+        Frames(h, out, 30);
+        EXPECT_EQ(log.opens, 0);
+        EXPECT_FALSE(out.deviceOpen());
+        Sound(h, out, Tone(0.25f, 2000));
+        EXPECT_EQ(log.open, deviceWorks);
+        EXPECT_EQ(out.isOpen(), deviceWorks);
+        if (deviceWorks) {
+            EXPECT_NEAR(Pull(log, 1024)[0], 0.25f, 1e-4);
+        }
+        for (int i = 0; i < 3; ++i) Sound(h, out, Tone(0.5f, 480));
+        EXPECT_EQ(log.opens, deviceWorks ? 1 : 0);
+        EXPECT_EQ(Warnings(h), deviceWorks ? 0u : 1u);
+    }
+}
+
 TEST(AudioOutput, ALoopSleepingUntilTheOutputAsksClosesTheDeviceInTime) {
     // The desktop loop runs a frame only when something is due: the output says when it must look again.
     Headless h;

@@ -154,8 +154,7 @@ void CpuDevice::PresentThroughSurface(const SDL_Rect* regions, size_t count) {
         logged = true;
         return;
     }
-    std::vector<SDL_Rect> shown;
-    shown.reserve(count);
+    shown_.clear();
     const SDL_Rect all{0, 0, std::min(surface->w, target_.width), std::min(surface->h, target_.height)};
     for (size_t i = 0; i < count; ++i) {
         SDL_Rect r;
@@ -165,9 +164,9 @@ void CpuDevice::PresentThroughSurface(const SDL_Rect* regions, size_t count) {
                    static_cast<size_t>(r.x) * surface->format->BytesPerPixel;
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888, from, target_.pitch * 4, surface->format->format, to,
                           surface->pitch);
-        shown.push_back(r);
+        shown_.push_back(r);
     }
-    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+    if (!shown_.empty()) SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
 }
 
 }  // namespace tp::render

@@ -53,6 +53,7 @@ private:
     std::unique_ptr<X11Picture> x11_;
     std::vector<uint32_t> pixels_;
     PixelBuffer target_;
+    std::vector<SDL_Rect> shown_;  // the regions put on the window surface, kept between frames
     SDL_Rect clip_{0, 0, 0, 0};
     bool clipped_ = false;
 };

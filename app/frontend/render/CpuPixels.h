@@ -68,9 +68,9 @@ struct Sampler {
           rowBytes(static_cast<size_t>(p.width) * 4) {}
 
     // The alpha alone, 0 .. 255.
-    uint32_t Alpha(int32_t u, int32_t v) const {
-        u = std::clamp(u, 0, maxU);
-        v = std::clamp(v, 0, maxV);
+    uint32_t Alpha(int64_t wideU, int64_t wideV) const {
+        const int32_t u = static_cast<int32_t>(std::clamp<int64_t>(wideU, 0, maxU));
+        const int32_t v = static_cast<int32_t>(std::clamp<int64_t>(wideV, 0, maxV));
         const int x0 = u >> 16, y0 = v >> 16;
         const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
         const int dx = (x0 < width - 1) ? 4 : 0;
@@ -81,9 +81,9 @@ struct Sampler {
         return (top * (256 - fy) + bottom * fy + 32768) >> 16;
     }
 
-    uint32_t operator()(int32_t u, int32_t v) const {
-        u = std::clamp(u, 0, maxU);
-        v = std::clamp(v, 0, maxV);
+    uint32_t operator()(int64_t wideU, int64_t wideV) const {
+        const int32_t u = static_cast<int32_t>(std::clamp<int64_t>(wideU, 0, maxU));
+        const int32_t v = static_cast<int32_t>(std::clamp<int64_t>(wideV, 0, maxV));
         const int x0 = u >> 16, y0 = v >> 16;
         const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
         const int dx = (x0 < width - 1) ? 4 : 0;
@@ -123,10 +123,10 @@ inline void Put(uint32_t& dst, uint32_t s) {
 
 #ifdef TP_RASTER_SSE2
 // The same in SSE2, each channel in a 16-bit lane: lanes 0 - 3 of the result are the sample's R, G, B, A.
-inline __m128i Sample16(const Sampler& s, int32_t u, int32_t v) {
+inline __m128i Sample16(const Sampler& s, int64_t wideU, int64_t wideV) {
     const __m128i zero = _mm_setzero_si128();
-    u = std::clamp(u, 0, s.maxU);
-    v = std::clamp(v, 0, s.maxV);
+    const int32_t u = static_cast<int32_t>(std::clamp<int64_t>(wideU, 0, s.maxU));
+    const int32_t v = static_cast<int32_t>(std::clamp<int64_t>(wideV, 0, s.maxV));
     const int x0 = u >> 16, y0 = v >> 16;
     const int fx = (u >> 8) & 0xFF, fy = (v >> 8) & 0xFF;
     const uint8_t* row0 = s.rgba + static_cast<size_t>(y0) * s.rowBytes + static_cast<size_t>(x0) * 4;

@@ -20,9 +20,8 @@ struct Column {
 #endif
 };
 
-// The columns `from` .. `to` of the rectangle, sampled in a picture `width` (at least 2) pixels wide; with
-// the weights as SSE2 lanes too where `lanes`.
-const std::vector<Column>& Columns(const UprightRect& r, int from, int to, int width, bool lanes) {
+// The columns `from` .. `to` of the rectangle, sampled in a picture `width` (at least 2) pixels wide.
+const std::vector<Column>& Columns(const UprightRect& r, int from, int to, int width) {
     thread_local std::vector<Column> columns;
     columns.resize(static_cast<size_t>(to - from));
     const double dudx = (r.u1 - r.u0) / (r.x1 - r.x0);
@@ -42,11 +41,8 @@ const std::vector<Column>& Columns(const UprightRect& r, int from, int to, int w
         c.offset = static_cast<uint32_t>(left) * 4;
         c.fx = fx;
 #ifdef TP_RASTER_SSE2
-        if (lanes)
-            c.weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)),
-                                           _mm_set1_epi16(static_cast<short>(fx)));
-#else
-        (void)lanes;
+        c.weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - fx)),
+                                       _mm_set1_epi16(static_cast<short>(fx)));
 #endif
     }
     return columns;
@@ -81,6 +77,14 @@ inline __m128i SampleColumn(const Column& c, const Rows& rows, __m128i wTop, __m
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), round), 8);
 }
 
+// The four pixels a column samples are all clear.
+inline bool Clear(const Column& c, const Rows& rows) {
+    uint64_t top, bottom;
+    std::memcpy(&top, rows.top + c.offset, 8);
+    std::memcpy(&bottom, rows.bottom + c.offset, 8);
+    return ((top | bottom) & 0xFF000000FF000000ull) == 0;
+}
+
 // Two samples (lanes R, G, B, A of each) times a colour, over two target pixels or in their place.
 template <bool kReplace, bool kModulate>
 inline void PutPair(uint32_t* dst, __m128i s, __m128i colour) {
@@ -107,11 +111,16 @@ void PictureRow(uint32_t* out, const Column* columns, int count, const Rows& row
     const __m128i wBottom = _mm_set1_epi16(static_cast<short>(rows.fy));
     const __m128i colours = _mm_unpacklo_epi64(colour, colour);
     int i = 0;
-    for (; i + 1 < count; i += 2)
+    for (; i + 1 < count; i += 2) {
+        if constexpr (!kReplace) {
+            // Clear where both pixels sample (most of a glyph's rectangle): nothing to blend.
+            if (Clear(columns[i], rows) && Clear(columns[i + 1], rows)) continue;
+        }
         PutPair<kReplace, kModulate>(out + i,
                                      _mm_unpacklo_epi64(SampleColumn(columns[i], rows, wTop, wBottom),
                                                         SampleColumn(columns[i + 1], rows, wTop, wBottom)),
                                      colours);
+    }
     if (i < count) Put16<kReplace, kModulate>(out[i], SampleColumn(columns[i], rows, wTop, wBottom), colour);
 }
 #endif
@@ -159,18 +168,15 @@ bool DrawUprightRect(const PixelBuffer& target, const SDL_Rect& clip, const Samp
     if (!coverageOnly) return false;
 #endif
     if (!replace && c.a == 0) return true;
-    const Column* columns = Columns(r, from, to, sampler->width, !coverageOnly).data();
+    const Column* columns = Columns(r, from, to, sampler->width).data();
     const int count = to - from;
     const double dvdy = (r.v1 - r.v0) / (r.y1 - r.y0);
     for (int y = rowFrom; y < rowTo; ++y) {
         const Rows rows = RowsAt(*sampler, r.v0 + (y + 0.5 - r.y0) * dvdy);
         uint32_t* out = rowOf(y) + from;
-        if (coverageOnly) {
-            replace ? CoverageRow<true>(out, columns, count, rows, rgb, c.a)
-                    : CoverageRow<false>(out, columns, count, rows, rgb, c.a);
-            continue;
-        }
 #ifdef TP_RASTER_SSE2
+        // A white picture goes through the colour path too: in SSE2 it is faster than the alpha alone in
+        // plain code (bench/CpuRasterBench.cpp, WhiteGlyphs).
         const __m128i colour = _mm_setr_epi16(static_cast<short>(c.r), static_cast<short>(c.g),
                                               static_cast<short>(c.b), static_cast<short>(c.a), 0, 0, 0, 0);
         const bool modulate = !(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
@@ -180,6 +186,9 @@ bool DrawUprightRect(const PixelBuffer& target, const SDL_Rect& clip, const Samp
         else
             modulate ? PictureRow<false, true>(out, columns, count, rows, colour)
                      : PictureRow<false, false>(out, columns, count, rows, colour);
+#else
+        replace ? CoverageRow<true>(out, columns, count, rows, rgb, c.a)
+                : CoverageRow<false>(out, columns, count, rows, rgb, c.a);
 #endif
     }
     return true;

@@ -181,9 +181,18 @@ TEST(CpuRasterTest, TrianglesNoOneShouldDrawAreSkipped) {
     const int tooFew[2] = {0, 1};
     Draw(b, Quad(0, 0, 8, 8), tooFew, 2, &picture);
     for (uint32_t p : b.pixels) EXPECT_EQ(p, 0xFF000000u);
-    // Far away but finite: clipped, not looped over.
+    // Far away but finite: clipped, not looped over; steep gradients of colour and picture saturate.
     Draw(b, Quad(-1e30f, -1e30f, 1e30f, 1e30f), kQuad, 6, &picture);
     EXPECT_EQ(Red(b.at(4, 4)), 255);
+    const std::vector<SDL_Vertex> steep = {{{-1e30f, -1e30f}, {255, 0, 0, 255}, {0, 0}},
+                                           {{1e30f, -1e30f}, {0, 255, 0, 255}, {1e9f, 0}},
+                                           {{0, 1e30f}, {0, 0, 255, 255}, {0, 1e9f}},
+                                           {{3, 3}, {255, 0, 0, 255}, {0, 0}},
+                                           {{3.01f, 3}, {0, 255, 0, 0}, {1e9f, -1e9f}},
+                                           {{3, 6}, {0, 0, 255, 255}, {-1e9f, 1e9f}}};
+    const int two[6] = {0, 1, 2, 3, 4, 5};
+    Draw(b, steep, two, 6, &picture);
+    Draw(b, steep, two, 6, nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/render/Texture.h"
 #include "render/CpuDevice.h"
 
 namespace tp::render {
@@ -84,6 +85,42 @@ TEST(CpuDeviceTest, ItsOwnTexturesTakeWhatIsUploaded) {
     EXPECT_EQ(b.pixels[3] & 0xFFFFFFu, 0x010203u);  // outside the quad
     device.DestroyTexture(texture);
     device.DestroyTexture(nullptr);
+}
+
+TEST(CpuDeviceTest, ARegionUnderAKeptCoverShowsTheCoverDrawnNow) {
+    // A cover drawn whole is kept; a region redrawn under the same cover copies it, under another cover (or
+    // another picture, even at the kept one's address) draws that one.
+    CpuDevice device(8, 8);
+    auto picture = [](uint8_t red) {
+        Texture t;
+        t.width = t.height = 2;
+        for (int i = 0; i < 4; ++i) t.rgba.insert(t.rgba.end(), {red, 0, 0, 255});
+        return MakeTexture(std::move(t));
+    };
+    auto cover = [](Uint8 tint) {
+        const SDL_Color c{tint, 255, 255, 255};
+        return std::vector<SDL_Vertex>{{{0, 0}, c, {0, 0}}, {{8, 0}, c, {1, 0}}, {{8, 8}, c, {1, 1}}, {{0, 8}, c, {0, 1}}};
+    };
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    const auto red = picture(200);
+    DeviceTexture* a = device.CreatePicture(red);
+    const auto whole = cover(255);
+    device.DrawTriangles(a, whole.data(), 4, quad, 6, true);
+    const SDL_Rect region{2, 2, 3, 3};
+    device.Fill(region, {0, 0, 0, 255});
+    device.SetClip(&region);
+    device.DrawTriangles(a, whole.data(), 4, quad, 6, true);
+    EXPECT_EQ(device.buffer().pixels[3 * 8 + 3] & 0xFFFFFFu, 0xC80000u);
+    const auto tinted = cover(128);  // another cover: the same picture in another colour
+    device.DrawTriangles(a, tinted.data(), 4, quad, 6, true);
+    EXPECT_EQ(device.buffer().pixels[3 * 8 + 3] & 0xFFFFFFu, 0x640000u);
+    device.DestroyTexture(a);
+    const auto dark = picture(50);
+    DeviceTexture* b = device.CreatePicture(dark);
+    device.DrawTriangles(b, whole.data(), 4, quad, 6, true);
+    EXPECT_EQ(device.buffer().pixels[3 * 8 + 3] & 0xFFFFFFu, 0x320000u);
+    EXPECT_EQ(device.buffer().pixels[0] & 0xFFFFFFu, 0xC80000u);  // outside the region: as it was
+    device.DestroyTexture(b);
 }
 
 }  // namespace

@@ -76,6 +76,22 @@ void BM_CpuRasterTintedBlend(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuRasterTintedBlend);
 
+// Glyph-like: a white picture, its alpha clear in half of it and rising in the other, tinted; sampled by its
+// alpha alone (`coverage`) or as any picture.
+void WhiteGlyphs(benchmark::State& state, bool coverage) {
+    Fixture f(384, 683, true);
+    for (size_t i = 0; i < f.rgba.size(); i += 4) {
+        f.rgba[i] = f.rgba[i + 1] = f.rgba[i + 2] = 255;
+        if ((i / 4) % 384 < 192) f.rgba[i + 3] = 0;
+    }
+    f.picture.coverageOnly = coverage;
+    SDL_Vertex v[4];
+    Quad(v, 0, 0, kWidth, kHeight, {40, 30, 20, 255});
+    Run(state, f, v, true, false);
+}
+BENCHMARK_CAPTURE(WhiteGlyphs, by_alpha, true);
+BENCHMARK_CAPTURE(WhiteGlyphs, as_colour, false);
+
 void BM_CpuRasterUntexturedBlend(benchmark::State& state) {
     Fixture f(1, 1, false);
     SDL_Vertex v[4];

@@ -171,6 +171,17 @@ class Game:
         self.proc.kill()
         raise Failure("the game did not exit after its window was closed")
 
+    def shown(self):
+        """What the X server shows in the game's window: (width, height, B G R X bytes, rows top down)."""
+        from Xlib import X, display
+        d = display.Display(self.env["DISPLAY"])
+        try:
+            w = d.create_resource_object("window", int(self.window))
+            g = w.get_geometry()
+            return g.width, g.height, w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+        finally:
+            d.close()
+
     def peak_rss_kib(self):
         with open(f"/proc/{self.proc.pid}/status") as f:
             for line in f:
@@ -416,6 +427,7 @@ def board_test(binary, work, env, cli, mode, screenshots, measure):
                 redrawn += 1
         check(redrawn == sum(1 for t in chosen if (t["column"], t["row"]) not in remaining),
               "the emptied cells show the background")
+        shown_matches_drawn(game)
         if mode == "link":
             popup_test(game, after_image, screenshots)
         code = game.close_window()
@@ -435,6 +447,25 @@ def board_test(binary, work, env, cli, mode, screenshots, measure):
         return results
     finally:
         game.stop()
+
+
+def shown_matches_drawn(game):
+    """The window on the X server shows the frame the game last drew (presented whole or region by region):
+    a screenshot's pixels against the window's, every third pixel; the clock's second may tick between the
+    two, so a few may differ."""
+    image, _ = game.snapshot()
+    time.sleep(0.1)
+    width, height, data = game.shown()
+    check((width, height) == (image.width, image.height),
+          f"the window is the frame's size ({width} x {height}, frame {image.width} x {image.height})")
+    differing = total = 0
+    for y in range(0, height, 3):
+        for x in range(0, width, 3):
+            o = (y * width + x) * 4
+            total += 1
+            differing += not close((data[o + 2], data[o + 1], data[o]), image.pixel(x, y), 2)
+    check(differing <= total // 50,
+          f"the window shows the frame the game drew ({differing} of {total} pixels sampled differ)")
 
 
 def stored_record(cli, data):

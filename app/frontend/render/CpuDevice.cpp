@@ -45,6 +45,7 @@ void CpuDevice::Resize(int width, int height) {
     height = std::max(height, 1);
     if (width == target_.width && height == target_.height) return;
     pixels_.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+    cover_.key = 0;
     target_ = {pixels_.data(), width, height, width};
 }
 
@@ -86,6 +87,7 @@ void CpuDevice::UpdateTexture(DeviceTexture* texture, const SDL_Rect& where, con
 }
 
 void CpuDevice::DestroyTexture(DeviceTexture* texture) {
+    if (texture && texture == cover_.texture) cover_.key = 0;
     delete AsCpu(texture);
 }
 
@@ -104,12 +106,48 @@ void CpuDevice::SetClip(const SDL_Rect* region) {
     if (region) clip_ = *region;
 }
 
+uint64_t CpuDevice::CoverKey(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount) const {
+    // FNV-1a over the picture's id, the target's size and every corner drawn.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) h = (h ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+    };
+    const CpuTexture* t = AsCpu(texture);
+    const uint64_t id = t && t->picture ? t->picture->id : reinterpret_cast<uintptr_t>(texture);
+    mix(&id, sizeof id);
+    mix(&target_.width, sizeof target_.width);
+    mix(&target_.height, sizeof target_.height);
+    for (int i = 0; i < indexCount; ++i) {
+        const int index = indices[i];
+        mix(&index, sizeof index);
+        if (index >= 0 && index < vertexCount) mix(&vertices[index], sizeof(SDL_Vertex));
+    }
+    return h | 1;  // never 0, which means none
+}
+
 bool CpuDevice::DrawTriangles(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount, bool opaque) {
     const SDL_Rect all{0, 0, target_.width, target_.height};
+    const SDL_Rect clip = clipped_ ? clip_ : all;
+    const uint64_t key = opaque ? CoverKey(texture, vertices, vertexCount, indices, indexCount) : 0;
+    if (key && key == cover_.key) {
+        SDL_Rect r;
+        if (!SDL_IntersectRect(&clip, &all, &r)) return true;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::memcpy(target_.pixels + static_cast<size_t>(y) * target_.pitch + r.x,
+                        cover_.pixels.data() + static_cast<size_t>(y) * target_.width + r.x,
+                        static_cast<size_t>(r.w) * 4);
+        return true;
+    }
     const Picture* picture = texture ? &AsCpu(texture)->view : nullptr;
-    render::DrawTriangles(target_, clipped_ ? clip_ : all, picture, vertices, vertexCount, indices, indexCount,
-                          opaque);
+    render::DrawTriangles(target_, clip, picture, vertices, vertexCount, indices, indexCount, opaque);
+    // A cover drawn over all of the target: what is there now is its pixels alone.
+    if (key && !clipped_) {
+        cover_.key = key;
+        cover_.texture = texture;
+        cover_.pixels.assign(target_.pixels, target_.pixels + static_cast<size_t>(target_.width) * target_.height);
+    }
     return true;
 }
 
@@ -154,8 +192,7 @@ void CpuDevice::PresentThroughSurface(const SDL_Rect* regions, size_t count) {
         logged = true;
         return;
     }
-    std::vector<SDL_Rect> shown;
-    shown.reserve(count);
+    shown_.clear();
     const SDL_Rect all{0, 0, std::min(surface->w, target_.width), std::min(surface->h, target_.height)};
     for (size_t i = 0; i < count; ++i) {
         SDL_Rect r;
@@ -165,9 +202,9 @@ void CpuDevice::PresentThroughSurface(const SDL_Rect* regions, size_t count) {
                    static_cast<size_t>(r.x) * surface->format->BytesPerPixel;
         SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_XRGB8888, from, target_.pitch * 4, surface->format->format, to,
                           surface->pitch);
-        shown.push_back(r);
+        shown_.push_back(r);
     }
-    if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+    if (!shown_.empty()) SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
 }
 
 }  // namespace tp::render

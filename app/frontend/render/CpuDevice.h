@@ -2,6 +2,8 @@
 // the window's pixels, which keeps its picture, so changed regions are redrawn in place, and presented to
 // the window without a GL driver: under X with XPutImage, region by region (X11Picture.h), elsewhere
 // through SDL's window surface. Pictures are sampled where they lie in memory: no copy of their pixels.
+// The last opaque cover drawn over the whole window (a screen's background) is kept as pixels, so a region
+// redrawn under it later copies them instead of sampling the picture again.
 #pragma once
 
 #include <SDL.h>
@@ -48,12 +50,20 @@ public:
 private:
     void Resize(int width, int height);
     void PresentThroughSurface(const SDL_Rect* regions, size_t count);
+    uint64_t CoverKey(DeviceTexture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) const;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<X11Picture> x11_;
     std::vector<uint32_t> pixels_;
     PixelBuffer target_;
+    std::vector<SDL_Rect> shown_;  // the regions put on the window surface, kept between frames
     SDL_Rect clip_{0, 0, 0, 0};
+    struct Cover {
+        uint64_t key = 0;  // of what was drawn (the picture, the triangles, the target's size); 0: none
+        DeviceTexture* texture = nullptr;
+        std::vector<uint32_t> pixels;
+    } cover_;
     bool clipped_ = false;
 };
 

@@ -12,10 +12,18 @@
 #include <emmintrin.h>
 #define TP_RASTER_SSE2 1
 #endif
+// AVX2 where the processor has it, chosen at run time (the build targets plain x86-64).
+#if defined(TP_RASTER_SSE2) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TP_RASTER_AVX2 1
+#endif
 
 #include "render/CpuRaster.h"
 
 namespace tp::render::pixels {
+
+// Whether the rasteriser may use AVX2: the processor has it and no test said otherwise (CpuRaster.h).
+bool WideRasterAllowed();
 
 // 16.16 fixed point, saturated.
 inline int32_t Fixed(double v) {
@@ -68,9 +76,9 @@ struct Sampler {
           rowBytes(static_cast<size_t>(p.width) * 4) {}
 
     // The alpha alone, 0 .. 255.
-    uint32_t Alpha(int32_t u, int32_t v) const {
-        u = std::clamp(u, 0, maxU);
-        v = std::clamp(v, 0, maxV);
+    uint32_t Alpha(int64_t wideU, int64_t wideV) const {
+        const int32_t u = static_cast<int32_t>(std::clamp<int64_t>(wideU, 0, maxU));
+        const int32_t v = static_cast<int32_t>(std::clamp<int64_t>(wideV, 0, maxV));
         const int x0 = u >> 16, y0 = v >> 16;
         const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
         const int dx = (x0 < width - 1) ? 4 : 0;
@@ -81,9 +89,9 @@ struct Sampler {
         return (top * (256 - fy) + bottom * fy + 32768) >> 16;
     }
 
-    uint32_t operator()(int32_t u, int32_t v) const {
-        u = std::clamp(u, 0, maxU);
-        v = std::clamp(v, 0, maxV);
+    uint32_t operator()(int64_t wideU, int64_t wideV) const {
+        const int32_t u = static_cast<int32_t>(std::clamp<int64_t>(wideU, 0, maxU));
+        const int32_t v = static_cast<int32_t>(std::clamp<int64_t>(wideV, 0, maxV));
         const int x0 = u >> 16, y0 = v >> 16;
         const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xFF, fy = (static_cast<uint32_t>(v) >> 8) & 0xFF;
         const int dx = (x0 < width - 1) ? 4 : 0;
@@ -123,10 +131,10 @@ inline void Put(uint32_t& dst, uint32_t s) {
 
 #ifdef TP_RASTER_SSE2
 // The same in SSE2, each channel in a 16-bit lane: lanes 0 - 3 of the result are the sample's R, G, B, A.
-inline __m128i Sample16(const Sampler& s, int32_t u, int32_t v) {
+inline __m128i Sample16(const Sampler& s, int64_t wideU, int64_t wideV) {
     const __m128i zero = _mm_setzero_si128();
-    u = std::clamp(u, 0, s.maxU);
-    v = std::clamp(v, 0, s.maxV);
+    const int32_t u = static_cast<int32_t>(std::clamp<int64_t>(wideU, 0, s.maxU));
+    const int32_t v = static_cast<int32_t>(std::clamp<int64_t>(wideV, 0, s.maxV));
     const int x0 = u >> 16, y0 = v >> 16;
     const int fx = (u >> 8) & 0xFF, fy = (v >> 8) & 0xFF;
     const uint8_t* row0 = s.rgba + static_cast<size_t>(y0) * s.rowBytes + static_cast<size_t>(x0) * 4;

@@ -39,7 +39,8 @@ struct Triangle {
 template <bool kTextured, bool kFlat, bool kReplace>
 void RowSpan(uint32_t* row, int x0, int x1, double yc, const Triangle& t) {
     const double xc = x0 + 0.5;
-    int32_t u = 0, v = 0, du = 0, dv = 0;
+    // 64 bits: a steep gradient's steps, saturated to 32, must not wrap over a row.
+    int64_t u = 0, v = 0, du = 0, dv = 0;
     if constexpr (kTextured) {
         u = Fixed(t.u.At(xc, yc));
         v = Fixed(t.v.At(xc, yc));
@@ -86,13 +87,13 @@ void RowSpan(uint32_t* row, int x0, int x1, double yc, const Triangle& t) {
         }
     } else {
         // Colours in 16.16 fixed point of 0 .. 255.
-        int32_t c[4] = {Fixed(t.r.At(xc, yc)), Fixed(t.g.At(xc, yc)), Fixed(t.b.At(xc, yc)),
+        int64_t c[4] = {Fixed(t.r.At(xc, yc)), Fixed(t.g.At(xc, yc)), Fixed(t.b.At(xc, yc)),
                         Fixed(t.a.At(xc, yc))};
-        const int32_t dc[4] = {Fixed(t.r.dx), Fixed(t.g.dx), Fixed(t.b.dx), Fixed(t.a.dx)};
+        const int64_t dc[4] = {Fixed(t.r.dx), Fixed(t.g.dx), Fixed(t.b.dx), Fixed(t.a.dx)};
         for (int x = x0; x < x1; ++x) {
             uint32_t ch[4];
             for (int i = 0; i < 4; ++i) {
-                ch[i] = static_cast<uint32_t>(std::clamp((c[i] + 0x8000) >> 16, 0, 255));
+                ch[i] = static_cast<uint32_t>(std::clamp<int64_t>((c[i] + 0x8000) >> 16, 0, 255));
                 c[i] += dc[i];
             }
             uint32_t s;
@@ -251,6 +252,23 @@ SDL_Rect Within(const PixelBuffer& target, const SDL_Rect& r) {
 }
 
 }  // namespace
+
+namespace {
+bool gWideAllowed = true;
+}
+
+void AllowWideRaster(bool allowed) {
+    gWideAllowed = allowed;
+}
+
+bool pixels::WideRasterAllowed() {
+#ifdef TP_RASTER_AVX2
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return gWideAllowed && hasAvx2;
+#else
+    return false;
+#endif
+}
 
 bool CoverageOnly(const Picture& picture) {
     const size_t n = static_cast<size_t>(std::max(picture.width, 0)) * std::max(picture.height, 0);

@@ -1,5 +1,7 @@
 // The renderer's texts: the font's glyph atlases as pictures, and labels laid out into glyph quads.
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "platform/render/Renderers.h"
 #include "render/Renderer.h"
@@ -25,12 +27,18 @@ bool Renderer::LoadFont(std::string ttfBytes) {
         glyphs.name = "glyphs " + std::to_string(level);
         glyphs.width = side;
         glyphs.height = rows;
-        glyphs.rgba.assign(static_cast<size_t>(side) * rows * 4, 255);
-        // White glyphs with coverage as alpha, so vertex colours tint them: all white at once, then each
-        // pixel's alpha (writing the four bytes of each pixel one by one took a throttled phone 0.1-0.15 s).
-        uint8_t* alpha = glyphs.rgba.data() + 3;
+        // White glyphs with coverage as alpha, so vertex colours tint them: each pixel in one four-byte store
+        // (writing its four bytes one by one took a throttled phone 0.1-0.15 s), into a buffer that is not
+        // filled first (filling the picture's vector took the web build a tenth of its first frame), then
+        // copied in at once.
+        const size_t pixels = static_cast<size_t>(side) * rows;
+        std::unique_ptr<uint8_t[]> rgba(new uint8_t[pixels * 4]);
         const uint8_t* from = coverage.data();
-        for (size_t i = 0, n = static_cast<size_t>(side) * rows; i < n; ++i, alpha += 4) *alpha = from[i];
+        for (size_t i = 0; i < pixels; ++i) {
+            const uint8_t pixel[4] = {255, 255, 255, from[i]};
+            std::memcpy(rgba.get() + i * 4, pixel, 4);
+        }
+        glyphs.rgba.assign(rgba.get(), rgba.get() + pixels * 4);
         fontLevels_.push_back(MakeTexture(std::move(glyphs)));
     }
     font_.ReleaseCoverage();

@@ -85,21 +85,29 @@ bool TexturePages::Place(Entry& entry) {
 void TexturePages::Upload(const Entry& entry) {
     const Texture& t = *entry.texture;
     const int w = t.width + 2 * kGutter, h = t.height + 2 * kGutter;
-    scratch_.resize(static_cast<size_t>(w) * h);
+    const size_t pixels = static_cast<size_t>(w) * h;
+    // Not zeroed first (a glyph atlas is megabytes): every pixel is written below.
+    if (scratchPixels_ < pixels) {
+        scratch_.reset(new uint32_t[pixels]);
+        scratchPixels_ = pixels;
+    }
     for (int y = 0; y < h; ++y) {
         const int sy = std::clamp(y - kGutter, 0, t.height - 1);
         const uint8_t* row = t.rgba.data() + static_cast<size_t>(sy) * t.width * 4;
-        uint32_t* out = scratch_.data() + static_cast<size_t>(y) * w;
+        uint32_t* out = scratch_.get() + static_cast<size_t>(y) * w;
         for (int x = 0; x < kGutter; ++x) std::memcpy(out + x, row, 4);
         std::memcpy(out + kGutter, row, static_cast<size_t>(t.width) * 4);
         for (int x = 0; x < kGutter; ++x)
             std::memcpy(out + kGutter + t.width + x, row + (t.width - 1) * 4, 4);
     }
     SDL_Rect where{entry.x - kGutter, entry.y - kGutter, w, h};
-    device_.UpdateTexture(page_, where, scratch_.data(), w * 4);
+    device_.UpdateTexture(page_, where, scratch_.get(), w * 4);
     // The glyph atlases' copy is megabytes, kept for nothing until the next upload: pictures come in bursts
     // (a scene's art, a tile set), rarely, so only a tile's worth is kept between them.
-    if (scratch_.capacity() > kScratchKept) std::vector<uint32_t>().swap(scratch_);
+    if (scratchPixels_ > kScratchKept) {
+        scratch_.reset();
+        scratchPixels_ = 0;
+    }
 }
 
 DeviceTexture* TexturePages::MakeLoose(const std::shared_ptr<const Texture>& texture) {

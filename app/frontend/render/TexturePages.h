@@ -77,7 +77,9 @@ private:
     uint64_t lastRepack_ = 0;
     bool repackWanted_ = false;
     size_t repacks_ = 0;
-    std::vector<uint32_t> scratch_;
+    // The upload's copy of a picture with its gutter; not cleared when made, as every pixel is written.
+    std::unique_ptr<uint32_t[]> scratch_;
+    size_t scratchPixels_ = 0;
 };
 
 }  // namespace tp::render

@@ -12,10 +12,18 @@
 #include <emmintrin.h>
 #define TP_RASTER_SSE2 1
 #endif
+// AVX2 where the processor has it, chosen at run time (the build targets plain x86-64).
+#if defined(TP_RASTER_SSE2) && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TP_RASTER_AVX2 1
+#endif
 
 #include "render/CpuRaster.h"
 
 namespace tp::render::pixels {
+
+// Whether the rasteriser may use AVX2: the processor has it and no test said otherwise (CpuRaster.h).
+bool WideRasterAllowed();
 
 // 16.16 fixed point, saturated.
 inline int32_t Fixed(double v) {

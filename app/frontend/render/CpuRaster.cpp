@@ -253,6 +253,23 @@ SDL_Rect Within(const PixelBuffer& target, const SDL_Rect& r) {
 
 }  // namespace
 
+namespace {
+bool gWideAllowed = true;
+}
+
+void AllowWideRaster(bool allowed) {
+    gWideAllowed = allowed;
+}
+
+bool pixels::WideRasterAllowed() {
+#ifdef TP_RASTER_AVX2
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return gWideAllowed && hasAvx2;
+#else
+    return false;
+#endif
+}
+
 bool CoverageOnly(const Picture& picture) {
     const size_t n = static_cast<size_t>(std::max(picture.width, 0)) * std::max(picture.height, 0);
     for (size_t i = 0; i < n; ++i) {

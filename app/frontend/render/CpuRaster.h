@@ -28,6 +28,10 @@ struct Picture {
     // Every pixel is white, only its alpha varies (the glyph atlases): sampled by its alpha alone.
     bool coverageOnly = false;
 };
+// Tests: draw with SSE2 at most (false) or with AVX2 where the processor has it (true, the default); both
+// give the same pixels.
+void AllowWideRaster(bool allowed);
+
 // Whether every pixel of the picture is white.
 bool CoverageOnly(const Picture& picture);
 

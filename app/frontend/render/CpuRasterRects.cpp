@@ -123,6 +123,63 @@ void PictureRow(uint32_t* out, const Column* columns, int count, const Rows& row
     }
     if (i < count) Put16<kReplace, kModulate>(out[i], SampleColumn(columns[i], rows, wTop, wBottom), colour);
 }
+
+#ifdef TP_RASTER_AVX2
+// The same with AVX2, where the processor has it: a pair's two samples worked out side by side in one
+// register's two halves, the pixels as the SSE2 row gives them.
+// Two columns' pixel pairs of a row, one in each half.
+__attribute__((target("avx2"))) inline __m256i PairOf(const uint8_t* row, const Column& a, const Column& b) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a.offset))),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + b.offset)), 1);
+}
+
+template <bool kReplace, bool kModulate>
+__attribute__((target("avx2"))) void PictureRowAvx2(uint32_t* out, const Column* columns, int count,
+                                                    const Rows& rows, __m128i colour) {
+    const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+    const __m256i wTop = _mm256_set1_epi16(static_cast<short>(256 - rows.fy));
+    const __m256i wBottom = _mm256_set1_epi16(static_cast<short>(rows.fy));
+    const __m128i colours = _mm_unpacklo_epi64(colour, colour);
+    int i = 0;
+    for (; i + 1 < count; i += 2) {
+        const Column &a = columns[i], &b = columns[i + 1];
+        if constexpr (!kReplace) {
+            if (Clear(a, rows) && Clear(b, rows)) continue;
+        }
+        __m256i column = _mm256_unpacklo_epi8(PairOf(rows.top, a, b), zero);
+        if (rows.fy) {
+            const __m256i bottom = _mm256_unpacklo_epi8(PairOf(rows.bottom, a, b), zero);
+            column = _mm256_add_epi16(_mm256_mullo_epi16(column, wTop), _mm256_mullo_epi16(bottom, wBottom));
+            column = _mm256_srli_epi16(_mm256_add_epi16(column, round), 8);
+        }
+        const __m256i weights = _mm256_inserti128_si256(_mm256_castsi128_si256(a.weights), b.weights, 1);
+        const __m256i weighted = _mm256_mullo_epi16(column, weights);
+        const __m256i sample =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(weighted, _mm256_srli_si256(weighted, 8)), round), 8);
+        // Each half's first four lanes: the two samples, side by side.
+        PutPair<kReplace, kModulate>(out + i, _mm256_castsi256_si128(_mm256_permute4x64_epi64(sample, 0b1000)),
+                                     colours);
+    }
+    if (i < count) {
+        const __m128i wT = _mm_set1_epi16(static_cast<short>(256 - rows.fy)), wB = _mm_set1_epi16(static_cast<short>(rows.fy));
+        Put16<kReplace, kModulate>(out[i], SampleColumn(columns[i], rows, wT, wB), colour);
+    }
+}
+#endif
+
+using PictureRowFn = void (*)(uint32_t*, const Column*, int, const Rows&, __m128i);
+
+PictureRowFn PictureRowFor(bool replace, bool modulate) {
+    static constexpr PictureRowFn kRows[4] = {PictureRow<false, false>, PictureRow<false, true>,
+                                              PictureRow<true, false>, PictureRow<true, true>};
+#ifdef TP_RASTER_AVX2
+    static constexpr PictureRowFn kWideRows[4] = {PictureRowAvx2<false, false>, PictureRowAvx2<false, true>,
+                                                  PictureRowAvx2<true, false>, PictureRowAvx2<true, true>};
+    if (WideRasterAllowed()) return kWideRows[(replace ? 2 : 0) + (modulate ? 1 : 0)];
+#endif
+    return kRows[(replace ? 2 : 0) + (modulate ? 1 : 0)];
+}
 #endif
 
 template <bool kReplace>
@@ -171,6 +228,10 @@ bool DrawUprightRect(const PixelBuffer& target, const SDL_Rect& clip, const Samp
     const Column* columns = Columns(r, from, to, sampler->width).data();
     const int count = to - from;
     const double dvdy = (r.v1 - r.v0) / (r.y1 - r.y0);
+#ifdef TP_RASTER_SSE2
+    const PictureRowFn pictureRow =
+        PictureRowFor(replace, !(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255));
+#endif
     for (int y = rowFrom; y < rowTo; ++y) {
         const Rows rows = RowsAt(*sampler, r.v0 + (y + 0.5 - r.y0) * dvdy);
         uint32_t* out = rowOf(y) + from;
@@ -179,13 +240,7 @@ bool DrawUprightRect(const PixelBuffer& target, const SDL_Rect& clip, const Samp
         // plain code (bench/CpuRasterBench.cpp, WhiteGlyphs).
         const __m128i colour = _mm_setr_epi16(static_cast<short>(c.r), static_cast<short>(c.g),
                                               static_cast<short>(c.b), static_cast<short>(c.a), 0, 0, 0, 0);
-        const bool modulate = !(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
-        if (replace)
-            modulate ? PictureRow<true, true>(out, columns, count, rows, colour)
-                     : PictureRow<true, false>(out, columns, count, rows, colour);
-        else
-            modulate ? PictureRow<false, true>(out, columns, count, rows, colour)
-                     : PictureRow<false, false>(out, columns, count, rows, colour);
+        pictureRow(out, columns, count, rows, colour);
 #else
         replace ? CoverageRow<true>(out, columns, count, rows, rgb, c.a)
                 : CoverageRow<false>(out, columns, count, rows, rgb, c.a);

@@ -150,6 +150,29 @@ TEST(CpuRasterTest, ColoursBlendByAlphaOrReplace) {
     EXPECT_FALSE(CoverageOnly(Picture{std::vector<uint8_t>{255, 254, 255, 0}.data(), 1, 1}));
 }
 
+TEST(CpuRasterTest, TheWidestInstructionsGiveTheSamePixels) {
+    // Rectangles of odd and even widths, scaled up and down, see-through, tinted and replacing, over one
+    // another: AVX2 where the processor has it, and SSE2 alone, draw the same buffer.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 11; ++x)
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 23), static_cast<uint8_t>(y * 19),
+                                     static_cast<uint8_t>(x * y), static_cast<uint8_t>((x + y) % 3 ? 255 : x * 20)});
+    const Picture picture{rgba.data(), 11, 13, false};
+    auto drawAll = [&](bool wide) {
+        AllowWideRaster(wide);
+        Buffer b(40, 30, 0xFF204060u);
+        Draw(b, Quad(0, 0, 40, 30), kQuad, 6, &picture, true);
+        Draw(b, Quad(3.3f, 1.7f, 20.9f, 28.1f, {255, 255, 255, 200}), kQuad, 6, &picture);
+        Draw(b, Quad(10.5f, 4, 37, 9.5f, {90, 200, 255, 255}), kQuad, 6, &picture);
+        Draw(b, Quad(1, 20, 6, 22), kQuad, 6, &picture);  // smaller than the picture
+        Draw(b, Quad(25, 12, 26, 29, {255, 0, 0, 128}), kQuad, 6, &picture);  // one column wide
+        AllowWideRaster(true);
+        return b.pixels;
+    };
+    EXPECT_EQ(drawAll(true), drawAll(false));
+}
+
 TEST(CpuRasterTest, NothingIsDrawnOutsideTheClipOrTheBuffer) {
     Buffer b(10, 10);
     Draw(b, Quad(-50, -50, 60, 60, {255, 0, 0, 255}), kQuad, 6, nullptr, false, {2, 3, 4, 5});

@@ -3,6 +3,9 @@
 // scene and then the game, and saves on the way out. Its exit status is one of ExitStatus.h's.
 #include <SDL.h>
 #include <semaphore.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -340,6 +343,13 @@ ExitStatus Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Large blocks (decoded pictures, glyph atlases, the window's buffers) are mapped apart and go back to
+    // the system when freed. Left to itself glibc raises this threshold to the largest block freed so far,
+    // after which blocks of a picture's size come from the heap and stay there once freed: a board kept
+    // 4.5 MiB more that way after the glyph atlases' one-off copy.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     ExitStatus status = ExitStatus::Failed;
     try {
         status = Run(argc, argv);

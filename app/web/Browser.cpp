@@ -118,8 +118,15 @@ EM_JS(void, tp_js_board_playable, (), {
 EM_JS(void, tp_js_audio_unlock, (), {
     var events = ["touchstart", "touchend", "pointerdown", "mousedown", "keydown"];
     var unlock = function () {
-        var ctx = Module["SDL2"] && Module["SDL2"].audioContext;
-        if (!ctx) return;
+        // The game makes no audio context in its start (its first sound does): made here, inside the
+        // player's first touch, it may sound at once in every browser. SDL takes the one it finds.
+        var sdl = Module["SDL2"] = Module["SDL2"] || {};
+        if (!sdl.audioContext) {
+            var Context = window.AudioContext || window.webkitAudioContext;
+            if (!Context) return;
+            sdl.audioContext = new Context();
+        }
+        var ctx = sdl.audioContext;
         if (ctx.state === "suspended" && ctx.resume) ctx.resume();
         if (ctx.state !== "running") return;
         events.forEach(function (e) { document.removeEventListener(e, unlock, true); });

@@ -338,11 +338,12 @@ def tiles_of(probe):
     return {(t["column"], t["row"]): t for t in probe.get("tiles", [])}
 
 
-def board_test(binary, work, env, cli, mode, screenshots, measure):
-    print(f"{mode} board:")
-    data = os.path.join(work, f"data-{mode}")
+def board_test(binary, work, env, cli, mode, screenshots, measure, renderer="cpu"):
+    print(f"{mode} board ({renderer}):")
+    data = os.path.join(work, f"data-{mode}-{renderer}")
     # Level 6: past the tutorial of the first four levels, before the bombs.
-    game = Game(binary, work, ["--seed", "42", "--mode", mode, "--level", "6", "--data-dir", data], env)
+    game = Game(binary, work, ["--seed", "42", "--mode", mode, "--level", "6", "--data-dir", data,
+                               "--renderer", renderer], env)
     results = {}
     try:
         # The deal pops the tiles in: wait until every dealt tile covers its cell.
@@ -640,6 +641,8 @@ def main():
         measures = {}
         for mode in ("link", "classic"):
             measures[mode] = board_test(args.binary, work, env, args.cli, mode, args.screenshots, args.measure)
+        # SDL's OpenGL renderer, which the game draws with when asked (Mesa's llvmpipe here).
+        board_test(args.binary, work, env, args.cli, "classic", None, False, renderer="opengl")
         kill_loop_test(args.binary, work, env, args.cli, args.kills, 7)
         for ads in ("nofill", "showfail", "normal"):
             ad_failure_test(args.binary, work, env, ads)

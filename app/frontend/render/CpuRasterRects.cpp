@@ -1,5 +1,5 @@
-// The upright rectangles of the game's own rasteriser (CpuPixels.h): the same pixels its two triangles would
-// draw (CpuPixels.h: centres in [left, right) x (top, bottom]), the same samples, with the columns' work done once.
+// The upright rectangles of the game's own rasteriser: the pixels their two triangles would draw (centres in
+// [left, right) x (top, bottom], CpuPixels.h), sampled alike, with each column's work done once.
 #include <cmath>
 #include <cstring>
 #include <vector>

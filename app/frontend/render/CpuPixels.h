@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// TILEPATH_RASTER_PLAIN builds the plain code of processors without SSE2 here too, to test it.
+#if defined(__SSE2__) && !defined(TILEPATH_RASTER_PLAIN)
 #include <emmintrin.h>
 #define TP_RASTER_SSE2 1
 #endif

@@ -29,7 +29,6 @@ Plane PlaneThrough(const double x[3], const double y[3], const double value[3], 
 struct Triangle {
     const Sampler* sampler;
     bool coverageOnly;  // the picture is white: its alpha alone is sampled
-    bool replace;
     bool flatColour;  // the three corners share one colour
     SDL_Color colour;
     Plane u, v, r, g, b, a;  // u, v in the picture's pixels less half a pixel; colours 0 .. 255
@@ -142,7 +141,6 @@ void DrawTriangle(const PixelBuffer& target, const SDL_Rect& clip, const Sampler
     Triangle t{};
     t.sampler = sampler;
     t.coverageOnly = coverageOnly;
-    t.replace = replace;
     t.colour = corner[0]->color;
     t.flatColour = SameColour(corner[0]->color, corner[1]->color) && SameColour(corner[0]->color, corner[2]->color);
     if (sampler) {

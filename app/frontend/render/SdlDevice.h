@@ -40,12 +40,11 @@ public:
     bool ReadPixels(uint8_t* rgba, int pitch) override;
     void Present(const SDL_Rect* regions, size_t count) override;
 
+private:
     // Presents three frames of near black and reads each back: true when the target still holds what was
     // presented.
     bool ProbeTargetKeepsPicture();
-    SDL_Renderer* sdl() const { return sdl_; }
 
-private:
     SDL_Renderer* sdl_;
     SDL_Window* window_;
     std::unique_ptr<SubBufferPresent> present_;
